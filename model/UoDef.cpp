@@ -1,0 +1,187 @@
+#include "model/UoDef.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+TypeID ProgramID{"",
+                 "Zorvida",
+                 "Teplotní pole plynule odlévané bramy",
+                 "0.1.0",
+                 "Zorvida",
+                 "Copyright Zorvida",
+                 "Vývojáři programu Zorvida",
+                 "zorvida",
+                 "Výpočet a zobrazení teplotního pole předlitku",
+                 "0.1",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "",
+                 0,
+                 ""};
+
+std::atomic<int> PocetKroku{0};
+std::atomic<bool> StopVypoctu{false};
+std::atomic<bool> ZipBusy{false};
+std::atomic<int> PocetTisku{0};
+std::string SouborVysledku;
+
+void IncrementPocetKroku() {
+    int next = PocetKroku.load() + 1;
+    PocetKroku.store(next > 1000000 ? 0 : next);
+}
+
+const std::array<std::uint32_t, 16> BarvyKanalu = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x808080, 0xC0C0C0, 0xCE0C00, 0x800080, 0x000080, 0x008080, 0x008000, 0xA6CAF0};
+
+std::uint32_t BarvaKanaluBGR(int index) {
+    std::uint32_t rgb = BarvyKanalu.at(static_cast<std::size_t>(index));
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::string posledniHlaseni;
+    TLogSink fileSink;
+    TLogSink listSink;
+};
+LogState& logState() {
+    static LogState state;
+    return state;
+}
+} // namespace
+
+void SetLogFileSink(TLogSink sink) {
+    std::lock_guard lock(logState().mutex);
+    logState().fileSink = std::move(sink);
+}
+
+void SetMessageListSink(TLogSink sink) {
+    std::lock_guard lock(logState().mutex);
+    logState().listSink = std::move(sink);
+}
+
+void ResetPosledniHlaseni() {
+    std::lock_guard lock(logState().mutex);
+    logState().posledniHlaseni.clear();
+}
+
+void LogHlaseni(int code, const std::string& text) {
+    LogState& state = logState();
+    // One lock over filter and both outputs keeps the order of lines and rows the same.
+    std::lock_guard lock(state.mutex);
+    if (text == state.posledniHlaseni)
+        return;
+    state.posledniHlaseni = text;
+    if (state.fileSink)
+        state.fileSink(code, text);
+    if (state.listSink)
+        state.listSink(code, text);
+}
+
+std::string FormatFixed(double value, int width, int decimals, char decSep) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("NaN");
+    if (decSep != '.') {
+        if (auto pos = s.find('.'); pos != std::string::npos)
+            s[pos] = decSep;
+    }
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+std::string FormatTavba(const std::string& heatId, int grade, double width, double height,
+                        char decSep) {
+    return "Tavba: " + heatId + "; Jakost: " + std::to_string(grade) +
+           "; Profil: " + FormatFixed(width, 4, 0, decSep) + " x " +
+           FormatFixed(height, 4, 0, decSep) + " mm";
+}
+
+std::string FormatRychlost(double speed, double superheat, double castLength, char decSep) {
+    return "Rychlost: " + FormatFixed(speed, 4, 2, decSep) +
+           " m/min, Přehřátí: " + FormatFixed(superheat, 3, 0, decSep) +
+           " °C, Délka: " + FormatFixed(castLength, 8, 2, decSep) + " m";
+}
+
+std::string FormatMetalurgickaDelka(double metLengthMm, double poolMm, char decSep) {
+    return "Metalurgická délka: " + FormatFixed(metLengthMm / 1000.0, 8, 3, decSep) +
+           " m; Délka tekuté fáze: " + FormatFixed(poolMm / 1000.0, 8, 3, decSep) + " m";
+}
+
+std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep) {
+    return "Maximální čas " + FormatFixed(time, 8, 1, decSep) +
+           " s v x = " + FormatFixed(x, 8, 1, decSep) + " mm, y =" + FormatFixed(y, 8, 1, decSep) +
+           " mm";
+}
+
+std::string FormatPrutoky(const std::array<double, 13>& flows, char decSep) {
+    std::string s = "Průtoky: ";
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        s += FormatFixed(flows[i], 3, 0, decSep);
+        if (i + 1 < flows.size())
+            s += (i == 10) ? "," : ", ";
+    }
+    return s + " l/min";
+}
+
+void ComputeSpline(const TDynVector& x, const TDynVector& y, int n, double yp1, double ypn,
+                   TDynVector& y2) {
+    if (n < 2)
+        throw std::invalid_argument("spline needs at least two points");
+    const auto count = static_cast<std::size_t>(n);
+    if (x.size() < count || y.size() < count || y2.size() < count)
+        throw std::invalid_argument("spline tables are shorter than the point count");
+    for (std::size_t i = 1; i < count; ++i)
+        if (!(x[i] > x[i - 1]))
+            throw std::invalid_argument("spline abscissae must increase strictly");
+
+    TDynVector u(count + 1, 0.0);
+    if (yp1 > 0.99e30) {
+        y2[0] = 0.0;
+        u[0] = 0.0;
+    } else {
+        y2[0] = -0.5;
+        u[0] = (3.0 / (x[1] - x[0])) * ((y[1] - y[0]) / (x[1] - x[0]) - yp1);
+    }
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        double p = sig * y2[i - 1] + 2.0;
+        y2[i] = (sig - 1.0) / p;
+        u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6.0 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    double qn = 0.0, un = 0.0;
+    if (ypn <= 0.99e30) {
+        qn = 0.5;
+        un = (3.0 / (x[count - 1] - x[count - 2])) *
+             (ypn - (y[count - 1] - y[count - 2]) / (x[count - 1] - x[count - 2]));
+    }
+    y2[count - 1] = (un - qn * u[count - 2]) / (qn * y2[count - 2] + 1.0);
+    for (std::size_t k = count - 1; k-- > 0;)
+        y2[k] = y2[k] * y2[k + 1] + u[k];
+}
+
+void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n,
+                double x, double& y) {
+    int klo = 0, khi = n - 1;
+    while (khi - klo > 1) {
+        int k = (khi + klo) / 2;
+        if (xa[static_cast<std::size_t>(k)] > x)
+            khi = k;
+        else
+            klo = k;
+    }
+    const auto lo = static_cast<std::size_t>(klo), hi = static_cast<std::size_t>(khi);
+    double h = xa[hi] - xa[lo];
+    double a = (xa[hi] - x) / h;
+    double b = (x - xa[lo]) / h;
+    y = a * ya[lo] + b * ya[hi] + ((a * a * a - a) * y2a[lo] + (b * b * b - b) * y2a[hi]) * h * h / 6.0;
+}

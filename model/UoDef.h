@@ -1,0 +1,94 @@
+// Shared model types, the globals where the GUI, solver and results threads meet,
+// the one message routine LogHlaseni, the chart-footer formatters and the cubic
+// spline pair used by the nozzle model.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Strand faces: index 0, 1, 2 of every per-face list, array and table.
+enum TSideType { MalyR = 0, VelkyR = 1, Bok = 2 };
+constexpr int SideCount = 3;
+
+using TDynVector = std::vector<double>;
+using T1Ddouble = std::vector<double>;
+using T2Ddouble = std::vector<std::vector<double>>;
+using T3Ddouble = std::vector<std::vector<std::vector<double>>>;
+// Field indexed [i][j][k]: i across the half width from the centre plane,
+// j across the thickness from the small-radius face, k along the strand.
+using TpoleTeplot = T3Ddouble;
+// Per-face boundary map indexed [face][slice][node].
+using tHTCProfile = std::array<T2Ddouble, SideCount>;
+
+// Program identity record; only the four named fields are read.
+struct TypeID {
+    std::string Empty0;
+    std::string CompanyName;
+    std::string FileDescription;
+    std::string FileVersion;
+    std::string InternalName;
+    std::string LegalText;
+    std::string Author;
+    std::string OriginalFilename;
+    std::string ProductName;
+    std::string ProductVersion;
+    std::string Empty10, Empty11, Empty12;
+    std::string Colour1, Colour2;
+    std::int32_t Slot = 0;
+    std::string Customer;
+};
+extern TypeID ProgramID;
+
+// Shared globals: atomics, since the solver, results and GUI threads meet here.
+extern std::atomic<int> PocetKroku;
+extern std::atomic<bool> StopVypoctu;
+extern std::atomic<bool> ZipBusy;
+extern std::atomic<int> PocetTisku;
+extern std::string SouborVysledku; // GUI thread only
+constexpr int KanalOdlitaDelka = 2;
+
+// Advances the solver step counter, wrapping to 0 past 1,000,000.
+void IncrementPocetKroku();
+
+// Chart colour of a channel by its colour index, as 0xRRGGBB (ready for QColor::fromRgb).
+extern const std::array<std::uint32_t, 16> BarvyKanalu;
+// The same colour in the Windows byte order 00BBGGRR the channel table stores.
+std::uint32_t BarvaKanaluBGR(int index);
+
+// Receives every accepted message; installed by the application (log file, message list).
+// Sinks may be called from any thread; GUI sinks must hop to the GUI thread themselves.
+using TLogSink = std::function<void(int code, const std::string& text)>;
+// Installs the log-file writer (receives the whole "{now} [code] text" line's parts).
+void SetLogFileSink(TLogSink sink);
+// Installs the message-list hook; with none installed only the log file gets the line.
+void SetMessageListSink(TLogSink sink);
+
+// The one message routine: drops a text equal to the previous one (whatever the code),
+// writes the line to the log file and, once the message list exists, a row to it.
+void LogHlaseni(int code, const std::string& text);
+// Forgets the previous text (tests, and a new log file).
+void ResetPosledniHlaseni();
+
+// Chart footers. decSep is the display decimal separator (from the settings).
+std::string FormatTavba(const std::string& heatId, int grade, double width, double height,
+                        char decSep);
+std::string FormatRychlost(double speed, double superheat, double castLength, char decSep);
+std::string FormatMetalurgickaDelka(double metLengthMm, double poolMm, char decSep);
+std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep);
+std::string FormatPrutoky(const std::array<double, 13>& flows, char decSep);
+
+// Formats one number like printf("%*.*f") with the given decimal separator, locale-free.
+std::string FormatFixed(double value, int width, int decimals, char decSep = '.');
+
+// Cubic spline: second derivatives y2 of the n points (x, y); a derivative above 0.99e30
+// gives the natural end. Throws std::invalid_argument for n < 2, short tables or
+// non-increasing abscissae.
+void ComputeSpline(const TDynVector& x, const TDynVector& y, int n, double yp1, double ypn,
+                   TDynVector& y2);
+// Value of the spline at x; outside the table the first or last interval's cubic.
+void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n,
+                double x, double& y);

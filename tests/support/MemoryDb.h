@@ -1,0 +1,57 @@
+// In-memory TModelDb for model tests: tables of rows, ordered selects on one
+// numeric column, and rewrites that can be made to fail part-way.
+#pragma once
+
+#include "model/UoDatabase.h"
+
+#include <algorithm>
+#include <map>
+
+class TMemoryDb : public TModelDb {
+public:
+    std::map<std::string, TDbRows> tables;
+    bool connected = true;
+    std::string failRewriteOf; // a Rewrite of this table fails and keeps the old rows
+
+    bool IsConnected() const override { return connected; }
+
+    bool Select(const std::string& table, const TDbParams& where, const std::string& orderBy,
+                TDbRows& rows, std::string& error) override {
+        rows.clear();
+        if (!connected) {
+            error = "not connected";
+            return false;
+        }
+        auto it = tables.find(table);
+        if (it == tables.end())
+            return true;
+        for (const TDbRow& r : it->second) {
+            bool match = std::all_of(where.begin(), where.end(), [&](const auto& p) {
+                return r.GetString(p.first) == TDbRow(valueRow(p.first, p.second)).GetString(p.first);
+            });
+            if (match)
+                rows.push_back(r);
+        }
+        if (!orderBy.empty())
+            std::stable_sort(rows.begin(), rows.end(), [&](const TDbRow& a, const TDbRow& b) {
+                return a.GetDouble(orderBy) < b.GetDouble(orderBy);
+            });
+        return true;
+    }
+
+    bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) override {
+        if (!connected || table == failRewriteOf) {
+            error = "rewrite failed";
+            return false;
+        }
+        tables[table] = rows;
+        return true;
+    }
+
+private:
+    static TDbRow valueRow(const std::string& col, const TDbValue& v) {
+        TDbRow r;
+        r.Set(col, v);
+        return r;
+    }
+};
