@@ -92,3 +92,12 @@ void ComputeSpline(const TDynVector& x, const TDynVector& y, int n, double yp1, 
 // Value of the spline at x; outside the table the first or last interval's cubic.
 void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n,
                 double x, double& y);
+
+// Steel property tables at whole degrees 0..1601 °C for the solver, built once per
+// request from a consistent snapshot of the steel: specific heat (J/kgK), conductivity
+// (W/mK), density (kg/m³) and volumetric enthalpy Hv (J/m³). Entries 1..1600 come from the
+// property functions at T = 1..1600; entry 1601 repeats 1600, entry 0 repeats 1 except Hv[0] = 0.
+struct TSolverMaterialTables {
+    static constexpr int Size = 1602;
+    std::vector<double> Kapacita, Vodivost, Hustota, Hv;
+};
