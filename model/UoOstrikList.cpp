@@ -18,7 +18,9 @@ const TOstrik& TOstrikPlan::GetItem(int row, TSideType side) const {
     return FRows.at(side).at(static_cast<std::size_t>(row));
 }
 
-int TOstrikPlan::GetCount(TSideType side) const { return static_cast<int>(FRows.at(side).size()); }
+int TOstrikPlan::GetCount(TSideType side) const {
+    return static_cast<int>(FRows.at(side).size());
+}
 
 void TOstrikPlan::LoadFace(TModelDb& db, const std::string& table, TSideType side) {
     TDbRows rows;

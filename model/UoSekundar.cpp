@@ -59,9 +59,13 @@ double TSekudarniChlazeni::GetKrivkaPrutok(int c, int i) const {
     return KrivkaPrutok[KrivkaRow(c)].at(static_cast<std::size_t>(i));
 }
 
-double TSekudarniChlazeni::GetKrivkaMin(int c) const { return KrivkaMin[KrivkaRow(c)]; }
+double TSekudarniChlazeni::GetKrivkaMin(int c) const {
+    return KrivkaMin[KrivkaRow(c)];
+}
 
-double TSekudarniChlazeni::GetKrivkaMax(int c) const { return KrivkaMax[KrivkaRow(c)]; }
+double TSekudarniChlazeni::GetKrivkaMax(int c) const {
+    return KrivkaMax[KrivkaRow(c)];
+}
 
 void TSekudarniChlazeni::SetKrivkaBod(int c, int i, double v, double prutok) {
     const int k = KrivkaRow(c);
@@ -124,8 +128,8 @@ void TSekudarniChlazeni::ReadCurveRow(const TDbRow& row) {
         return;
     static const std::array<const char*, BoduKrivky> sloupceV = {"V0", "V1", "V2",
                                                                  "V3", "V4", "V5"};
-    static const std::array<const char*, BoduKrivky> sloupceP = {
-        "PRUTOK0", "PRUTOK1", "PRUTOK2", "PRUTOK3", "PRUTOK4", "PRUTOK5"};
+    static const std::array<const char*, BoduKrivky> sloupceP = {"PRUTOK0", "PRUTOK1", "PRUTOK2",
+                                                                 "PRUTOK3", "PRUTOK4", "PRUTOK5"};
     for (int j = 0; j < BoduKrivky; ++j) {
         KrivkaV[k][j] = row.GetDouble(sloupceV[j]);
         KrivkaPrutok[k][j] = row.GetDouble(sloupceP[j]);

@@ -56,7 +56,7 @@ private:
 
 class TSekudarniChlazeni {
 public:
-    static constexpr int PocetOkruhu = 13;  // rows written to SEKUNDAR
+    static constexpr int PocetOkruhu = 13;    // rows written to SEKUNDAR
     static constexpr int MaxOkruhKrivky = 20; // circuit numbers 1..20 may carry a curve
     static constexpr int BoduKrivky = 6;
 

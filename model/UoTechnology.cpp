@@ -40,8 +40,8 @@ bool TTechnology::LoadPrehrati(TModelDb& db, double slabHeight, int skupinaOceli
     const bool selected =
         PlatnaVyska(slabHeight) &&
         db.Select(TabulkaPrehrati,
-                  {{"ROZMER", static_cast<std::int64_t>(std::nearbyint(slabHeight))}}, "ID",
-                  rows, error);
+                  {{"ROZMER", static_cast<std::int64_t>(std::nearbyint(slabHeight))}}, "ID", rows,
+                  error);
     if (!selected || rows.empty()) {
         LogHlaseni(874, "Nelze přiřadit rychlost dle přehřátí");
         return false;

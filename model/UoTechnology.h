@@ -19,10 +19,10 @@ public:
     int PoradivSekvenci = 0;
     int Poradi = 0; // number of the last result of the calculation
     int Side = 0;
-    double TCast = 1580.0;   // casting temperature, °C
-    double Level = 0.0;      // meniscus level below the top of the mould, mm
-    double CastSpeed = 1.0;  // m/min
-    bool PravaYes = true;    // the right half of the strand is computed
+    double TCast = 1580.0;         // casting temperature, °C
+    double Level = 0.0;            // meniscus level below the top of the mould, mm
+    double CastSpeed = 1.0;        // m/min
+    bool PravaYes = true;          // the right half of the strand is computed
     double OdlitaDelkaStart = 0.0; // m
     double OdlitaDelka = 0.0;      // m
 

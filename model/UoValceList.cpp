@@ -35,7 +35,9 @@ const TValec& TValce::GetItem(int row, TSideType side) const {
     return FRows.at(side).at(static_cast<std::size_t>(row));
 }
 
-int TValce::GetCount(TSideType side) const { return static_cast<int>(FRows.at(side).size()); }
+int TValce::GetCount(TSideType side) const {
+    return static_cast<int>(FRows.at(side).size());
+}
 
 void TValce::LoadFace(TModelDb& db, const std::string& table, TSideType side) {
     TDbRows rows;

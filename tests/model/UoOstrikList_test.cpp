@@ -70,8 +70,8 @@ TEST(OstrikPlan, LoadsFacesInOrderLargeRadiusSmallRadiusNarrowSide) {
     db.tables["TRYSKY_BOK"] = SprayRows(1, 3);
     TOstrikPlan plan;
     plan.LoadFromDB(db);
-    EXPECT_EQ(db.selects, (std::vector<std::string>{"TRYSKY_VR BY ID", "TRYSKY_MR BY ID",
-                                                    "TRYSKY_BOK BY ID"}));
+    EXPECT_EQ(db.selects,
+              (std::vector<std::string>{"TRYSKY_VR BY ID", "TRYSKY_MR BY ID", "TRYSKY_BOK BY ID"}));
     EXPECT_EQ(plan.GetItem(0, VelkyR).GetOkruh(), 1);
     EXPECT_EQ(plan.GetItem(0, MalyR).GetOkruh(), 2);
     EXPECT_EQ(plan.GetItem(0, Bok).GetOkruh(), 3);
@@ -82,8 +82,8 @@ TEST(OstrikPlan, FailedFaceStopsTheLoadAndKeepsEarlierRows) {
         const char* failing;
         int vr, mr, bok;
     };
-    for (const Case c : {Case{"TRYSKY_VR", 0, 0, 0}, Case{"TRYSKY_MR", 2, 0, 0},
-                         Case{"TRYSKY_BOK", 2, 1, 0}}) {
+    for (const Case c :
+         {Case{"TRYSKY_VR", 0, 0, 0}, Case{"TRYSKY_MR", 2, 0, 0}, Case{"TRYSKY_BOK", 2, 1, 0}}) {
         RecordingDb db;
         db.failSelectOf = c.failing;
         db.tables["TRYSKY_VR"] = SprayRows(2, 1);

@@ -18,7 +18,8 @@ struct Hlaseni {
     std::vector<std::pair<int, std::string>> list;
     Hlaseni() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) { list.emplace_back(code, text); });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { list.emplace_back(code, text); });
     }
     ~Hlaseni() { SetMessageListSink(nullptr); }
     bool Has(int code, const std::string& text) const {
@@ -43,8 +44,8 @@ TDbRow CurveRow(int krivka, int rozmer, int okruh, const std::string& nazev,
     return r;
 }
 
-const std::vector<std::pair<double, double>> kPlnaKrivka = {
-    {0.6, 80}, {0.8, 100}, {1.0, 130}, {1.2, 150}, {1.4, 160}, {1.6, 170}};
+const std::vector<std::pair<double, double>> kPlnaKrivka = {{0.6, 80},  {0.8, 100}, {1.0, 130},
+                                                            {1.2, 150}, {1.4, 160}, {1.6, 170}};
 
 // A cooling with one circuit of the given flow and the six-point curve on circuit 1.
 TSekudarniChlazeni ChlazeniSKrivkou(double prutok, double mn = 50, double mx = 200) {
@@ -76,16 +77,15 @@ TEST_P(CoolingCurve, FlowAtSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CoolingCurve,
-    ::testing::Values(CurveCase{120, 0.5, 80},   // below the first point
-                      CurveCase{120, 0.6, 80},   // at the first point
-                      CurveCase{120, 0.8, 100},  // exactly on a point: segment ending there
-                      CurveCase{120, 0.9, 115},  // halfway 100..130
-                      CurveCase{120, 1.0, 130},
-                      CurveCase{120, 1.5, 165},  // halfway 160..170
-                      CurveCase{120, 1.6, 170},  // last point
-                      CurveCase{120, 1.8, 120},  // above: own flow
-                      CurveCase{300, 1.8, 200},  // above: own flow bounded by the maximum
-                      CurveCase{30, 1.8, 50}));  // above: own flow raised to the minimum
+    ::testing::Values(CurveCase{120, 0.5, 80},  // below the first point
+                      CurveCase{120, 0.6, 80},  // at the first point
+                      CurveCase{120, 0.8, 100}, // exactly on a point: segment ending there
+                      CurveCase{120, 0.9, 115}, // halfway 100..130
+                      CurveCase{120, 1.0, 130}, CurveCase{120, 1.5, 165}, // halfway 160..170
+                      CurveCase{120, 1.6, 170},                           // last point
+                      CurveCase{120, 1.8, 120},                           // above: own flow
+                      CurveCase{300, 1.8, 200}, // above: own flow bounded by the maximum
+                      CurveCase{30, 1.8, 50})); // above: own flow raised to the minimum
 
 TEST(SekudarniChlazeni, CurveEndsAtFirstSpeedNotPositive) {
     TSekudarniChlazeni ch = ChlazeniSKrivkou(120);
@@ -155,7 +155,9 @@ struct RozmerCase {
     double height;
     const char* expectedName;
 };
-void PrintTo(const RozmerCase& c, std::ostream* os) { *os << "height " << c.height; }
+void PrintTo(const RozmerCase& c, std::ostream* os) {
+    *os << "height " << c.height;
+}
 
 class LoadKrivkaRozmer : public ::testing::TestWithParam<RozmerCase> {};
 
@@ -178,12 +180,12 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadKrivkaRozmer,
 TEST(SekudarniChlazeni, LoadKrivkaReadsRowsByCircuitNumber) {
     TMemoryDb db;
     db.tables["CHLADICIKRIVKA"] = {
-        CurveRow(2, 250, 3, "Letní", {{0.5, 40}, {1.0, 60}, {1.5, 90}, {2, 95}, {2.5, 99}, {3, 100}},
-                 10, 120),
+        CurveRow(2, 250, 3, "Letní",
+                 {{0.5, 40}, {1.0, 60}, {1.5, 90}, {2, 95}, {2.5, 99}, {3, 100}}, 10, 120),
         CurveRow(2, 250, 1, "Letní", kPlnaKrivka, 50, 200),
-        CurveRow(2, 250, 0, "Letní", {{9, 9}}, 9, 9),   // no circuit 0
-        CurveRow(2, 250, 21, "Letní", {{9, 9}}, 9, 9),  // beyond the 20 curve rows
-        CurveRow(5, 250, 1, "Jiná", {{9, 9}}, 9, 9)};   // another curve number
+        CurveRow(2, 250, 0, "Letní", {{9, 9}}, 9, 9),  // no circuit 0
+        CurveRow(2, 250, 21, "Letní", {{9, 9}}, 9, 9), // beyond the 20 curve rows
+        CurveRow(5, 250, 1, "Jiná", {{9, 9}}, 9, 9)};  // another curve number
     TSekudarniChlazeni ch;
     ch.SetKrivkaBod(1, 0, 0.3, 33); // circuit 2 has no row: keeps its curve
     ASSERT_TRUE(ch.LoadKrivka(db, 2, 250));

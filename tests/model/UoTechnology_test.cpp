@@ -17,7 +17,8 @@ struct Hlaseni {
     std::vector<std::pair<int, std::string>> list;
     Hlaseni() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) { list.emplace_back(code, text); });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { list.emplace_back(code, text); });
     }
     ~Hlaseni() { SetMessageListSink(nullptr); }
     long Count(int code, const std::string& text) const {
@@ -56,7 +57,9 @@ struct SpeedCase {
     double prehrati;
     double expected;
 };
-void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "superheat " << c.prehrati; }
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << "superheat " << c.prehrati;
+}
 
 class SpeedBySuperheat : public ::testing::TestWithParam<SpeedCase> {};
 
@@ -136,7 +139,7 @@ TEST_P(LoadPrehratiRow, ByThicknessAndSteelGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadPrehratiRow,
-                         ::testing::Values(PrehratiCase{250, 7, 13},   // first of its group by ID
+                         ::testing::Values(PrehratiCase{250, 7, 13}, // first of its group by ID
                                            PrehratiCase{250, 3, 12},
                                            PrehratiCase{250, 9, 12},   // no group row: first row
                                            PrehratiCase{250.5, 7, 13}, // tie to even: 250

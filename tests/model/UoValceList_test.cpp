@@ -19,13 +19,15 @@ struct QtokCase {
     double expected;
     double tolerance;
 };
-void PrintTo(const QtokCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QtokCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Half the cylinder, 200 mm x 1000 mm: π·0.2·1/2 m².
 const double kPlocha = std::numbers::pi * 0.2 * 1.0 / 2.0;
 // By hand: convection 0.31416·100·170 = 5340.7 W, radiation 0.89064·(4.73⁴ − 3.03⁴) = 370.7 W.
-const double kPriklad = kPlocha * 100 * 170 +
-                        kPlocha * 0.5 * 5.67 * (std::pow(4.73, 4) - std::pow(3.03, 4));
+const double kPriklad =
+    kPlocha * 100 * 170 + kPlocha * 0.5 * 5.67 * (std::pow(4.73, 4) - std::pow(3.03, 4));
 
 class RollHeatFlow : public ::testing::TestWithParam<QtokCase> {};
 
