@@ -8,7 +8,9 @@ namespace {
 constexpr int KodProfilu = 467;
 constexpr int KodCteni = 456;
 
-bool inProfile(int i) { return i >= 0 && i < ToJet::ProfileSize; }
+bool inProfile(int i) {
+    return i >= 0 && i < ToJet::ProfileSize;
+}
 } // namespace
 
 ToJet::ToJet() {
@@ -16,14 +18,18 @@ ToJet::ToJet() {
         X_[static_cast<std::size_t>(i)] = 100.0 * i;
 }
 
-double ToJet::GetX(int i) const { return inProfile(i) ? X_[static_cast<std::size_t>(i)] : 0.0; }
+double ToJet::GetX(int i) const {
+    return inProfile(i) ? X_[static_cast<std::size_t>(i)] : 0.0;
+}
 
 void ToJet::SetX(int i, double v) {
     if (inProfile(i))
         X_[static_cast<std::size_t>(i)] = v;
 }
 
-double ToJet::GetA(int i) const { return inProfile(i) ? A_[static_cast<std::size_t>(i)] : 0.0; }
+double ToJet::GetA(int i) const {
+    return inProfile(i) ? A_[static_cast<std::size_t>(i)] : 0.0;
+}
 
 void ToJet::SetA(int i, double v) {
     if (inProfile(i))
@@ -92,7 +98,7 @@ double ToJet::FaktorTeplotaVzdalenost(double T, double Z) const {
     return std::isfinite(H) ? H : HPoruchy;
 }
 
-double ToJet::EvalProfile(const TProfil& p, double x) const {
+double ToJet::EvalProfile(const TProfil& p, double x) {
     double S = 0.0;
     EvalSpline(p.SplineX, p.SplineY, p.SplineY2, p.SplineN, x, S);
     return S;

@@ -38,7 +38,8 @@ public:
     double OmezeniX = 0.0;  // |x| above it is outside the footprint, mm
     double OmezeniZ1 = 0.0; // lower longitudinal bound, mm
     double OmezeniZ2 = 0.0; // upper longitudinal bound, mm
-    double a = 0.0, b = 0.0, c = 0.0, d = 0.0; // amplitude law: plateaus a, b; steepness c; centre d
+    double a = 0.0, b = 0.0, c = 0.0,
+           d = 0.0; // amplitude law: plateaus a, b; steepness c; centre d
     double Ql = 0.0, Qr = 0.0, Pl = 0.0, Pr = 0.0; // width law; only Qr, Pr are used
     double K1 = 0.0, k2 = 0.0;                     // additive term k2·exp(K1·T)
 
@@ -72,7 +73,7 @@ private:
         bool usable = false;
     };
     TProfil BuildProfile() const;
-    double EvalProfile(const TProfil& p, double x) const;
+    static double EvalProfile(const TProfil& p, double x);
 
     std::array<double, ProfileSize> X_{};
     std::array<double, ProfileSize> A_{};

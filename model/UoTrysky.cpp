@@ -7,7 +7,9 @@
 namespace {
 constexpr int KodMimoSeznam = 468;
 
-bool inSlots(int i) { return i >= 0 && i < TTryska::MaxExperimentu; }
+bool inSlots(int i) {
+    return i >= 0 && i < TTryska::MaxExperimentu;
+}
 } // namespace
 
 int TTryska::GetExperimentID(int i) const {

@@ -17,9 +17,8 @@ class MessageCollector {
 public:
     MessageCollector() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
     }
     ~MessageCollector() {
         SetMessageListSink(nullptr);
@@ -64,7 +63,8 @@ ToJet MakeJet(bool prepare = true) {
 
 double HByHand(const ToJet& e, double T, double Z) {
     const double sigma = e.Qr * T + e.Pr;
-    const double amp = (e.a + e.b) / 2 + (e.a - e.b) / std::numbers::pi * std::atan((T - e.d) * e.c);
+    const double amp =
+        (e.a + e.b) / 2 + (e.a - e.b) / std::numbers::pi * std::atan((T - e.d) * e.c);
     return amp * std::exp(-Z * Z / (2 * sigma * sigma)) + e.k2 * std::exp(e.K1 * T);
 }
 
@@ -136,8 +136,8 @@ TEST(ToJet, ProfileEndsAtFirstZeroIntensity) {
     struct Case {
         double x, profile;
     } cases[] = {
-        {0.0, 1.0},         {100.0, 0.8},           {200.0, 0.5},           {250.0, 73.0 / 400.0},
-        {300.0, 0.0},       {325.0, 43.0 / 640.0}, {350.0, 119.0 / 400.0}, {351.0, 0.0},
+        {0.0, 1.0},   {100.0, 0.8},          {200.0, 0.5},           {250.0, 73.0 / 400.0},
+        {300.0, 0.0}, {325.0, 43.0 / 640.0}, {350.0, 119.0 / 400.0}, {351.0, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(e.GetAlfa(800.0, 0.0, c.x), c.profile * H, 1e-9 * H) << c.x;
@@ -201,8 +201,11 @@ TEST(ToJet, NonFiniteArgumentsGiveZero) {
     const ToJet e = MakeJet();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (auto [T, Z, X] : {std::tuple{nan, 0.0, 0.0}, {800.0, nan, 0.0}, {800.0, 0.0, nan},
-                           {inf, 0.0, 0.0}, {800.0, 0.0, -inf}})
+    for (auto [T, Z, X] : {std::tuple{nan, 0.0, 0.0},
+                           {800.0, nan, 0.0},
+                           {800.0, 0.0, nan},
+                           {inf, 0.0, 0.0},
+                           {800.0, 0.0, -inf}})
         EXPECT_EQ(e.GetAlfa(T, Z, X), 0.0);
 }
 

@@ -16,9 +16,8 @@ class MessageCollector {
 public:
     MessageCollector() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
     }
     ~MessageCollector() {
         SetMessageListSink(nullptr);
@@ -72,10 +71,13 @@ TEST(TTryska, SpeedFactor) {
     struct Case {
         double v, koef;
     } cases[] = {
-        {0.0, 1.6}, {0.5, 1.6},
-        {0.7, 1.6}, {1.0, 1.35},
+        {0.0, 1.6},
+        {0.5, 1.6},
+        {0.7, 1.6},
+        {1.0, 1.35},
         {1.29, 1.6 - 0.59 * 0.5 / 0.6}, // about 1.108
-        {std::nextafter(1.3, 0.0), 1.1}, {1.3, 1.0},
+        {std::nextafter(1.3, 0.0), 1.1},
+        {1.3, 1.0},
         {2.0, 1.0},
     };
     for (const Case& c : cases)
