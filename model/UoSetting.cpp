@@ -7,7 +7,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string withSeparator(const fs::path& folder) { return (folder / "").string(); }
+std::string withSeparator(const fs::path& folder) {
+    return (folder / "").string();
+}
 
 std::size_t slot(int n) {
     if (n < 1 || n > TSetting::SlotCount)
@@ -15,7 +17,9 @@ std::size_t slot(int n) {
     return static_cast<std::size_t>(n - 1);
 }
 
-std::string numbered(const char* key, int n) { return key + std::to_string(n); }
+std::string numbered(const char* key, int n) {
+    return key + std::to_string(n);
+}
 
 // A missing folder is reported and created (one level); a failed creation is reported too.
 void ensureFolder(const std::string& folder, const std::string& missingText) {
@@ -41,18 +45,40 @@ TSetting::TSetting(const fs::path& programFolder) : programFolder_(withSeparator
     FIBBackupData = (folder / "db" / "DolmiraZPO_0000.fbk").string();
 }
 
-char TSetting::DecSepChar() const { return DecSep.empty() ? ',' : DecSep.front(); }
+char TSetting::DecSepChar() const {
+    return DecSep.empty() ? ',' : DecSep.front();
+}
 
-double TSetting::GetZvypRez(int n) const { return ZvypRez_[slot(n)]; }
-void TSetting::SetZvypRez(int n, double value) { ZvypRez_[slot(n)] = value; }
-int TSetting::GetKanal(int n) const { return Kanal_[slot(n)]; }
-void TSetting::SetKanal(int n, int value) { Kanal_[slot(n)] = value; }
-int TSetting::GetBarva(int n) const { return Barva_[slot(n)]; }
-void TSetting::SetBarva(int n, int value) { Barva_[slot(n)] = value; }
-bool TSetting::GetAutoKanal(int n) const { return AutoKanal_[slot(n)]; }
-void TSetting::SetAutoKanal(int n, bool value) { AutoKanal_[slot(n)] = value; }
-bool TSetting::GetAktivKanal(int n) const { return AktivKanal_[slot(n)]; }
-void TSetting::SetAktivKanal(int n, bool value) { AktivKanal_[slot(n)] = value; }
+double TSetting::GetZvypRez(int n) const {
+    return ZvypRez_[slot(n)];
+}
+void TSetting::SetZvypRez(int n, double value) {
+    ZvypRez_[slot(n)] = value;
+}
+int TSetting::GetKanal(int n) const {
+    return Kanal_[slot(n)];
+}
+void TSetting::SetKanal(int n, int value) {
+    Kanal_[slot(n)] = value;
+}
+int TSetting::GetBarva(int n) const {
+    return Barva_[slot(n)];
+}
+void TSetting::SetBarva(int n, int value) {
+    Barva_[slot(n)] = value;
+}
+bool TSetting::GetAutoKanal(int n) const {
+    return AutoKanal_[slot(n)];
+}
+void TSetting::SetAutoKanal(int n, bool value) {
+    AutoKanal_[slot(n)] = value;
+}
+bool TSetting::GetAktivKanal(int n) const {
+    return AktivKanal_[slot(n)];
+}
+void TSetting::SetAktivKanal(int n, bool value) {
+    AktivKanal_[slot(n)] = value;
+}
 
 void TSetting::LoadFromIni(TIniStore& store) {
     // The separator comes first: the Doubles of the file are written with it.

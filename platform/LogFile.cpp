@@ -98,7 +98,9 @@ TLogFile::TLogFile(std::filesystem::path file, TLogAppInfo app, TLogFileOptions 
         };
 }
 
-TLogFile::~TLogFile() { Close(); }
+TLogFile::~TLogFile() {
+    Close();
+}
 
 std::filesystem::path TLogFile::PathForProgram(const std::filesystem::path& programFile) {
     return programFile.parent_path() / (programFile.stem().string() + ".log");

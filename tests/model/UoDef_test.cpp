@@ -27,7 +27,8 @@ protected:
         options.Now = [] { return std::chrono::system_clock::time_point{}; };
         log = std::make_unique<TLogFile>(dir / "zorvida.log", TLogAppInfo{}, options);
         ASSERT_TRUE(log->Open());
-        SetLogFileSink([this](int code, const std::string& text) { log->WriteMessage(code, text); });
+        SetLogFileSink(
+            [this](int code, const std::string& text) { log->WriteMessage(code, text); });
         ResetPosledniHlaseni();
     }
     void TearDown() override {
@@ -38,7 +39,9 @@ protected:
         fs::remove_all(dir);
     }
     void installList() {
-        SetMessageListSink([this](int code, const std::string& text) { rows.push_back({code, text}); });
+        SetMessageListSink([this](int code, const std::string& text) {
+            rows.push_back({code, text});
+        });
     }
     // The "[code] text" parts of the file's lines.
     std::vector<std::string> fileLines() {
@@ -97,7 +100,11 @@ TEST_F(LogHlaseniTest, LinesFromSeveralThreadsStayWhole) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kMessages));
     for (const std::string& l : lines) {
         int code = l[1] - '0';
-        EXPECT_EQ(l.rfind("[" + std::to_string(code) + "] vlakno " + std::to_string(code) + " zprava ", 0), 0u) << l;
+        EXPECT_EQ(
+            l.rfind("[" + std::to_string(code) + "] vlakno " + std::to_string(code) + " zprava ",
+                    0),
+            0u)
+            << l;
     }
 }
 
@@ -132,7 +139,8 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
     struct Case {
         std::string actual, expected;
     };
-    const std::array<double, 13> flows = {0.5, 2.5, 3.5, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130};
+    const std::array<double, 13> flows = {0.5, 2.5, 3.5, 40,  50,  60, 70,
+                                          80,  90,  100, 110, 120, 130};
     const Case cases[] = {
         {FormatTavba("A123", 11523, 1500.4, 250.5, ','),
          "Tavba: A123; Jakost: 11523; Profil: 1500 x  250 mm"},

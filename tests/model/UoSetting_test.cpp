@@ -28,7 +28,9 @@ protected:
             fs::create_directories(dir / sub);
         ini = dir / "Zorvida.ini";
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) { rows.push_back({code, text}); });
+        SetMessageListSink([this](int code, const std::string& text) {
+            rows.push_back({code, text});
+        });
     }
     void TearDown() override {
         SetMessageListSink(nullptr);
@@ -54,7 +56,9 @@ protected:
     std::vector<Row> rows;
 };
 
-std::string slash(const fs::path& p) { return (p / "").string(); }
+std::string slash(const fs::path& p) {
+    return (p / "").string();
+}
 } // namespace
 
 TEST_F(SettingTest, ConstructorValuesAndLinuxPaths) {
@@ -278,10 +282,9 @@ TEST_F(SettingTest, FileUsesTheExpectedSectionsAndKeys) {
     TIniStore store(ini);
     a.SaveToIni(store);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(store.Sections(),
-              (std::vector<std::string>{"Czech", "Adresare", "Evalue", "Zrezy", "Soubory",
-                                        "GrafHTC", "ArchivServer", "Grafy", "Databaze",
-                                        "Parametry"}));
+    EXPECT_EQ(store.Sections(), (std::vector<std::string>{"Czech", "Adresare", "Evalue", "Zrezy",
+                                                          "Soubory", "GrafHTC", "ArchivServer",
+                                                          "Grafy", "Databaze", "Parametry"}));
     std::ifstream in(ini);
     std::stringstream text;
     text << in.rdbuf();

@@ -66,8 +66,8 @@ protected:
 };
 
 const std::vector<std::string> kStartBlock = {
-    "{/}{LNumOff}{*80*}", ">>>> Start {App_name}  v {App_ver}{80@}{now}",
-    "{@12}From : {App_path}", "{@12}Prms : {App_prm-}{/}"};
+    "{/}{LNumOff}{*80*}", ">>>> Start {App_name}  v {App_ver}{80@}{now}", "{@12}From : {App_path}",
+    "{@12}Prms : {App_prm-}{/}"};
 const std::vector<std::string> kStopBlock = {"{LNumOff}", "<<<< Stop  {App_name}{80@}{now}",
                                              "{*80*}{/}"};
 } // namespace
@@ -204,7 +204,8 @@ TEST_F(LogFileTest, LinesFromSeveralThreadsAreNeverTorn) {
         th.join();
     log.Close();
 
-    const std::regex pattern(R"(05\.03\.2024 07:08:09 \[(\d)\] vlakno (\d) radek (\d+) ([a-z]{200}))");
+    const std::regex pattern(
+        R"(05\.03\.2024 07:08:09 \[(\d)\] vlakno (\d) radek (\d+) ([a-z]{200}))");
     std::set<std::string> seen;
     for (const std::string& l : lines(readAll(file))) {
         std::smatch m;
