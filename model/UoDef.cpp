@@ -169,8 +169,11 @@ void ComputeSpline(const TDynVector& x, const TDynVector& y, int n, double yp1, 
         y2[k] = y2[k] * y2[k + 1] + u[k];
 }
 
-void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n,
-                double x, double& y) {
+void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n, double x,
+                double& y) {
+    const auto count = static_cast<std::size_t>(n < 0 ? 0 : n);
+    if (n < 2 || xa.size() < count || ya.size() < count || y2a.size() < count)
+        throw std::invalid_argument("spline needs at least two points in each table");
     int klo = 0, khi = n - 1;
     while (khi - klo > 1) {
         int k = (khi + klo) / 2;
@@ -181,7 +184,10 @@ void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2
     }
     const auto lo = static_cast<std::size_t>(klo), hi = static_cast<std::size_t>(khi);
     double h = xa[hi] - xa[lo];
+    if (!(h > 0.0))
+        throw std::invalid_argument("spline abscissae must increase strictly");
     double a = (xa[hi] - x) / h;
     double b = (x - xa[lo]) / h;
-    y = a * ya[lo] + b * ya[hi] + ((a * a * a - a) * y2a[lo] + (b * b * b - b) * y2a[hi]) * h * h / 6.0;
+    y = a * ya[lo] + b * ya[hi] +
+        ((a * a * a - a) * y2a[lo] + (b * b * b - b) * y2a[hi]) * h * h / 6.0;
 }

@@ -90,6 +90,7 @@ std::string FormatFixed(double value, int width, int decimals, char decSep = '.'
 void ComputeSpline(const TDynVector& x, const TDynVector& y, int n, double yp1, double ypn,
                    TDynVector& y2);
 // Value of the spline at x; outside the table the first or last interval's cubic.
+// Throws std::invalid_argument for n < 2, short tables or a zero-width interval at x.
 void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n,
                 double x, double& y);
 

@@ -1,0 +1,275 @@
+#include "model/UoSetting.h"
+
+#include "model/UoDef.h"
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string withSeparator(const fs::path& folder) {
+    return (folder / "").string();
+}
+
+std::size_t slot(int n) {
+    if (n < 1 || n > TSetting::SlotCount)
+        throw std::out_of_range("chart slot index " + std::to_string(n) + " outside 1..6");
+    return static_cast<std::size_t>(n - 1);
+}
+
+std::string numbered(const char* key, int n) {
+    return key + std::to_string(n);
+}
+
+// A missing folder is reported and created (one level); a failed creation is reported too.
+void ensureFolder(const std::string& folder, const std::string& missingText) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return;
+    LogHlaseni(801, missingText + folder);
+    if (folder.empty() || (!fs::create_directory(folder, ec) && !fs::is_directory(folder, ec)))
+        LogHlaseni(800, "Nemohu vytvorit " + folder);
+}
+} // namespace
+
+TSetting::TSetting(const fs::path& programFolder) : programFolder_(withSeparator(programFolder)) {
+    const fs::path folder = programFolder;
+    AdrAktualni = programFolder_;
+    AdrData = (folder / "data").string();
+    AdrArchiv = (folder / "db").string();
+    AdrTmp = (folder / "tmp").string();
+    AdrMaterial = (folder / "material").string();
+    FIBDatabase = (folder / "db" / "DolmiraZPO.fdb").string();
+    FIBBackup = (folder / "db" / "DolmiraZPO.fbk").string();
+    FIBDatabaseData = (folder / "db" / "DolmiraZPO_0000.fdb").string();
+    FIBBackupData = (folder / "db" / "DolmiraZPO_0000.fbk").string();
+}
+
+char TSetting::DecSepChar() const {
+    return DecSep.empty() ? ',' : DecSep.front();
+}
+
+double TSetting::GetZvypRez(int n) const {
+    return ZvypRez_[slot(n)];
+}
+void TSetting::SetZvypRez(int n, double value) {
+    ZvypRez_[slot(n)] = value;
+}
+int TSetting::GetKanal(int n) const {
+    return Kanal_[slot(n)];
+}
+void TSetting::SetKanal(int n, int value) {
+    Kanal_[slot(n)] = value;
+}
+int TSetting::GetBarva(int n) const {
+    return Barva_[slot(n)];
+}
+void TSetting::SetBarva(int n, int value) {
+    Barva_[slot(n)] = value;
+}
+bool TSetting::GetAutoKanal(int n) const {
+    return AutoKanal_[slot(n)];
+}
+void TSetting::SetAutoKanal(int n, bool value) {
+    AutoKanal_[slot(n)] = value;
+}
+bool TSetting::GetAktivKanal(int n) const {
+    return AktivKanal_[slot(n)];
+}
+void TSetting::SetAktivKanal(int n, bool value) {
+    AktivKanal_[slot(n)] = value;
+}
+
+void TSetting::LoadFromIni(TIniStore& store) {
+    // The separator comes first: the Doubles of the file are written with it.
+    store.SetPath("INI\\Czech");
+    DecSep = store.ReadString("Oddelovac", ",");
+    if (DecSep.empty())
+        DecSep = ",";
+    store.SetDecSep(DecSepChar());
+
+    loadFolders(store);
+    checkFolders();
+
+    store.SetPath("INI\\Evalue");
+    VypKrok = store.ReadFloat("Krok", 0.5);
+    VypTisk = store.ReadFloat("Tisk", 10.0);
+    RedeniTisku = store.ReadInteger("RedeniTisku", 6);
+    CasAnimace = store.ReadInteger("CasAnimace", 5);
+
+    loadZrezy(store);
+
+    // The workbook names are read back too, so that a name chosen in the dialog survives.
+    store.SetPath("INI\\Soubory");
+    SouborJet = store.ReadString("FileJet", SouborJet);
+    SouborOStrik = store.ReadString("FileOstrik", SouborOStrik);
+    SouborValce = store.ReadString("FileValce", SouborValce);
+    SouborKanaly = store.ReadString("FileKanaly", SouborKanaly);
+    SouborStroj = store.ReadString("FileStroj", SouborStroj);
+
+    store.SetPath("INI\\GrafHTC");
+    AutoGrafHTC = store.ReadBoolean("AutoGrafHTC", AutoGrafHTC);
+    MaxGrafHTC = store.ReadFloat("MaxGrafHTC", MaxGrafHTC);
+
+    store.SetPath("INI\\ArchivServer");
+    ArchivniServer = store.ReadString("ArchivServer", DefaultArchivniServer);
+    IPadresa = store.ReadString("IPAdresa", DefaultIPadresa);
+    TCPsocketPort = store.ReadInteger("TCPsocketPort", TCPsocketPort);
+    TCPSocketYes = store.ReadBoolean("TCPsocketYes", TCPSocketYes);
+
+    loadGrafy(store);
+    loadDatabaze(store);
+
+    store.SetPath("INI\\Parametry");
+    StacionarniKonec = store.ReadBoolean("StacionarniKonec", StacionarniKonec);
+    OkrajZapisovat = store.ReadBoolean("OkrajZapisovat", OkrajZapisovat);
+    OmezeneZobrazeni = store.ReadBoolean("OmezeneZobrazeni", OmezeneZobrazeni);
+    RuseniEbin = store.ReadBoolean("RuseniEbin", RuseniEbin);
+    OkrajNemenit = store.ReadBoolean("OkrajNemenit", OkrajNemenit);
+}
+
+void TSetting::loadFolders(TIniStore& store) {
+    store.SetPath("INI\\Adresare");
+    AdrAktualni = store.ReadString("Aktualni", AdrAktualni);
+    AdrData = store.ReadString("Data", AdrData);
+    AdrTmp = store.ReadString("Tmp", AdrTmp);
+    AdrMaterial = store.ReadString("Material", AdrMaterial);
+    AdrArchiv = store.ReadString("Db", AdrArchiv);
+}
+
+void TSetting::checkFolders() {
+    ensureFolder(AdrArchiv, "Adresár databázových dat neexistuje ");
+    ensureFolder(AdrMaterial, "Adresár materiálových dat neexistuje ");
+    ensureFolder(AdrTmp, "Pracovní adresár neexistuje ");
+    ensureFolder(AdrData, "Adresár pro pracovní data neexistuje ");
+    std::error_code ec;
+    if (!fs::is_directory(AdrAktualni, ec)) {
+        LogHlaseni(801, "Aktuální adresár je špatne nastaven " + AdrAktualni);
+        AdrAktualni = programFolder_;
+    }
+}
+
+void TSetting::loadZrezy(TIniStore& store) {
+    store.SetPath("INI\\Zrezy");
+    MaxMetDelka = store.ReadFloat("MaxMetDelka", 20000.0);
+    RezyYes = store.ReadInteger("Rezy", 1) != 0;
+    for (int n = 1; n <= SlotCount; ++n)
+        SetZvypRez(n, store.ReadFloat(std::to_string(n), GetZvypRez(n)));
+    PolohaPyr1 = store.ReadFloat("PolohaPyr1", 12000.0);
+    PolohaPyr2 = store.ReadFloat("PolohaPyr2", 20000.0);
+    DolniRadaYes = store.ReadInteger("DolniRada", 0);
+}
+
+void TSetting::loadGrafy(TIniStore& store) {
+    store.SetPath("INI\\Grafy");
+    for (int n = 1; n <= SlotCount; ++n)
+        SetKanal(n, store.ReadInteger(numbered("Kanal", n), GetKanal(n)));
+    for (int n = 1; n <= SlotCount; ++n)
+        SetBarva(n, store.ReadInteger(numbered("Barva", n), GetBarva(n)));
+    for (int n = 1; n <= SlotCount; ++n)
+        SetAutoKanal(n, store.ReadBoolean(numbered("AutoKanal", n), GetAutoKanal(n)));
+    for (int n = 1; n <= SlotCount; ++n)
+        SetAktivKanal(n, store.ReadBoolean(numbered("AktivKanal", n), GetAktivKanal(n)));
+}
+
+void TSetting::loadDatabaze(TIniStore& store) {
+    store.SetPath("INI\\Databaze");
+    FIBDatabase = store.ReadString("FIBDatabaze", FIBDatabase);
+    FIBBackup = store.ReadString("FIBBackup", FIBBackup);
+    FIBUser = store.ReadString("USER", DefaultAdminUser);
+    FIBPass = store.ReadString("PASS", DefaultAdminPassword);
+    FIBdll = store.ReadString("FIBdll", DefaultClientLibrary);
+    FIBDatabaseData = store.ReadString("FIBDatabazeDATA", FIBDatabaseData);
+    FIBBackupData = store.ReadString("FIBBackupDATA", FIBBackupData);
+    FIBUserData = store.ReadString("USERDATA", DefaultAdminUser);
+    FIBPassData = store.ReadString("PASSDATA", DefaultAdminPassword);
+}
+
+void TSetting::SaveToIni(TIniStore& store) const {
+    // Doubles are written with the same separator the loader will read them with.
+    store.SetPath("INI\\Czech");
+    store.WriteString("Oddelovac", DecSep);
+    store.SetDecSep(DecSepChar());
+
+    saveFolders(store);
+
+    store.SetPath("INI\\Evalue");
+    store.WriteFloat("Krok", VypKrok);
+    store.WriteFloat("Tisk", VypTisk);
+    store.WriteInteger("RedeniTisku", RedeniTisku);
+    store.WriteInteger("CasAnimace", CasAnimace);
+
+    saveZrezy(store);
+
+    store.SetPath("INI\\Soubory");
+    store.WriteString("FileJet", SouborJet);
+    store.WriteString("FileOstrik", SouborOStrik);
+    store.WriteString("FileValce", SouborValce);
+    store.WriteString("FileKanaly", SouborKanaly);
+    store.WriteString("FileStroj", SouborStroj);
+
+    store.SetPath("INI\\GrafHTC");
+    store.WriteBoolean("AutoGrafHTC", AutoGrafHTC);
+    store.WriteFloat("MaxGrafHTC", MaxGrafHTC);
+
+    store.SetPath("INI\\ArchivServer");
+    store.WriteString("ArchivServer", ArchivniServer);
+    store.WriteString("IPAdresa", IPadresa);
+    store.WriteInteger("TCPsocketPort", TCPsocketPort);
+    store.WriteBoolean("TCPsocketYes", TCPSocketYes);
+
+    saveGrafy(store);
+    saveDatabaze(store);
+
+    store.SetPath("INI\\Parametry");
+    store.WriteBoolean("StacionarniKonec", StacionarniKonec);
+    store.WriteBoolean("OkrajZapisovat", OkrajZapisovat);
+    store.WriteBoolean("OmezeneZobrazeni", OmezeneZobrazeni);
+    store.WriteBoolean("RuseniEbin", RuseniEbin);
+    store.WriteBoolean("OkrajNemenit", OkrajNemenit);
+}
+
+void TSetting::saveFolders(TIniStore& store) const {
+    store.SetPath("INI\\Adresare");
+    store.WriteString("Aktualni", AdrAktualni);
+    store.WriteString("Data", AdrData);
+    store.WriteString("Tmp", AdrTmp);
+    store.WriteString("Material", AdrMaterial);
+    store.WriteString("Db", AdrArchiv);
+}
+
+void TSetting::saveZrezy(TIniStore& store) const {
+    store.SetPath("INI\\Zrezy");
+    store.WriteFloat("MaxMetDelka", MaxMetDelka);
+    store.WriteInteger("Rezy", RezyYes ? 1 : 0);
+    for (int n = 1; n <= SlotCount; ++n)
+        store.WriteFloat(std::to_string(n), GetZvypRez(n));
+    store.WriteFloat("PolohaPyr1", PolohaPyr1);
+    store.WriteFloat("PolohaPyr2", PolohaPyr2);
+    store.WriteInteger("DolniRada", DolniRadaYes);
+}
+
+void TSetting::saveGrafy(TIniStore& store) const {
+    store.SetPath("INI\\Grafy");
+    for (int n = 1; n <= SlotCount; ++n)
+        store.WriteInteger(numbered("Kanal", n), GetKanal(n));
+    for (int n = 1; n <= SlotCount; ++n)
+        store.WriteInteger(numbered("Barva", n), GetBarva(n));
+    for (int n = 1; n <= SlotCount; ++n)
+        store.WriteBoolean(numbered("AutoKanal", n), GetAutoKanal(n));
+    for (int n = 1; n <= SlotCount; ++n)
+        store.WriteBoolean(numbered("AktivKanal", n), GetAktivKanal(n));
+}
+
+void TSetting::saveDatabaze(TIniStore& store) const {
+    store.SetPath("INI\\Databaze");
+    store.WriteString("FIBDatabaze", FIBDatabase);
+    store.WriteString("FIBBackup", FIBBackup);
+    store.WriteString("USER", FIBUser);
+    store.WriteString("PASS", FIBPass);
+    store.WriteString("FIBdll", FIBdll);
+    store.WriteString("FIBDatabazeDATA", FIBDatabaseData);
+    store.WriteString("FIBBackupDATA", FIBBackupData);
+    store.WriteString("USERDATA", FIBUserData);
+    store.WriteString("PASSDATA", FIBPassData);
+}
