@@ -127,6 +127,10 @@ bool TChannels::LoadFromDB(TModelDb& db) {
 }
 
 bool TChannels::SaveToDB(TModelDb& db) const {
+    if (!db.IsConnected()) {
+        LogHlaseni(301, "Chyba při zápisu do tabulky kanálů");
+        return false;
+    }
     TDbRows rows;
     rows.reserve(items_.size());
     for (const auto& c : items_)

@@ -95,6 +95,11 @@ bool TSlab::LoadFromDB(TModelDb& db, std::string* error) {
 }
 
 bool TSlab::SaveToDB(TModelDb& db, std::string* error) const {
+    // Never empty the table through a connection that is not there.
+    if (!db.IsConnected()) {
+        setError(error, "databáze není připojena");
+        return false;
+    }
     TDbRow r;
     r.SetInt("ID", 1);
     r.SetDouble("SIRKA", Width);

@@ -144,6 +144,10 @@ bool TStroj::LoadFromDB(TModelDb& db, std::string* error) {
 }
 
 bool TStroj::SaveToDB(TModelDb& db, std::string* error) const {
+    if (!db.IsConnected()) {
+        setError(error, "databáze není připojena");
+        return false;
+    }
     TDbRow m;
     m.SetInt("ID", ID);
     m.SetString("NAZEV", Name);

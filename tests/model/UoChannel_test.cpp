@@ -294,4 +294,11 @@ TEST(Channels, EmptyTableAndDatabaseErrors) {
     EXPECT_EQ(db.tables["KANALY"][0].GetString("NAZEV"), "a"); // old rows stay
     ASSERT_EQ(log.messages.size(), 2u);
     EXPECT_EQ(log.messages[1], std::make_pair(301, std::string("Chyba při zápisu do tabulky kanálů")));
+
+    db.failRewriteOf.clear();
+    db.connected = false;
+    ResetPosledniHlaseni();
+    EXPECT_FALSE(list.SaveToDB(db));
+    EXPECT_EQ(db.tables["KANALY"][0].GetString("NAZEV"), "a");
+    EXPECT_EQ(log.messages.size(), 3u);
 }
