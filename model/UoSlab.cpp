@@ -9,9 +9,7 @@ namespace {
 const char* const Table = "ROZMER";
 constexpr int KodSit = 146;
 
-void refuse(const std::string& why) {
-    LogHlaseni(KodSit, "Výpočetní síť bramy nezměněna: " + why);
-}
+void refuse(const std::string& why) { LogHlaseni(KodSit, "Výpočetní síť bramy nezměněna: " + why); }
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 bool nonNegative(double v) { return std::isfinite(v) && v >= 0; }

@@ -11,13 +11,13 @@
 class TSlab {
 public:
     // Lengths in mm. The constructor values need not agree with each other.
-    double Width = 1530;  // full slab width
-    double Height = 250;  // slab thickness
-    double delka = 0;     // strand length covered by the mesh
-    double dw = 20;       // spacing across the half width
-    double dh = 20;       // spacing across the thickness
-    double dz = 20;       // spacing along the strand
-    int nw = 20;          // node counts
+    double Width = 1530; // full slab width
+    double Height = 250; // slab thickness
+    double delka = 0;    // strand length covered by the mesh
+    double dw = 20;      // spacing across the half width
+    double dh = 20;      // spacing across the thickness
+    double dz = 20;      // spacing along the strand
+    int nw = 20;         // node counts
     int nh = 10;
     int nz = 1200;
     bool nodeyes = false; // true: counts given, spacings follow; false: the reverse

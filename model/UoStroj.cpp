@@ -59,9 +59,7 @@ double TStroj::GetDelka() const {
 
 double TStroj::GetKotaEnd(int i) const { return KotaEnd[clampSegment(i)]; }
 
-const std::string& TStroj::GetNazevSegmentu(int i) const {
-    return NazevSegmentu[clampSegment(i)];
-}
+const std::string& TStroj::GetNazevSegmentu(int i) const { return NazevSegmentu[clampSegment(i)]; }
 
 bool TStroj::LoadFromXls(const fs::path& file) {
     const std::string name = file.string();
@@ -73,8 +71,8 @@ bool TStroj::LoadFromXls(const fs::path& file) {
     TWorkbook wb;
     std::string error;
     if (!wb.Load(file, &error) || wb.SheetCount() == 0) {
-        LogHlaseni(906, "Soubor stroje " + name + " nelze přečíst: " +
-                            (error.empty() ? "sešit nemá list" : error));
+        LogHlaseni(906, "Soubor stroje " + name +
+                            " nelze přečíst: " + (error.empty() ? "sešit nemá list" : error));
         return false;
     }
     const TWorkbookSheet& s = wb.Sheet(0);

@@ -17,11 +17,11 @@ public:
 
     std::string Name = "Dolmira";
     TTypStroje TypStroje = Tbrama;
-    int Strand = 8;            // strand count of the machine
-    double CrystHeight = 900;  // mould height
-    double Radius = 8925;      // machine radius
-    double Angle = 90;         // arc angle, degrees
-    double CurvePart = 0;      // bending part
+    int Strand = 8;           // strand count of the machine
+    double CrystHeight = 900; // mould height
+    double Radius = 8925;     // machine radius
+    double Angle = 90;        // arc angle, degrees
+    double CurvePart = 0;     // bending part
     double StraightPart = 4000;
     double Burning = 500;      // torch-cutting zone
     double UppCrystPart = 400; // upper mould part above the arc

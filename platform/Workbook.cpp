@@ -157,7 +157,9 @@ void TWorkbookSheet::SetFormula(int row, int col, std::string formula) {
     SetCell(row, col, TWorkbookCell::FromFormula(std::move(formula), NaN));
 }
 
-int TWorkbookSheet::RowCount() const { return cells_.empty() ? 0 : cells_.rbegin()->first.first + 1; }
+int TWorkbookSheet::RowCount() const {
+    return cells_.empty() ? 0 : cells_.rbegin()->first.first + 1;
+}
 
 int TWorkbookSheet::ColCount() const {
     int cols = 0;
@@ -301,7 +303,8 @@ bool readXlsx(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::st
         const ixion::model_context& cx = doc.get_model_context();
         for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
             auto sheetIndex = static_cast<orcus::spreadsheet::sheet_t>(s);
-            TWorkbookSheet& sheet = sheets.emplace_back(std::string(doc.get_sheet_name(sheetIndex)));
+            TWorkbookSheet& sheet =
+                sheets.emplace_back(std::string(doc.get_sheet_name(sheetIndex)));
             ixion::abs_range_t range = cx.get_data_range(sheetIndex);
             if (!range.valid())
                 continue;

@@ -14,9 +14,8 @@ struct MessageCatcher {
     std::vector<std::pair<int, std::string>> messages;
     MessageCatcher() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
     }
     ~MessageCatcher() { SetMessageListSink(nullptr); }
 };
@@ -284,7 +283,8 @@ TEST(Channels, EmptyTableAndDatabaseErrors) {
     EXPECT_FALSE(list.LoadFromDB(db));
     EXPECT_EQ(list.NMaxKanaly(), 0);
     ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0], std::make_pair(888, std::string("Chyba při načítání dat z databáze")));
+    EXPECT_EQ(log.messages[0],
+              std::make_pair(888, std::string("Chyba při načítání dat z databáze")));
 
     db.connected = true;
     ASSERT_TRUE(list.LoadFromDB(db));
@@ -293,7 +293,8 @@ TEST(Channels, EmptyTableAndDatabaseErrors) {
     EXPECT_FALSE(list.SaveToDB(db));
     EXPECT_EQ(db.tables["KANALY"][0].GetString("NAZEV"), "a"); // old rows stay
     ASSERT_EQ(log.messages.size(), 2u);
-    EXPECT_EQ(log.messages[1], std::make_pair(301, std::string("Chyba při zápisu do tabulky kanálů")));
+    EXPECT_EQ(log.messages[1],
+              std::make_pair(301, std::string("Chyba při zápisu do tabulky kanálů")));
 
     db.failRewriteOf.clear();
     db.connected = false;

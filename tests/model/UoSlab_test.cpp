@@ -15,9 +15,8 @@ struct MessageCatcher {
     std::vector<std::pair<int, std::string>> messages;
     MessageCatcher() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
     }
     ~MessageCatcher() { SetMessageListSink(nullptr); }
 };

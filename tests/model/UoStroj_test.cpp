@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -18,9 +18,8 @@ struct MessageCatcher {
     std::vector<std::pair<int, std::string>> messages;
     MessageCatcher() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
     }
     ~MessageCatcher() { SetMessageListSink(nullptr); }
 };
@@ -28,15 +27,15 @@ struct MessageCatcher {
 class StrojXlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zorvida_stroj_" + std::to_string(std::random_device{}()));
+        dir_ =
+            fs::temp_directory_path() / ("zorvida_stroj_" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
 
-TDbRow segmentRow(int id, const std::string& name, double start, double end, double w0,
-                  double w1) {
+TDbRow segmentRow(int id, const std::string& name, double start, double end, double w0, double w1) {
     TDbRow r;
     r.SetInt("ID", id);
     r.SetString("NAZEV", name);
@@ -87,7 +86,7 @@ TEST(Stroj, SegmentGettersClamp) {
         int i;
         double end;
         const char* name;
-    } cases[] = {{-3, 1740, "první"}, {0, 1740, "první"}, {5, 10500, "Seg.5"},
+    } cases[] = {{-3, 1740, "první"},   {0, 1740, "první"},    {5, 10500, "Seg.5"},
                  {19, 30000, "Seg.19"}, {25, 30000, "Seg.19"}, {INT_MIN, 1740, "první"}};
     for (const Case& c : cases) {
         EXPECT_EQ(m.GetKotaEnd(c.i), c.end) << c.i;
@@ -169,9 +168,10 @@ TEST(Stroj, SochoryFlagReading) {
 
 TEST(Stroj, SegmentsOutsideTheArraysAreSkipped) {
     TMemoryDb db;
-    db.tables["SEGMENTY"] = {segmentRow(0, "nula", 1, 2, 3, 4), segmentRow(1, "S1", 0, 900, 250, 250),
-                             segmentRow(2, "S2", 900, 1740, 250, 240),
-                             segmentRow(21, "mimo", 5, 6, 7, 8), segmentRow(-4, "záporné", 5, 6, 7, 8)};
+    db.tables["SEGMENTY"] = {
+        segmentRow(0, "nula", 1, 2, 3, 4), segmentRow(1, "S1", 0, 900, 250, 250),
+        segmentRow(2, "S2", 900, 1740, 250, 240), segmentRow(21, "mimo", 5, 6, 7, 8),
+        segmentRow(-4, "záporné", 5, 6, 7, 8)};
     TStroj m;
     MessageCatcher log;
     ASSERT_TRUE(m.LoadFromDB(db));
@@ -277,7 +277,8 @@ TEST_F(StrojXlsTest, MissingOrCorruptWorkbookChangesNothing) {
         std::string text;
     } cases[] = {
         {dir_ / "chybí.xls", 904, "Soubor stroje " + (dir_ / "chybí.xls").string() + " neexistuje"},
-        {dir_ / "zlomený.xls", 906, "Soubor stroje " + (dir_ / "zlomený.xls").string() + " nelze přečíst"},
+        {dir_ / "zlomený.xls", 906,
+         "Soubor stroje " + (dir_ / "zlomený.xls").string() + " nelze přečíst"},
     };
     for (const Case& c : cases) {
         TStroj m;

@@ -152,8 +152,11 @@ TEST_F(WorkbookTest, BadFilesGiveFalseAndKeepContents) {
     struct Case {
         const char* name;
         std::string bytes;
-    } cases[] = {{"noise.xlsx", noise}, {"ole.xls", oleHead}, {"zip.xlsx", zipHead},
-                 {"empty.xls", ""}, {"short.xlsx", "PK"}};
+    } cases[] = {{"noise.xlsx", noise},
+                 {"ole.xls", oleHead},
+                 {"zip.xlsx", zipHead},
+                 {"empty.xls", ""},
+                 {"short.xlsx", "PK"}};
 
     TWorkbook wb;
     wb.AddSheet("Zůstane").SetNumber(0, 0, 1);
