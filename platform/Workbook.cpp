@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -93,6 +92,11 @@ std::string ColumnName(int col) {
 
 std::string CellRef(int row, int col) { return ColumnName(col) + std::to_string(row + 1); }
 
+namespace {
+// Letters of a reference are plain ASCII whatever the process locale.
+bool asciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+} // namespace
+
 bool ParseCellRef(std::string_view ref, int& row, int& col) {
     std::size_t i = 0;
     auto skipDollar = [&] {
@@ -102,15 +106,15 @@ bool ParseCellRef(std::string_view ref, int& row, int& col) {
     skipDollar();
     long c = 0;
     std::size_t letters = 0;
-    for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i, ++letters) {
-        c = c * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+    for (; i < ref.size() && asciiLetter(ref[i]); ++i, ++letters) {
+        c = c * 26 + ((ref[i] & ~0x20) - 'A' + 1);
         if (c > MaxCols)
             return false;
     }
     skipDollar();
     long r = 0;
     std::size_t digits = 0;
-    for (; i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])); ++i, ++digits) {
+    for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits) {
         r = r * 10 + (ref[i] - '0');
         if (r > MaxRows)
             return false;
