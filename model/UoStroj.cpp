@@ -1,0 +1,180 @@
+#include "model/UoStroj.h"
+
+#include "model/UoDef.h"
+#include "platform/Workbook.h"
+
+#include <algorithm>
+#include <bitset>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace fs = std::filesystem;
+
+namespace {
+// SOCHORY is a yes/no flag for billet machines; a round machine is kept as "K", which
+// every flag reader still takes as "not a billet machine".
+std::string sochoryText(TTypStroje typ) {
+    switch (typ) {
+    case Tsochor:
+        return "A";
+    case Tkulatina:
+        return "K";
+    default:
+        return "N";
+    }
+}
+
+TTypStroje typFromSochory(const std::string& text) {
+    if (text == "A")
+        return Tsochor;
+    if (text == "K")
+        return Tkulatina;
+    return Tbrama;
+}
+
+int clampSegment(int i) { return std::clamp(i, 0, TStroj::MaxSegmentu - 1); }
+
+int wholeNumber(double v) {
+    return std::fabs(v) < INT_MAX ? static_cast<int>(std::nearbyint(v)) : 0;
+}
+
+void setError(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+}
+} // namespace
+
+TStroj::TStroj() {
+    for (int i = 0; i < MaxSegmentu; ++i)
+        NazevSegmentu[i] = "Seg." + std::to_string(i);
+    const double ends[] = {1740,  3270,  4820,  6640,  8540,  10500,
+                           12200, 14170, 16105, 18075, 20025, 21956};
+    std::copy(std::begin(ends), std::end(ends), KotaEnd.begin());
+}
+
+double TStroj::GetDelka() const {
+    return Radius * std::numbers::pi / 2 + UppCrystPart + CurvePart + StraightPart + Burning;
+}
+
+double TStroj::GetKotaEnd(int i) const { return KotaEnd[clampSegment(i)]; }
+
+const std::string& TStroj::GetNazevSegmentu(int i) const { return NazevSegmentu[clampSegment(i)]; }
+
+bool TStroj::LoadFromXls(const fs::path& file) {
+    const std::string name = file.string();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        LogHlaseni(904, "Soubor stroje " + name + " neexistuje");
+        return false;
+    }
+    TWorkbook wb;
+    std::string error;
+    if (!wb.Load(file, &error) || wb.SheetCount() == 0) {
+        LogHlaseni(906, "Soubor stroje " + name +
+                            " nelze přečíst: " + (error.empty() ? "sešit nemá list" : error));
+        return false;
+    }
+    const TWorkbookSheet& s = wb.Sheet(0);
+    Name = s.Cell("B3").Display();
+    CrystHeight = s.Cell("B4").AsNumber(0);
+    UppCrystPart = s.Cell("B5").AsNumber(0);
+    Radius = s.Cell("B6").AsNumber(0);
+    Angle = s.Cell("B7").AsNumber(0);
+    CurvePart = s.Cell("B8").AsNumber(0);
+    StraightPart = s.Cell("B9").AsNumber(0);
+    Burning = s.Cell("B10").AsNumber(0);
+    Strand = wholeNumber(s.Cell("B11").AsNumber(0));
+    LogHlaseni(905, "Soubor stroje " + name + " načten");
+    return true;
+}
+
+namespace {
+void readMachine(TStroj& m, const TDbRow& r) {
+    m.ID = static_cast<int>(r.GetInt("ID"));
+    m.Name = r.GetString("NAZEV");
+    m.CrystHeight = r.GetDouble("VYSKAKRYSTAL");
+    m.UppCrystPart = r.GetDouble("HORHIKRYSTAL");
+    m.Radius = r.GetDouble("POLOMER");
+    m.Angle = r.GetDouble("UHEL");
+    m.CurvePart = r.GetDouble("ZAKRIVENACAST");
+    m.StraightPart = r.GetDouble("ROVNACAST");
+    m.Burning = r.GetDouble("PALENI");
+    m.Strand = static_cast<int>(r.GetInt("PROUD"));
+    m.TypStroje = typFromSochory(r.GetString("SOCHORY"));
+}
+
+// Rows whose ID has no place in the arrays are skipped with a message.
+void readSegments(TStroj& m, const TDbRows& rows) {
+    std::bitset<TStroj::MaxSegmentu> seen;
+    for (const TDbRow& r : rows) {
+        std::int64_t id = r.GetInt("ID", 0);
+        if (id < 1 || id > TStroj::MaxSegmentu) {
+            LogHlaseni(907, "Segment stroje s ID " + std::to_string(id) +
+                                " je mimo rozsah 1 až 20, vynechán");
+            continue;
+        }
+        auto k = static_cast<std::size_t>(id - 1);
+        seen.set(k);
+        m.NazevSegmentu[k] = r.GetString("NAZEV");
+        m.KotaStart[k] = r.GetDouble("KOTA_START");
+        m.KotaEnd[k] = r.GetDouble("KOTA_END");
+        m.SirkaStart[k] = r.GetDouble("SIRKA_START");
+        m.SirkaEnd[k] = r.GetDouble("SIRKA_END");
+    }
+    if (seen.any())
+        m.NSegmentu = static_cast<int>(seen.count());
+}
+} // namespace
+
+bool TStroj::LoadFromDB(TModelDb& db, std::string* error) {
+    TDbRows machine, segments;
+    std::string why;
+    if (!db.SelectAll("STROJ", "ID", machine, why) ||
+        !db.SelectAll("SEGMENTY", "ID", segments, why)) {
+        setError(error, why);
+        return false;
+    }
+    if (!machine.empty())
+        readMachine(*this, machine.front());
+    readSegments(*this, segments);
+    return true;
+}
+
+bool TStroj::SaveToDB(TModelDb& db, std::string* error) const {
+    if (!db.IsConnected()) {
+        setError(error, "databáze není připojena");
+        return false;
+    }
+    TDbRow m;
+    m.SetInt("ID", ID);
+    m.SetString("NAZEV", Name);
+    m.SetDouble("VYSKAKRYSTAL", CrystHeight);
+    m.SetDouble("HORHIKRYSTAL", UppCrystPart);
+    m.SetDouble("POLOMER", Radius);
+    m.SetDouble("UHEL", Angle);
+    m.SetDouble("ZAKRIVENACAST", CurvePart);
+    m.SetDouble("ROVNACAST", StraightPart);
+    m.SetDouble("PALENI", Burning);
+    m.SetInt("PROUD", Strand);
+    m.SetString("SOCHORY", sochoryText(TypStroje));
+
+    TDbRows segments;
+    for (int i = 0; i < std::clamp(NSegmentu, 0, MaxSegmentu); ++i) {
+        TDbRow& r = segments.emplace_back();
+        r.SetInt("ID", i + 1);
+        r.SetString("NAZEV", NazevSegmentu[i]);
+        r.SetInt("IDSTROJ", 1);
+        r.SetDouble("KOTA_START", KotaStart[i]);
+        r.SetDouble("KOTA_END", KotaEnd[i]);
+        r.SetDouble("SIRKA_START", SirkaStart[i]);
+        r.SetDouble("SIRKA_END", SirkaEnd[i]);
+        r.Set("POZNAMKA", std::monostate{});
+    }
+    std::string why;
+    if (!db.Rewrite("STROJ", {m}, why) || !db.Rewrite("SEGMENTY", segments, why)) {
+        setError(error, why);
+        return false;
+    }
+    return true;
+}

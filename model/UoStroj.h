@@ -1,0 +1,59 @@
+// Geometry of the curved casting machine along the strand: mould, the arc of the
+// machine radius with its bending part, the straight part and the torch-cutting zone,
+// and up to 20 machine segments. Lengths in mm from the top of the machine.
+#pragma once
+
+#include "model/UoDatabase.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+enum TTypStroje { Tbrama = 0, Tsochor = 1, Tkulatina = 2 };
+
+class TStroj {
+public:
+    static constexpr int MaxSegmentu = 20;
+
+    std::string Name = "Dolmira";
+    TTypStroje TypStroje = Tbrama;
+    int Strand = 8;           // strand count of the machine
+    double CrystHeight = 900; // mould height
+    double Radius = 8925;     // machine radius
+    double Angle = 90;        // arc angle, degrees
+    double CurvePart = 0;     // bending part
+    double StraightPart = 4000;
+    double Burning = 500;      // torch-cutting zone
+    double UppCrystPart = 400; // upper mould part above the arc
+    int NSegmentu = 11;        // segments in use, at most MaxSegmentu
+    int iSegment = 0;          // current segment of the editors and viewers
+
+    // ID of the STROJ record last loaded (0 until then); written back on save.
+    int ID = 0;
+    // Entry i belongs to the segment with database ID i + 1.
+    std::array<std::string, MaxSegmentu> NazevSegmentu;
+    std::array<double, MaxSegmentu> KotaStart{};
+    std::array<double, MaxSegmentu> KotaEnd{};
+    std::array<double, MaxSegmentu> SirkaStart{};
+    std::array<double, MaxSegmentu> SirkaEnd{};
+
+    TStroj();
+
+    // Machine length: the quarter arc of the radius plus the straight lengths
+    // (Angle and CrystHeight do not enter).
+    double GetDelka() const;
+    // Segment values with the index clamped to 0 .. MaxSegmentu - 1.
+    double GetKotaEnd(int i) const;
+    const std::string& GetNazevSegmentu(int i) const;
+
+    // The main values from cells B3..B11 of the machine workbook's first sheet; a missing
+    // or unreadable workbook is logged and changes nothing. Segments, type and segment
+    // count are not touched.
+    bool LoadFromXls(const std::filesystem::path& file);
+
+    // STROJ (first record by ID) and SEGMENTY (rows in ID order, IDs 1..20). A database
+    // error returns false with error set and changes nothing.
+    bool LoadFromDB(TModelDb& db, std::string* error = nullptr);
+    // Rewrites STROJ with one record (ID kept) and SEGMENTY with NSegmentu rows, IDs 1..n.
+    bool SaveToDB(TModelDb& db, std::string* error = nullptr) const;
+};
