@@ -35,7 +35,9 @@ void TPole3D::Resize(int n1, int n2, int n3) {
     data_.assign(static_cast<std::size_t>(n1_) * n2_ * n3_, 0.0);
 }
 
-void TPole3D::Fill(double value) { std::fill(data_.begin(), data_.end(), value); }
+void TPole3D::Fill(double value) {
+    std::fill(data_.begin(), data_.end(), value);
+}
 
 TTemperatureFile::TTemperatureFile(TFieldLimits limits) : Limits(limits) {
     // Starts with the range turned inside out, as the Tmin/Tmax search does.
@@ -62,7 +64,9 @@ bool TTemperatureFile::CountsFitField() const {
 
 // ---------------------------------------------------------------- surface temperatures
 
-double TTemperatureFile::GetTPovrchNahradni(int k) { return 1300.0 - (500.0 / 23000.0) * k; }
+double TTemperatureFile::GetTPovrchNahradni(int k) {
+    return 1300.0 - (500.0 / 23000.0) * k;
+}
 
 double TTemperatureFile::FacePovrch(int i1, int j1, int i2, int j2, int k) const {
     // A node outside the allocated field counts as a failed read: the stand-in applies.
@@ -99,7 +103,9 @@ void TTemperatureFile::SizeSegmentTables(int nSegmentu) {
     PodilLikvidus.assign(n, 0.0);
 }
 
-int TTemperatureFile::ClampSlice(int k) const { return std::clamp(k, 0, std::max(nz - 1, 0)); }
+int TTemperatureFile::ClampSlice(int k) const {
+    return std::clamp(k, 0, std::max(nz - 1, 0));
+}
 
 void TTemperatureFile::SetSegmentEnds(const std::vector<double>& segmentEnds, double hladina,
                                       double dz) {

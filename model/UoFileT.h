@@ -107,8 +107,7 @@ public:
 
     // Sizes and clears the field for the slab grid; segmentEnds are the machine's segment
     // end positions (mm from the top of the mould), hladina the meniscus level (mm).
-    void Reset(const TFieldGeometry& grid, const std::vector<double>& segmentEnds,
-               double hladina);
+    void Reset(const TFieldGeometry& grid, const std::vector<double>& segmentEnds, double hladina);
 
     void ComputeTminTmax();
     void ComputeTuhnuti(const TFieldGeometry& grid, const TTuhnutiInputs& in);
@@ -125,16 +124,16 @@ public:
     TFieldLimits Limits;
 
     // Fields.
-    TPole3D PoleTeplot;   // [nw+1][nh+1][nz+1], °C
-    TPole3D PoleEntalpie; // [nw+1][nh+1][nz+1], J/m³
-    TPole3D PoleTuhnuti;  // [nw+1][nh+1][3]: solidus, liquidus position (mm), time (s)
-    std::vector<int> SegmentIZ;                // [0] = 0; [s+1] = end slice of segment s
-    std::vector<double> EntalpieRezu;          // [nz+1], J over the half cross-section
-    std::vector<double> OdvedeneTeplo;         // [nz+1], J between slice k and k+1
-    std::vector<double> OdvedeneTeploSegment;  // J within each machine segment
-    std::vector<double> EntalpieSegmentu;      // J at the first slice of each segment
-    std::vector<double> PodilSolidus;          // % at or above the solidus
-    std::vector<double> PodilLikvidus;         // % at or above the liquidus
+    TPole3D PoleTeplot;                // [nw+1][nh+1][nz+1], °C
+    TPole3D PoleEntalpie;              // [nw+1][nh+1][nz+1], J/m³
+    TPole3D PoleTuhnuti;               // [nw+1][nh+1][3]: solidus, liquidus position (mm), time (s)
+    std::vector<int> SegmentIZ;        // [0] = 0; [s+1] = end slice of segment s
+    std::vector<double> EntalpieRezu;  // [nz+1], J over the half cross-section
+    std::vector<double> OdvedeneTeplo; // [nz+1], J between slice k and k+1
+    std::vector<double> OdvedeneTeploSegment; // J within each machine segment
+    std::vector<double> EntalpieSegmentu;     // J at the first slice of each segment
+    std::vector<double> PodilSolidus;         // % at or above the solidus
+    std::vector<double> PodilLikvidus;        // % at or above the liquidus
 
     // Published values.
     std::string FileName;

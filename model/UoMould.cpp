@@ -13,13 +13,20 @@ struct TPlateColumn {
     double TMould::*field;
 };
 const TPlateColumn PlateColumns[] = {
-    {"TVODAVSTUP_VR", &TMould::TvVstupVr},       {"TVODAVYSTUP_VR", &TMould::TvVystupVr},
-    {"PRUTOK_VR", &TMould::PrutokVr},            {"TVODAVSTUP_MR", &TMould::TvVstupMr},
-    {"TVODAVYSTUP_MR", &TMould::TvVystupMr},     {"PRUTOK_MR", &TMould::PrutokMr},
-    {"TVODAVSTUP_LEVY", &TMould::TvVstupBokLv},  {"TVODAVYSTUP_LEVY", &TMould::TvVystupBokLv},
-    {"PRUTOK_LEVY", &TMould::PrutokBokLv},       {"TVODAVSTUP_PRAVY", &TMould::TvVstupBokPr},
-    {"TVODAVYSTUP_PRAVY", &TMould::TvVystupBokPr}, {"PRUTOK_PRAVY", &TMould::PrutokBokPr},
-    {"AMPOSC", &TMould::Amplituda},              {"FREOSC", &TMould::Frekvence},
+    {"TVODAVSTUP_VR", &TMould::TvVstupVr},
+    {"TVODAVYSTUP_VR", &TMould::TvVystupVr},
+    {"PRUTOK_VR", &TMould::PrutokVr},
+    {"TVODAVSTUP_MR", &TMould::TvVstupMr},
+    {"TVODAVYSTUP_MR", &TMould::TvVystupMr},
+    {"PRUTOK_MR", &TMould::PrutokMr},
+    {"TVODAVSTUP_LEVY", &TMould::TvVstupBokLv},
+    {"TVODAVYSTUP_LEVY", &TMould::TvVystupBokLv},
+    {"PRUTOK_LEVY", &TMould::PrutokBokLv},
+    {"TVODAVSTUP_PRAVY", &TMould::TvVstupBokPr},
+    {"TVODAVYSTUP_PRAVY", &TMould::TvVystupBokPr},
+    {"PRUTOK_PRAVY", &TMould::PrutokBokPr},
+    {"AMPOSC", &TMould::Amplituda},
+    {"FREOSC", &TMould::Frekvence},
 };
 
 const char* const BodColumns[TMould::PocetBodu] = {"BOD0", "BOD1", "BOD2", "BOD3", "BOD4"};
@@ -28,10 +35,10 @@ const char* const BodColumns[TMould::PocetBodu] = {"BOD0", "BOD1", "BOD2", "BOD3
 struct TFaceSpec {
     TSideType face;
     int typ;
-    int n;         // nodes across the face
-    double d;      // node spacing, mm
-    double mQ;     // mean plate flux, W/m²
-    double Q;      // plate heat, W
+    int n;     // nodes across the face
+    double d;  // node spacing, mm
+    double mQ; // mean plate flux, W/m²
+    double Q;  // plate heat, W
     double Tin, Tout;
     double polovina; // 2 on the wide faces: the model covers half the width
 };
@@ -267,9 +274,8 @@ void TMould::ComputeRozlozeni(const TMouldGrid& g, const TTemperatureFile& pole)
         maps[f.face] = BuildFace(*this, f, g, nm, pole);
     for (const TFaceSpec& f : faces) {
         TFaceMap& m = maps[f.face];
-        double sum = WeightedSum(f, g.dz, nm, [&](int s, int j) {
-            return m.alfa[s][j] * (m.povrch[s][j] - m.voda[s]);
-        });
+        double sum = WeightedSum(
+            f, g.dz, nm, [&](int s, int j) { return m.alfa[s][j] * (m.povrch[s][j] - m.voda[s]); });
         Multiply(m.alfa, ScaleFactor(f, sum));
     }
     for (const TFaceSpec& f : faces) {

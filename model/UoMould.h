@@ -67,20 +67,20 @@ public:
     double DtBokLv() const { return Rise(TvVstupBokLv, TvVystupBokLv); }
     double DtBokPr() const { return Rise(TvVstupBokPr, TvVystupBokPr); }
 
-    double Qcelkovy = 0;   // W
-    double Amplituda = 0;  // mm
-    double Frekvence = 0;  // strokes/min
-    double Smrsteni = 0;   // stored only
-    double Prasek = 0;     // stored only
-    int IDPrasek = 0;      // stored only
+    double Qcelkovy = 0;  // W
+    double Amplituda = 0; // mm
+    double Frekvence = 0; // strokes/min
+    double Smrsteni = 0;  // stored only
+    double Prasek = 0;    // stored only
+    int IDPrasek = 0;     // stored only
     std::string NazevPrasek;
     double QMR = 0, QVR = 0, QLv = 0, QPr = 0;         // W
     double mQMR = 0, mQVR = 0, mQLv = 0, mQPr = 0;     // W/m²
     double HTCMR = 0, HTCVR = 0, HTCLv = 0, HTCPr = 0; // W/m²K
 
     double ParametrPrasku = 0;
-    double Qdalsi1 = 10800; // W
-    double Qdalsi2 = 18000; // W
+    double Qdalsi1 = 10800;     // W
+    double Qdalsi2 = 18000;     // W
     double RozdilTeplot = 1350; // K, turns a mean flux into a mean coefficient
 
     // Heat-flux distribution [type][row] (mm from the top of the mould), [type][point]
@@ -91,9 +91,9 @@ public:
 
     // Mould maps, per face in TSideType order: [face][slice][node].
     int PocetRezu = 0;
-    tHTCProfile MapaToku;           // W/m²
-    tHTCProfile MapaAlfa;           // W/m²K
-    tHTCProfile MapaTeplotyPovrchu; // °C
+    tHTCProfile MapaToku;                         // W/m²
+    tHTCProfile MapaAlfa;                         // W/m²K
+    tHTCProfile MapaTeplotyPovrchu;               // °C
     std::array<T1Ddouble, SideCount> TeplotaVody; // [face][slice], °C
 
     // True after a load that read both tables without an error.

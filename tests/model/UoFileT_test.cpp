@@ -98,7 +98,8 @@ TEST(TemperatureField, CastLengthSetsTheReachedSlice) {
 }
 
 TEST(TemperatureField, SnapshotIsAnIndependentCopy) {
-    TTemperatureFile pole = Field(Grid(3, 3, 8), Along({1610, 1560, 1510, 1460, 1410, 1360, 1310, 1260}));
+    TTemperatureFile pole =
+        Field(Grid(3, 3, 8), Along({1610, 1560, 1510, 1460, 1410, 1360, 1310, 1260}));
     TTemperatureFile copy = pole.Snapshot();
     pole.SetT(1, 1, 4, 0);
     copy.ComputeTuhnuti(Grid(3, 3, 8), Steel());
@@ -110,9 +111,8 @@ TEST(TemperatureField, SnapshotIsAnIndependentCopy) {
 // ---------------------------------------------------------------- surface temperatures
 
 TEST(TemperatureFieldSurface, MeansOfTheFaceNodes) {
-    TTemperatureFile pole = Field(Grid(3, 4, 5), [](int i, int j, int k) {
-        return 1000 + 100 * i + 10 * j + k;
-    });
+    TTemperatureFile pole =
+        Field(Grid(3, 4, 5), [](int i, int j, int k) { return 1000 + 100 * i + 10 * j + k; });
     EXPECT_EQ(pole.GetTPovrchMalyR(0, 2), (1002 + 1102) / 2.0);
     EXPECT_EQ(pole.GetTPovrchVelkyR(1, 3), (1133 + 1233) / 2.0);
     EXPECT_EQ(pole.GetTPovrchBok(1, 4), (1214 + 1224) / 2.0);
@@ -130,8 +130,10 @@ TEST(TemperatureFieldSurface, FallbackBelowTheRangeOrOutsideTheField) {
         double actual;
         int k;
     } outside[] = {
-        {hot.GetTPovrchMalyR(0, 40), 40},  {hot.GetTPovrchVelkyR(5, 2), 2},
-        {hot.GetTPovrchBok(-1, 3), 3},     {hot.GetTPovrchMalyR(0, -1), -1},
+        {hot.GetTPovrchMalyR(0, 40), 40},
+        {hot.GetTPovrchVelkyR(5, 2), 2},
+        {hot.GetTPovrchBok(-1, 3), 3},
+        {hot.GetTPovrchMalyR(0, -1), -1},
         {TTemperatureFile().GetTPovrchVelkyR(0, 7), 7},
     };
     for (const Case& c : outside)
@@ -151,8 +153,8 @@ TEST(TemperatureFieldRange, TableOfFields) {
         {"all below the range", Grid(2, 2, 3), [](int, int, int) { return 300.0; }, 600, 600},
         {"inside", Grid(2, 3, 4), [](int i, int j, int k) { return 1000.0 + i + 10 * j + 100 * k; },
          1000, 1321},
-        {"beyond both ends", Grid(2, 2, 2), [](int i, int, int) { return i ? 1700.0 : 500.0; },
-         600, 1600},
+        {"beyond both ends", Grid(2, 2, 2), [](int i, int, int) { return i ? 1700.0 : 500.0; }, 600,
+         1600},
     };
     for (const Case& c : cases) {
         TTemperatureFile pole = Field(c.grid, c.t);
@@ -184,7 +186,9 @@ TEST(TemperatureFieldFronts, EdgeCasesAlongTheStrand) {
         double zS, zL;
     } cases[] = {
         {"never solidified", {1600, 1600, 1600, 1600, 1600}, 24000, 24000},
-        {"below liquidus at slice 1", {1520, 1480, 1300, 1300, 1300}, 100 + 80 * 100 / 180.0,
+        {"below liquidus at slice 1",
+         {1520, 1480, 1300, 1300, 1300},
+         100 + 80 * 100 / 180.0,
          20 * 100 / 40.0},
         {"equal at the crossing", {1450, 1450, 1300, 1300, 1300}, 100 + 50 * 100 / 150.0, 0},
         {"equal below both limits", {1350, 1350, 1300, 1300, 1300}, 0, 0},
@@ -202,9 +206,8 @@ TEST(TemperatureFieldFronts, EdgeCasesAlongTheStrand) {
 }
 
 TEST(TemperatureFieldFronts, NeverSolidifiedNodeSetsTheMetallurgicalLength) {
-    TTemperatureFile pole = Field(Grid(3, 2, 8), [](int i, int, int k) {
-        return i == 2 ? 1600.0 : 1610.0 - 50 * k;
-    });
+    TTemperatureFile pole =
+        Field(Grid(3, 2, 8), [](int i, int, int k) { return i == 2 ? 1600.0 : 1610.0 - 50 * k; });
     pole.ComputeTuhnuti(Grid(3, 2, 8), Steel(1.0));
     EXPECT_EQ(pole.PoleTuhnuti[2][1][0], 24000.0);
     EXPECT_EQ(pole.PoleTuhnuti[2][1][2], 0.0);
@@ -262,8 +265,9 @@ namespace {
 // Enthalpy falling by 1e7 J/m³ per slice: each slice step removes
 // 2 · (3 · 2 nodes) · (10 · 10 · 100 mm³ = 1e-5 m³) · 1e7 = 1200 J.
 TTemperatureFile CoolingField(const std::vector<double>& segmentEnds, int nz = 8) {
-    return Field(Grid(3, 2, nz), [](int, int, int) { return 1300.0; },
-                 [](int, int, int k) { return 9e9 - 1e7 * k; }, segmentEnds, 100);
+    return Field(
+        Grid(3, 2, nz), [](int, int, int) { return 1300.0; },
+        [](int, int, int k) { return 9e9 - 1e7 * k; }, segmentEnds, 100);
 }
 
 } // namespace
@@ -276,8 +280,9 @@ TEST(TemperatureFieldHeat, SliceHeatIsTwiceTheHalfSectionDifferenceAndNeverNegat
         EXPECT_NEAR(pole.OdvedeneTeplo[k], 1200.0, 1e-6) << k;
     EXPECT_EQ(pole.OdvedeneTeplo[7], 0.0);
 
-    TTemperatureFile warming = Field(Grid(3, 2, 8), [](int, int, int) { return 1300.0; },
-                                     [](int, int, int k) { return 1e9 + 1e7 * k * k; });
+    TTemperatureFile warming = Field(
+        Grid(3, 2, 8), [](int, int, int) { return 1300.0; },
+        [](int, int, int k) { return 1e9 + 1e7 * k * k; });
     warming.ComputeTuhnuti(Grid(3, 2, 8), Steel());
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(warming.OdvedeneTeplo[k], 0.0) << k;
@@ -294,8 +299,8 @@ TEST(TemperatureFieldHeat, EachSliceBelongsToOneSegment) {
     EXPECT_NEAR(pole.OdvedeneTeploSegment[2], 3 * 1200.0, 1e-6);
     EXPECT_EQ(pole.OdvedeneTeploSegment[3], 0.0);
     EXPECT_EQ(pole.OdvedeneTeploSegment[4], 0.0);
-    double segments = std::accumulate(pole.OdvedeneTeploSegment.begin(),
-                                      pole.OdvedeneTeploSegment.end(), 0.0);
+    double segments =
+        std::accumulate(pole.OdvedeneTeploSegment.begin(), pole.OdvedeneTeploSegment.end(), 0.0);
     double slices = std::accumulate(pole.OdvedeneTeplo.begin(), pole.OdvedeneTeplo.end(), 0.0);
     EXPECT_NEAR(segments, slices, 1e-6);
     EXPECT_NEAR(pole.EntalpieSegmentu[1], pole.EntalpieRezu[2], 1e-9);
@@ -346,8 +351,8 @@ TEST(TemperatureFieldShares, CountedOverTheCellsTheySum) {
         double solidus, likvidus;
     } cases[] = {
         {"all above both", [](int, int, int) { return 1550.0; }, 100, 100},
-        {"centre column above the solidus", [](int i, int, int) { return i == 0 ? 1450.0 : 1300.0; },
-         25, 0},
+        {"centre column above the solidus",
+         [](int i, int, int) { return i == 0 ? 1450.0 : 1300.0; }, 25, 0},
         {"one corner above the liquidus",
          [](int i, int j, int) { return i == 0 && j == 0 ? 1520.0 : 1450.0; }, 100, 6.25},
         {"all below", [](int, int, int) { return 1000.0; }, 0, 0},
@@ -365,8 +370,8 @@ TEST(TemperatureFieldShares, CountedOverTheCellsTheySum) {
 }
 
 TEST(TemperatureFieldShares, NarrowFieldHasNoCells) {
-    TTemperatureFile pole = Field(Grid(1, 3, 8), [](int, int, int) { return 1550.0; }, nullptr,
-                                  {300}, 100);
+    TTemperatureFile pole = Field(
+        Grid(1, 3, 8), [](int, int, int) { return 1550.0; }, nullptr, {300}, 100);
     pole.ComputeTuhnuti(Grid(1, 3, 8), Steel());
     EXPECT_EQ(pole.PodilSolidus[1], 0.0);
     EXPECT_TRUE(std::isfinite(pole.PodilLikvidus[1]));

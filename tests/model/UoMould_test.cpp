@@ -16,9 +16,8 @@ class MessageCapture {
 public:
     MessageCapture() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
     }
     ~MessageCapture() { SetMessageListSink(nullptr); }
     bool Has(int code, const std::string& text) const {
@@ -45,7 +44,7 @@ const TMouldInputs Slab1530{1530, 250, 900, 100};
 TEST(MouldBalance, DefaultWaterDataGivesTheKnownPlateValues) {
     TMould m;
     m.ComputeToky(Slab1530);
-    const double wide = 1000.0 * 4183 * 5 * 2600 / 60000; // 906 316.7 W
+    const double wide = 1000.0 * 4183 * 5 * 2600 / 60000;  // 906 316.7 W
     const double narrow = 1000.0 * 4183 * 5 * 600 / 60000; // 209 150 W
     struct Case {
         const char* name;
@@ -143,10 +142,10 @@ TEST(MouldStrip, FailuresGiveZeroWithMessage) {
     struct Case {
         double f, a, v;
     } cases[] = {
-        {0, 5, 1},                                  // zero frequency (the default)
-        {100, 0, 1},                                // zero amplitude
+        {0, 5, 1},                                              // zero frequency (the default)
+        {100, 0, 1},                                            // zero amplitude
         {100, 5, 2 * std::numbers::pi * 100 * 5 / 1000 * 1.01}, // faster than the mould
-        {100, 5, -4},                               // arccos argument below -1
+        {100, 5, -4},                                           // arccos argument below -1
     };
     for (const Case& c : cases) {
         MessageCapture log;
@@ -199,7 +198,7 @@ TEST(MouldPowder, ZeroWithoutParameterOrSpeed) {
     m.Frekvence = 100;
     m.Amplituda = 5;
     m.GetTstrip(0.5 * 2 * std::numbers::pi * 100 * 5 / 1000); // 0.1 s
-    EXPECT_EQ(m.GetQprasku(1.0), 0.0); // ParametrPrasku is 0
+    EXPECT_EQ(m.GetQprasku(1.0), 0.0);                        // ParametrPrasku is 0
     m.ParametrPrasku = 4;
     EXPECT_EQ(m.GetQprasku(0.0), 0.0);
     EXPECT_NEAR(m.GetQprasku(2.0), 1.7 * 0.1 / (2 * 2), 1e-12);
