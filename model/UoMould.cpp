@@ -258,6 +258,8 @@ void TMould::ComputeRozlozeni(const TMouldGrid& g, const TTemperatureFile& pole)
         throw EMouldError("Nulový krok sítě podél předlitku");
     if (delka == 0.0)
         throw EMouldError("Nulová délka krystalizátoru pod hladinou");
+    if (g.nw < 1 || g.nh < 1)
+        throw EMouldError("Chybný počet uzlů sítě předlitku");
     double slices = std::nearbyint(delka / g.dz) + 1;
     if (!(slices >= 1 && slices <= 1e6))
         throw EMouldError("Chybný počet řezů krystalizátoru");

@@ -348,6 +348,7 @@ TEST(MouldMaps, ArithmeticFailuresThrowAndKeepThePreviousMaps) {
         {"mould ends at the level", [](TMould&, TMouldGrid& g, double&) { g.Hladina = 900; }},
         {"zero width", [](TMould&, TMouldGrid& g, double&) { g.Width = 0; }},
         {"no nodes", [](TMould&, TMouldGrid& g, double&) { g.nh = 0; }},
+        {"negative node count", [](TMould&, TMouldGrid& g, double&) { g.nw = -3; }},
     };
     for (const Case& c : cases) {
         TMould m;
