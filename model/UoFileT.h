@@ -1,0 +1,185 @@
+// The temperature field of the strand (temperature and volumetric enthalpy of every node)
+// and what the evaluation derives from it: solidus and liquidus fronts, local
+// solidification time, metallurgical length and pool, heat removed per slice and per
+// machine segment, solidus and liquidus shares and the computed pyrometer temperatures.
+//
+// Grid: node (i, j, k), i across the half width from the centre plane (i = 0) to the
+// narrow side (i = nw-1), j across the thickness from the small-radius face (j = 0) to the
+// large-radius face (j = nh-1), k along the strand from the meniscus in steps of the
+// slab's dz. Every field holds one entry more than the counts in each dimension; the
+// extra entries stay 0.
+//
+// The object has value semantics: the solver hands its field over at each output and the
+// results work evaluates a copy (Snapshot), so nobody reads arrays being written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Contiguous array indexed [i][j][k], k innermost so that a scan along the strand is
+// linear in memory and a copy is one block.
+class TPole3D {
+public:
+    template <typename T> class TPlane {
+    public:
+        TPlane(T* first, int n3) : first_(first), n3_(n3) {}
+        T* operator[](int j) const { return first_ + static_cast<std::size_t>(j) * n3_; }
+
+    private:
+        T* first_;
+        int n3_;
+    };
+
+    // Sizes the array to n1 x n2 x n3 entries, all 0.
+    void Resize(int n1, int n2, int n3);
+    void Fill(double value);
+    int Size1() const { return n1_; }
+    int Size2() const { return n2_; }
+    int Size3() const { return n3_; }
+    bool Contains(int i, int j, int k) const {
+        return i >= 0 && j >= 0 && k >= 0 && i < n1_ && j < n2_ && k < n3_;
+    }
+
+    double& operator()(int i, int j, int k) { return data_[Index(i, j, k)]; }
+    double operator()(int i, int j, int k) const { return data_[Index(i, j, k)]; }
+    TPlane<double> operator[](int i) { return {data_.data() + Index(i, 0, 0), n3_}; }
+    TPlane<const double> operator[](int i) const { return {data_.data() + Index(i, 0, 0), n3_}; }
+
+private:
+    std::size_t Index(int i, int j, int k) const {
+        return (static_cast<std::size_t>(i) * n2_ + j) * n3_ + k;
+    }
+    std::vector<double> data_;
+    int n1_ = 0, n2_ = 0, n3_ = 0;
+};
+
+// The settings' temperature range (°C).
+struct TFieldLimits {
+    double Tminimalni = 600;
+    double Tmaximalni = 1600;
+};
+
+// The slab's node counts and steps (mm) and its thickness (mm).
+struct TFieldGeometry {
+    int nw = 0, nh = 0, nz = 0;
+    double dw = 0, dh = 0, dz = 0;
+    double Height = 0;
+};
+
+// What the solidification evaluation reads besides the field: the steel's liquidus and
+// solidus (°C), the casting speed (m/min), the technology's meniscus level (mm) and the
+// settings' pyrometer positions below the meniscus (mm).
+struct TTuhnutiInputs {
+    double Tlikvidus = 0;
+    double TSolidus = 0;
+    double CastSpeed = 0;
+    double Level = 0;
+    double PolohaPyr1 = 0;
+    double PolohaPyr2 = 0;
+};
+
+class TTemperatureFile {
+public:
+    // Position (mm) given to a front that is never reached.
+    static constexpr double NedosazenaPoloha = 24000;
+    // Per-segment tables hold at least this many entries (the channel mapping reads
+    // up to index 14 whatever the machine).
+    static constexpr int MinSegmentTable = 20;
+
+    explicit TTemperatureFile(TFieldLimits limits = {});
+
+    // A copy of the whole object for the results work and the views.
+    TTemperatureFile Snapshot() const { return *this; }
+
+    // Unchecked node accessors.
+    double GetT(int i, int j, int k) const { return PoleTeplot(i, j, k); }
+    void SetT(int i, int j, int k, double value) { PoleTeplot(i, j, k) = value; }
+    double GetH(int i, int j, int k) const { return PoleEntalpie(i, j, k); }
+    void SetH(int i, int j, int k, double value) { PoleEntalpie(i, j, k) = value; }
+
+    // Surface temperature of a face element at slice k; never fails (see the fallback).
+    double GetTPovrchMalyR(int i, int k) const;
+    double GetTPovrchVelkyR(int i, int k) const;
+    double GetTPovrchBok(int j, int k) const;
+    // Stand-in surface temperature of slice index k.
+    static double GetTPovrchNahradni(int k);
+
+    // Sizes and clears the field for the slab grid; segmentEnds are the machine's segment
+    // end positions (mm from the top of the mould), hladina the meniscus level (mm).
+    void Reset(const TFieldGeometry& grid, const std::vector<double>& segmentEnds, double hladina);
+
+    void ComputeTminTmax();
+    void ComputeTuhnuti(const TFieldGeometry& grid, const TTuhnutiInputs& in);
+
+    // Cast length (m); the setter also sets MaxIZ, the slice it reaches.
+    double Odlitadelka() const { return odlitadelka_; }
+    void SetOdlitadelka(double value, double dz);
+    int MinIZ() const { return 0; }
+    int MaxIZ() const { return maxIZ_; }
+    int MaxIZZmena() const { return 0; }
+    // Machine segments the per-segment tables were sized for by the last Reset.
+    int NSegmentu() const { return nSegmentu_; }
+
+    TFieldLimits Limits;
+
+    // Fields.
+    TPole3D PoleTeplot;                // [nw+1][nh+1][nz+1], °C
+    TPole3D PoleEntalpie;              // [nw+1][nh+1][nz+1], J/m³
+    TPole3D PoleTuhnuti;               // [nw+1][nh+1][3]: solidus, liquidus position (mm), time (s)
+    std::vector<int> SegmentIZ;        // [0] = 0; [s+1] = end slice of segment s
+    std::vector<double> EntalpieRezu;  // [nz+1], J over the half cross-section
+    std::vector<double> OdvedeneTeplo; // [nz+1], J between slice k and k+1
+    std::vector<double> OdvedeneTeploSegment; // J within each machine segment
+    std::vector<double> EntalpieSegmentu;     // J at the first slice of each segment
+    std::vector<double> PodilSolidus;         // % at or above the solidus
+    std::vector<double> PodilLikvidus;        // % at or above the liquidus
+
+    // Published values.
+    std::string FileName;
+    int nw = 0, nh = 0, nz = 0;
+    double Tmax = 0, Tmin = 0;
+    double MetalurgickaDelka = 0;
+    double MetalurgickyPool = 0;
+    double KonstantaTuhnuti = 0;
+    double VypocetPyrometr1 = 0, VypocetPyrometr2 = 0;
+    double VypocetPyrometr1a = 0, VypocetPyrometr2a = 0;
+    double VypocetPyrometrKr1 = 0, VypocetPyrometrKr2 = 0;
+    double VypocetPyrometrKr3 = 0, VypocetPyrometrKr4 = 0;
+    double CasTuhnutiMax = 0;
+    double kuraH1 = 0, kuraH2 = 0, kuraH3 = 0;
+    double kuraB1 = 0, kuraB2 = 0, kuraB3 = 0;
+    double kuraD1 = 0, kuraD2 = 0, kuraD3 = 0;
+    double CasodStartu = 0;
+    double Trvani = 0;
+    double TeplotniRozdil = 0;
+    double AktualniCas = 0;
+    double OdlitadelkaZmena = 0;
+    int cislovypoctu = 0;
+    std::string FileNameVysledky;
+    bool FileReady = false;
+
+private:
+    // The counts lie within the allocated field (guards the evaluation against counts
+    // set without resizing the arrays).
+    bool CountsFitField() const;
+    double FacePovrch(int i1, int j1, int i2, int j2, int k) const;
+    void SizeSegmentTables(int nSegmentu);
+    void SetSegmentEnds(const std::vector<double>& segmentEnds, double hladina, double dz);
+    int ClampSlice(int k) const;
+
+    double FrontPosition(int i, int j, int k, double limit, double dz) const;
+    void ComputeFronts(double dz, const TTuhnutiInputs& in);
+    void ComputeMaxima();
+    void ComputeHeatRemoved(const TFieldGeometry& grid);
+    void ComputeSegments();
+    double Share(int k, double limit) const;
+    void ComputeShares(double TS, double TL);
+    void ComputeKonstanta(double height, double v);
+    double MeanOfFour(int i0, int i1, int k) const;
+    void ComputePyrometers(const TFieldGeometry& grid, const TTuhnutiInputs& in);
+
+    double odlitadelka_ = 0;
+    int maxIZ_ = 0;
+    int nSegmentu_ = 0;
+};
