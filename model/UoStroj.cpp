@@ -104,26 +104,29 @@ void readMachine(TStroj& m, const TDbRow& r) {
     m.TypStroje = typFromSochory(r.GetString("SOCHORY"));
 }
 
-// Rows whose ID has no place in the arrays are skipped with a message.
+// Rows whose ID has no place in the arrays are skipped with a message. Accepted rows fill
+// the slots in ID order, so a gap in the IDs neither loses a segment at the next save
+// nor leaves a slot between them holding values no row gave.
 void readSegments(TStroj& m, const TDbRows& rows) {
-    std::bitset<TStroj::MaxSegmentu> seen;
+    std::size_t k = 0;
+    std::int64_t lastId = 0;
     for (const TDbRow& r : rows) {
         std::int64_t id = r.GetInt("ID", 0);
-        if (id < 1 || id > TStroj::MaxSegmentu) {
+        if (id < 1 || id > TStroj::MaxSegmentu || id == lastId) {
             LogHlaseni(907, "Segment stroje s ID " + std::to_string(id) +
                                 " je mimo rozsah 1 až 20, vynechán");
             continue;
         }
-        auto k = static_cast<std::size_t>(id - 1);
-        seen.set(k);
+        lastId = id;
         m.NazevSegmentu[k] = r.GetString("NAZEV");
         m.KotaStart[k] = r.GetDouble("KOTA_START");
         m.KotaEnd[k] = r.GetDouble("KOTA_END");
         m.SirkaStart[k] = r.GetDouble("SIRKA_START");
         m.SirkaEnd[k] = r.GetDouble("SIRKA_END");
+        ++k;
     }
-    if (seen.any())
-        m.NSegmentu = static_cast<int>(seen.count());
+    if (k > 0)
+        m.NSegmentu = static_cast<int>(k);
 }
 } // namespace
 

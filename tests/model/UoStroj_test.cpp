@@ -188,6 +188,22 @@ TEST(Stroj, SegmentsOutsideTheArraysAreSkipped) {
     EXPECT_NE(log.messages[2].second.find("21"), std::string::npos);
 }
 
+TEST(Stroj, IdGapKeepsEverySegmentAtTheNextSave) {
+    TMemoryDb db;
+    db.tables["SEGMENTY"] = {segmentRow(1, "S1", 0, 900, 250, 250),
+                             segmentRow(2, "S2", 900, 1740, 250, 250),
+                             segmentRow(5, "S5", 1740, 3000, 250, 250)};
+    TStroj m;
+    ASSERT_TRUE(m.LoadFromDB(db));
+    ASSERT_EQ(m.NSegmentu, 3);
+    EXPECT_EQ(m.NazevSegmentu[2], "S5");
+    EXPECT_EQ(m.KotaEnd[2], 3000);
+    ASSERT_TRUE(m.SaveToDB(db));
+    ASSERT_EQ(db.tables["SEGMENTY"].size(), 3u);
+    EXPECT_EQ(db.tables["SEGMENTY"][2].GetString("NAZEV"), "S5");
+    EXPECT_EQ(db.tables["SEGMENTY"][2].GetInt("ID"), 3);
+}
+
 TEST(Stroj, EmptyTablesAndErrorsKeepValues) {
     TMemoryDb db;
     TStroj m;
