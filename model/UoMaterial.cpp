@@ -21,11 +21,13 @@ const std::array<TPrvek, PocetPrvku - 1> PoradiSlozeni = {E::C,  E::Si, E::Mn, E
                                                           E::Ti, E::V,  E::Ca, E::B,  E::O, E::H};
 
 namespace {
-constexpr int idx(TPrvek e) { return static_cast<int>(e); }
+constexpr int idx(TPrvek e) {
+    return static_cast<int>(e);
+}
 
-constexpr std::array<const char*, PocetPrvku> Symboly = {
-    "C", "Si", "Mn", "P", "S", "Ni", "Cu", "Co", "Cr", "Al",
-    "Mo", "N", "Nb", "Ti", "V", "Ca", "B", "O", "H"};
+constexpr std::array<const char*, PocetPrvku> Symboly = {"C",  "Si", "Mn", "P",  "S", "Ni", "Cu",
+                                                         "Co", "Cr", "Al", "Mo", "N", "Nb", "Ti",
+                                                         "V",  "Ca", "B",  "O",  "H"};
 
 // Database column of an element: its symbol in upper case.
 std::string SloupecPrvku(TPrvek e) {
@@ -37,13 +39,13 @@ std::string SloupecPrvku(TPrvek e) {
 
 // Element columns of TOCEL in table order (O has no column).
 constexpr std::array<TPrvek, PocetPrvku - 1> SloupceOcel = {
-    E::C,  E::Si, E::Mn, E::P, E::S,  E::Cu, E::Cr, E::Ni, E::Al,
+    E::C,  E::Si, E::Mn, E::P,  E::S, E::Cu, E::Cr, E::Ni, E::Al,
     E::Mo, E::Co, E::V,  E::Ti, E::B, E::Ca, E::H,  E::N,  E::Nb};
 
 // Elements of a grade row with value, minimum and maximum (Co has only the range).
-constexpr std::array<TPrvek, PocetPrvku - 2> PrvkyZnacky = {
-    E::C, E::Si, E::Mn, E::P, E::S, E::Cu, E::Cr, E::Ni, E::Al,
-    E::Mo, E::V, E::Ti, E::B, E::Ca, E::H, E::N, E::Nb};
+constexpr std::array<TPrvek, PocetPrvku - 2> PrvkyZnacky = {E::C,  E::Si, E::Mn, E::P,  E::S, E::Cu,
+                                                            E::Cr, E::Ni, E::Al, E::Mo, E::V, E::Ti,
+                                                            E::B,  E::Ca, E::H,  E::N,  E::Nb};
 
 struct TZpravaRozsahu {
     int kod;
@@ -51,24 +53,15 @@ struct TZpravaRozsahu {
 };
 // Messages of the range check, indexed by TPrvek.
 const std::array<TZpravaRozsahu, PocetPrvku> ZpravyRozsahu = {{
-    {666, "Složení uhlíku mimo rozsah"},
-    {667, "Složení křemíku mimo rozsah"},
-    {668, "Složení manganu mimo rozsah"},
-    {669, "Složení fosforu mimo rozsah"},
-    {670, "Složení síry mimo rozsah"},
-    {671, "Složení niklu mimo rozsah"},
-    {672, "Složení mědi mimo rozsah"},
-    {674, "Složení cobaltu mimo rozsah"},
-    {673, "Složení chrómu mimo rozsah"},
-    {675, "Složení hliníku mimo rozsah"},
-    {676, "Složení molybdenu mimo rozsah"},
-    {677, "Složení dusíku mimo rozsah"},
-    {678, "Složení niobu mimo rozsah"},
-    {679, "Složení titanu mimo rozsah"},
-    {680, "Složení vanadu mimo rozsah"},
-    {681, "Složení vápníku mimo rozsah"},
-    {682, "Složení bóru mimo rozsah"},
-    {683, "Složení kyslíku mimo rozsah"},
+    {666, "Složení uhlíku mimo rozsah"},    {667, "Složení křemíku mimo rozsah"},
+    {668, "Složení manganu mimo rozsah"},   {669, "Složení fosforu mimo rozsah"},
+    {670, "Složení síry mimo rozsah"},      {671, "Složení niklu mimo rozsah"},
+    {672, "Složení mědi mimo rozsah"},      {674, "Složení cobaltu mimo rozsah"},
+    {673, "Složení chrómu mimo rozsah"},    {675, "Složení hliníku mimo rozsah"},
+    {676, "Složení molybdenu mimo rozsah"}, {677, "Složení dusíku mimo rozsah"},
+    {678, "Složení niobu mimo rozsah"},     {679, "Složení titanu mimo rozsah"},
+    {680, "Složení vanadu mimo rozsah"},    {681, "Složení vápníku mimo rozsah"},
+    {682, "Složení bóru mimo rozsah"},      {683, "Složení kyslíku mimo rozsah"},
     {684, "Složení vodíku mimo rozsah"},
 }};
 
@@ -93,21 +86,25 @@ std::string CtiText(const TDbRow& row, const std::string& column) {
 
 } // namespace
 
-const char* SymbolPrvku(TPrvek e) { return Symboly[idx(e)]; }
+const char* SymbolPrvku(TPrvek e) {
+    return Symboly[idx(e)];
+}
 
-double ComputeTlikvidusC(double C) { return C <= 0.5 ? 88.0 * C : 44.0 + 76.0 * (C - 0.5); }
+double ComputeTlikvidusC(double C) {
+    return C <= 0.5 ? 88.0 * C : 44.0 + 76.0 * (C - 0.5);
+}
 
-double ComputeTlikvidus(double C, double Si, double Mn, double Cu, double Cr, double Ni,
-                        double Mo, double Ti) {
-    const double s = 8.0 * Si + ComputeTlikvidusC(C) + 5.0 * Mn + 5.0 * Cu + 1.5 * Cr +
-                     4.0 * Ni + 2.0 * Mo + 18.0 * Ti;
+double ComputeTlikvidus(double C, double Si, double Mn, double Cu, double Cr, double Ni, double Mo,
+                        double Ti) {
+    const double s = 8.0 * Si + ComputeTlikvidusC(C) + 5.0 * Mn + 5.0 * Cu + 1.5 * Cr + 4.0 * Ni +
+                     2.0 * Mo + 18.0 * Ti;
     return 1536.6 - s - 1.0;
 }
 
 double ComputeTSolidus(double C, double Si, double Mn, double P, double S, double Ni, double Cr,
                        double Al) {
-    return 1536.0 - 251.0 * C - 12.3 * Si - 6.8 * Mn - 124.4 * P - 183.9 * S - 4.3 * Ni -
-           1.4 * Cr - 4.1 * Al;
+    return 1536.0 - 251.0 * C - 12.3 * Si - 6.8 * Mn - 124.4 * P - 183.9 * S - 4.3 * Ni - 1.4 * Cr -
+           4.1 * Al;
 }
 
 bool IsSpecialSteel(double Cr, double Mo, double Ni, double Mn, double Si) {
@@ -135,9 +132,9 @@ std::string ExtractWord(const std::string& line, int n) {
 // State
 
 ToMaterial::TTabulka::TTabulka()
-    : TabTeplota(MaxTeplot), TabEntalpie(MaxTeplot), TabKapacita(MaxTeplot),
-      TabVodivost(MaxTeplot), TabHustota(MaxTeplot), TabKontrakce(MaxTeplot), TabAlfa(MaxTeplot),
-      TabViskozita(MaxTeplot), TabZnacka(MaxTeplot) {}
+    : TabTeplota(MaxTeplot), TabEntalpie(MaxTeplot), TabKapacita(MaxTeplot), TabVodivost(MaxTeplot),
+      TabHustota(MaxTeplot), TabKontrakce(MaxTeplot), TabAlfa(MaxTeplot), TabViskozita(MaxTeplot),
+      TabZnacka(MaxTeplot) {}
 
 ToMaterial::TStav::TStav() {
     Slozeni[idx(E::C)] = 0.125;
@@ -325,15 +322,15 @@ double ToMaterial::TStav::GetTSolidus() {
 }
 
 TQuality ToMaterial::TStav::GetQuality() {
-    const bool special = IsSpecialSteel(Prvek(E::Cr), Prvek(E::Mo), Prvek(E::Ni), Prvek(E::Mn),
-                                        Prvek(E::Si));
+    const bool special =
+        IsSpecialSteel(Prvek(E::Cr), Prvek(E::Mo), Prvek(E::Ni), Prvek(E::Mn), Prvek(E::Si));
     Quality = special ? TQuality::SpecialSteel : TQuality::CarbonSteel;
     return Quality;
 }
 
 double ToMaterial::TStav::GetCekvivalent() const {
-    const double ce = Prvek(E::C) + 0.1 * Prvek(E::Si) + 0.04 * Prvek(E::Mn) -
-                      0.04 * Prvek(E::Cr) + 0.1 * Prvek(E::Ni) - 0.1 * Prvek(E::Mo);
+    const double ce = Prvek(E::C) + 0.1 * Prvek(E::Si) + 0.04 * Prvek(E::Mn) - 0.04 * Prvek(E::Cr) +
+                      0.1 * Prvek(E::Ni) - 0.1 * Prvek(E::Mo);
     return ce < 0.0 ? Prvek(E::C) : ce;
 }
 

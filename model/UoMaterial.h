@@ -35,8 +35,8 @@ const char* SymbolPrvku(TPrvek e);
 
 // Liquidus carbon term: 88·C up to 0.5 %, 44 + 76·(C - 0.5) above.
 double ComputeTlikvidusC(double C);
-double ComputeTlikvidus(double C, double Si, double Mn, double Cu, double Cr, double Ni,
-                        double Mo, double Ti);
+double ComputeTlikvidus(double C, double Si, double Mn, double Cu, double Cr, double Ni, double Mo,
+                        double Ti);
 double ComputeTSolidus(double C, double Si, double Mn, double P, double S, double Ni, double Cr,
                        double Al);
 // Alloyed steel: Cr ≥ 0.7, Mo ≥ 0.2, Ni ≥ 0.25, Mn ≥ 2.0 or Si ≥ 1.0 (all inclusive).
@@ -47,10 +47,10 @@ std::string ExtractWord(const std::string& line, int n);
 
 // Outcome of reading IDS data.
 enum class TIdsVysledek {
-    Nacteno,  // tables read and in force (IDSYes true)
-    Chybi,    // the file does not exist: IDSYes false, tables kept
-    Kratka,   // database text of fewer than 10 lines: nothing changed
-    Chybna    // a line could not be read: nothing changed
+    Nacteno, // tables read and in force (IDSYes true)
+    Chybi,   // the file does not exist: IDSYes false, tables kept
+    Kratka,  // database text of fewer than 10 lines: nothing changed
+    Chybna   // a line could not be read: nothing changed
 };
 
 class ToMaterial {
@@ -102,6 +102,7 @@ public:
 
     // The same per element by name: C(), SetC(), C_min(), SetC_min(), C_max(), C_ready(),
     // C_IDS(), SetC_IDS(), ... H_IDS().
+    // clang-format off
 #define ZORVIDA_PRVEK(E)                                                                           \
     double E() const { return Prvek(TPrvek::E); }                                                  \
     void Set##E(double v) { SetPrvek(TPrvek::E, v); }                                              \
@@ -112,6 +113,7 @@ public:
     bool E##_ready() const { return PrvekReady(TPrvek::E); }                                       \
     double E##_IDS() const { return PrvekIDS(TPrvek::E); }                                         \
     void Set##E##_IDS(double v) { SetPrvekIDS(TPrvek::E, v); }
+    // clang-format on
     ZORVIDA_PRVEK(C)
     ZORVIDA_PRVEK(Si)
     ZORVIDA_PRVEK(Mn)
@@ -280,8 +282,7 @@ private:
     TStav Kopie() const;
     // Lines of a text; a final line end does not start another line.
     static std::vector<std::string> RadkyTextu(const std::string& text);
-    static double RadekTabulky(const TStav& s, const std::vector<double> TTabulka::*sloupec,
-                               int i);
+    static double RadekTabulky(const TStav& s, const std::vector<double> TTabulka::*sloupec, int i);
     void ZapisRadek(std::vector<double> TTabulka::*sloupec, int i, double v);
 
     mutable std::mutex mutex_;

@@ -16,14 +16,18 @@
 using E = TPrvek;
 
 namespace {
-constexpr int idx(TPrvek e) { return static_cast<int>(e); }
+constexpr int idx(TPrvek e) {
+    return static_cast<int>(e);
+}
 
 // Display-table polynomials c0 + c1·T + c2·T² + c3·T³, T in °C.
 constexpr double PolyVodivost[4] = {58.676, -0.051, 2.321e-05, -9.405e-11};
 constexpr double PolyKapacita[4] = {392.035678, 1.12188, -0.00116357, 3.785874e-07};
 constexpr double PolyHustota[4] = {7870.0, -0.448, 0.0002643, -1.551e-07};
 
-double Polynom(const double (&c)[4], double T) { return c[0] + T * (c[1] + T * (c[2] + T * c[3])); }
+double Polynom(const double (&c)[4], double T) {
+    return c[0] + T * (c[1] + T * (c[2] + T * c[3]));
+}
 
 // Enthalpy from 0 °C: the integral of the specific-heat polynomial.
 double IntegralKapacity(double T) {
@@ -66,7 +70,9 @@ constexpr std::array<TKlic, 14> KliceHlavicky = {{{"C  =", E::C},
                                                   {"Ti =", E::Ti},
                                                   {"V  =", E::V}}};
 
-bool Mezera(char ch) { return ch == ' ' || ch == '\t'; }
+bool Mezera(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
 std::string_view Orizni(std::string_view s) {
     while (!s.empty() && Mezera(s.front()))
@@ -91,8 +97,12 @@ bool CtiCislo(std::string_view s, double& out) {
     return true;
 }
 
-bool JeHlavicka(const std::string& line) { return !line.empty() && line.front() == '#'; }
-bool JePrazdny(const std::string& line) { return Orizni(line).empty(); }
+bool JeHlavicka(const std::string& line) {
+    return !line.empty() && line.front() == '#';
+}
+bool JePrazdny(const std::string& line) {
+    return Orizni(line).empty();
+}
 
 // Reads the composition items of one header line; false when a value is not a number.
 bool CtiHlavicku(const std::string& line, TSlozeni& slozeni) {
@@ -156,8 +166,8 @@ std::string JmenoSouboru(const std::string& cesta) {
 // ("D:\...") is looked up there by its file name.
 std::filesystem::path CestaIds(const std::string& fileName,
                                const std::filesystem::path& adrMaterial) {
-    const bool windows = fileName.find('\\') != std::string::npos ||
-                         (fileName.size() >= 2 && fileName[1] == ':');
+    const bool windows =
+        fileName.find('\\') != std::string::npos || (fileName.size() >= 2 && fileName[1] == ':');
     if (windows)
         return adrMaterial / JmenoSouboru(fileName);
     const std::filesystem::path p(fileName);
@@ -383,7 +393,9 @@ TSolverMaterialTables ToMaterial::TStav::TabulkyResice() {
     return t;
 }
 
-TSolverMaterialTables ToMaterial::SolverTables() const { return Kopie().TabulkyResice(); }
+TSolverMaterialTables ToMaterial::SolverTables() const {
+    return Kopie().TabulkyResice();
+}
 
 // ---------------------------------------------------------------------------------------
 // Display table and rebuilding
@@ -434,8 +446,7 @@ bool ToMaterial::Recompute(const std::filesystem::path& adrMaterial) {
 // IDS data
 
 // Reads the lines into a new table and puts it in force only when every line was read.
-TIdsVysledek ToMaterial::TStav::NactiIds(const std::vector<std::string>& lines,
-                                         bool zDatabaze) {
+TIdsVysledek ToMaterial::TStav::NactiIds(const std::vector<std::string>& lines, bool zDatabaze) {
     if (zDatabaze && lines.size() < MinRadkuDatabaze)
         return TIdsVysledek::Kratka;
     const double prah = zDatabaze ? PrahDatabaze : PrahSouboru;
@@ -587,8 +598,18 @@ std::string ToMaterial::GetTabZnacka(int i) const {
     return i < 0 || i > d_.Nteplot ? std::string() : d_.Tab.TabZnacka[i];
 }
 
-void ToMaterial::SetTabTeplota(int i, double v) { ZapisRadek(&TTabulka::TabTeplota, i, v); }
-void ToMaterial::SetTabEntalpie(int i, double v) { ZapisRadek(&TTabulka::TabEntalpie, i, v); }
-void ToMaterial::SetTabKapacita(int i, double v) { ZapisRadek(&TTabulka::TabKapacita, i, v); }
-void ToMaterial::SetTabVodivost(int i, double v) { ZapisRadek(&TTabulka::TabVodivost, i, v); }
-void ToMaterial::SetTabHustota(int i, double v) { ZapisRadek(&TTabulka::TabHustota, i, v); }
+void ToMaterial::SetTabTeplota(int i, double v) {
+    ZapisRadek(&TTabulka::TabTeplota, i, v);
+}
+void ToMaterial::SetTabEntalpie(int i, double v) {
+    ZapisRadek(&TTabulka::TabEntalpie, i, v);
+}
+void ToMaterial::SetTabKapacita(int i, double v) {
+    ZapisRadek(&TTabulka::TabKapacita, i, v);
+}
+void ToMaterial::SetTabVodivost(int i, double v) {
+    ZapisRadek(&TTabulka::TabVodivost, i, v);
+}
+void ToMaterial::SetTabHustota(int i, double v) {
+    ZapisRadek(&TTabulka::TabHustota, i, v);
+}

@@ -24,9 +24,8 @@ struct ZachytHlaseni {
     std::vector<std::pair<int, std::string>> zpravy;
     ZachytHlaseni() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            zpravy.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { zpravy.emplace_back(code, text); });
     }
     ~ZachytHlaseni() {
         SetMessageListSink({});
@@ -80,8 +79,8 @@ TDbRow RadekZnacky(int id, int znacka, const std::string& soubor, const std::str
     r.SetString("SOUBOR", soubor);
     r.SetString("DATA", data);
     double v = 0.01;
-    for (const char* col : {"C", "SI", "MN", "P", "S", "CU", "CR", "NI", "AL", "MO", "V", "TI",
-                            "B", "CA", "H", "N", "NB"}) {
+    for (const char* col : {"C", "SI", "MN", "P", "S", "CU", "CR", "NI", "AL", "MO", "V", "TI", "B",
+                            "CA", "H", "N", "NB"}) {
         r.SetDouble(col, v);
         r.SetDouble(std::string(col) + "_MIN", v / 2);
         r.SetDouble(std::string(col) + "_MAX", v * 2);
@@ -105,10 +104,14 @@ struct CiselnyPripad {
 TEST(UoMaterial, NumericEdgeCases) {
     auto bezUhliku = [](ToMaterial& m) { m.SetC(0.0); };
     const std::vector<CiselnyPripad> pripady = {
-        {"liquidus of the default steel", [](ToMaterial& m) { return m.GetTlikvidus(); },
-         1517.5825, 1e-9},
+        {"liquidus of the default steel", [](ToMaterial& m) { return m.GetTlikvidus(); }, 1517.5825,
+         1e-9},
         {"solidus of the default steel",
-         [](ToMaterial& m) { m.GetTlikvidus(); return m.GetTSolidus(); }, 1492.8135, 1e-9},
+         [](ToMaterial& m) {
+             m.GetTlikvidus();
+             return m.GetTSolidus();
+         },
+         1492.8135, 1e-9},
         {"carbon equivalent", [](ToMaterial& m) { return m.GetCekvivalent(); }, 0.1805, 1e-12},
         {"carbon term at the break", [](ToMaterial&) { return ComputeTlikvidusC(0.5); }, 44.0, 0},
         {"carbon term above the break", [](ToMaterial&) { return ComputeTlikvidusC(1.0); }, 82.0,
@@ -116,12 +119,24 @@ TEST(UoMaterial, NumericEdgeCases) {
         {"carbon term below the break", [](ToMaterial&) { return ComputeTlikvidusC(0.25); }, 22.0,
          0},
         {"C = 0: liquidus from the nominal zeros",
-         [&](ToMaterial& m) { bezUhliku(m); return m.GetTlikvidus(); }, 1535.6, 1e-9},
+         [&](ToMaterial& m) {
+             bezUhliku(m);
+             return m.GetTlikvidus();
+         },
+         1535.6, 1e-9},
         {"C = 0: solidus 20 K below the liquidus",
-         [&](ToMaterial& m) { bezUhliku(m); m.GetTlikvidus(); return m.GetTSolidus(); }, 1515.6,
-         1e-9},
+         [&](ToMaterial& m) {
+             bezUhliku(m);
+             m.GetTlikvidus();
+             return m.GetTSolidus();
+         },
+         1515.6, 1e-9},
         {"C = 0: solidus against the stale liquidus 1536",
-         [&](ToMaterial& m) { bezUhliku(m); return m.GetTSolidus(); }, 1516.0, 1e-9},
+         [&](ToMaterial& m) {
+             bezUhliku(m);
+             return m.GetTSolidus();
+         },
+         1516.0, 1e-9},
         {"negative carbon equivalent gives C",
          [](ToMaterial& m) {
              m.SetSlozeni(TSlozeni{});
@@ -139,10 +154,10 @@ TEST(UoMaterial, NumericEdgeCases) {
         {"enthalpy 20", [](ToMaterial& m) { return m.GetEntalpie(20); }, 9582.545, 1e-8},
         {"density mid mushy", [](ToMaterial& m) { return m.GetHustota(1505.198); }, 7390.0145,
          1e-4},
-        {"conductivity mid mushy", [](ToMaterial& m) { return m.GetVodivost(1505.198); },
-         29.5267, 1e-4},
-        {"specific heat mid mushy", [](ToMaterial& m) { return m.GetKapacita(1505.198); },
-         803.0546, 1e-4},
+        {"conductivity mid mushy", [](ToMaterial& m) { return m.GetVodivost(1505.198); }, 29.5267,
+         1e-4},
+        {"specific heat mid mushy", [](ToMaterial& m) { return m.GetKapacita(1505.198); }, 803.0546,
+         1e-4},
         {"density 1550", [](ToMaterial& m) { return m.GetHustota(1550); }, 6980.0031, 1e-9},
         {"conductivity 1550", [](ToMaterial& m) { return m.GetVodivost(1550); }, 26.0, 0},
         {"specific heat 1550", [](ToMaterial& m) { return m.GetKapacita(1550); }, 840.0, 0},
@@ -167,13 +182,11 @@ TEST(UoMaterial, QualityThresholdsAreInclusive) {
         double hodnota;
         TQuality ocekavano;
     };
-    const Pripad pripady[] = {{E::Mn, 2.0, TQuality::SpecialSteel},
-                              {E::Si, 1.0, TQuality::SpecialSteel},
-                              {E::Ni, 0.25, TQuality::SpecialSteel},
-                              {E::Cr, 0.7, TQuality::SpecialSteel},
-                              {E::Mo, 0.2, TQuality::SpecialSteel},
-                              {E::Mn, 1.99, TQuality::CarbonSteel},
-                              {E::Ni, 0.24, TQuality::CarbonSteel}};
+    const Pripad pripady[] = {
+        {E::Mn, 2.0, TQuality::SpecialSteel},  {E::Si, 1.0, TQuality::SpecialSteel},
+        {E::Ni, 0.25, TQuality::SpecialSteel}, {E::Cr, 0.7, TQuality::SpecialSteel},
+        {E::Mo, 0.2, TQuality::SpecialSteel},  {E::Mn, 1.99, TQuality::CarbonSteel},
+        {E::Ni, 0.24, TQuality::CarbonSteel}};
     for (const Pripad& p : pripady) {
         ToMaterial m;
         EXPECT_EQ(m.StoredQuality(), TQuality::none);
@@ -191,9 +204,8 @@ TEST(UoMaterial, FreshCheckSlozeniLogsFourteenCodes) {
     ToMaterial m;
     ZachytHlaseni log;
     m.CheckSlozeni();
-    EXPECT_EQ(log.Kody(),
-              (std::vector<int>{666, 667, 668, 669, 670, 671, 672, 673, 675, 676, 677, 678, 679,
-                                680}));
+    EXPECT_EQ(log.Kody(), (std::vector<int>{666, 667, 668, 669, 670, 671, 672, 673, 675, 676, 677,
+                                            678, 679, 680}));
     EXPECT_EQ(log.zpravy.front().second, "Složení uhlíku mimo rozsah");
     EXPECT_EQ(log.zpravy[7].second, "Složení chrómu mimo rozsah");
     for (E e : {E::Co, E::Ca, E::B, E::O, E::H})
@@ -270,8 +282,8 @@ TEST(UoMaterial, InterpolationRowsAndEnds) {
     m.SetTabTeplota(1, 700);
     m.SetTabKapacita(1, 2.0);
     m.SetTabKapacita(2, 99.0); // beyond Nteplot: ignored
-    const std::pair<double, double> pripady[] = {
-        {650, 1.5}, {500, 1.0}, {700, 2.0}, {800, 2.0}, {600, 1.0}, {675, 1.75}};
+    const std::pair<double, double> pripady[] = {{650, 1.5}, {500, 1.0}, {700, 2.0},
+                                                 {800, 2.0}, {600, 1.0}, {675, 1.75}};
     for (auto [T, y] : pripady)
         EXPECT_DOUBLE_EQ(m.InterpolKapacita(T), y) << T;
     EXPECT_EQ(m.GetTabKapacita(2), 0.0);
@@ -418,8 +430,8 @@ TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
         const char* nazev;
         int znacka;
     };
-    for (const Pripad& p : {Pripad{"12050.um", "12050", 12050},
-                            Pripad{"S355J2.um", "S355J2", 99999}}) {
+    for (const Pripad& p :
+         {Pripad{"12050.um", "12050", 12050}, Pripad{"S355J2.um", "S355J2", 99999}}) {
         ToMaterial m;
         m.SetIDSYes(true);
         m.SetFileName(p.soubor);
@@ -475,8 +487,8 @@ TEST(UoMaterial, LoadZnackaReadsGradeAndDatabaseIds) {
     {
         ZachytHlaseni log;
         EXPECT_EQ(m.LoadZnacka(db, 11375), 4);
-        EXPECT_EQ(log.zpravy, (std::vector<std::pair<int, std::string>>{
-                                  {254, "Nejsou data z IDS"}}));
+        EXPECT_EQ(log.zpravy,
+                  (std::vector<std::pair<int, std::string>>{{254, "Nejsou data z IDS"}}));
         EXPECT_EQ(m.Nteplot(), 102); // the table stays
         EXPECT_EQ(m.Znacka(), 11375);
     }
