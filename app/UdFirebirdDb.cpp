@@ -12,6 +12,7 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -145,22 +146,68 @@ std::string insertStatement(const std::string& table, const std::vector<std::str
     return "INSERT INTO " + sqlName(table) + " (" + names + ") VALUES (" + marks + ")";
 }
 
+bool isNumberColumn(const QSqlField& field) {
+    switch (field.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value to bind for a column of the table. The driver turns text that is not a number
+// into 0 without a word, so text for a number column must be a number.
+bool columnValue(const QSqlRecord& columns, const std::string& name, const TDbValue& value,
+                 QVariant& bound, std::string& error) {
+    const int index = columns.indexOf(qs(name));
+    if (index < 0) {
+        error = "unknown column " + name;
+        return false;
+    }
+    if (std::holds_alternative<std::string>(value) && isNumberColumn(columns.field(index))) {
+        TDbRow probe;
+        probe.Set(name, value);
+        const double number = probe.GetDouble(name, std::nan(""));
+        if (std::isnan(number)) {
+            error = "column " + name + ": not a number: " + std::get<std::string>(value);
+            return false;
+        }
+        bound = QVariant(number);
+        return true;
+    }
+    bound = toVariant(value);
+    return true;
+}
+
 bool insertRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
                 std::string& error) {
+    const QSqlRecord columns = db.record(qs(table));
+    if (columns.isEmpty()) {
+        error = "unknown table " + table;
+        return false;
+    }
     QSqlQuery insert(db);
     std::vector<std::string> prepared;
     for (const TDbRow& row : rows) {
-        std::vector<std::string> columns = columnsOf(row);
-        if (columns != prepared) {
-            if (!insert.prepare(qs(insertStatement(table, columns)))) {
+        std::vector<std::string> names = columnsOf(row);
+        if (names != prepared) {
+            if (!insert.prepare(qs(insertStatement(table, names)))) {
                 error = errorText(insert.lastError());
                 return false;
             }
-            prepared = std::move(columns);
+            prepared = std::move(names);
         }
         int i = 0;
-        for (const auto& column : row.Columns())
-            insert.bindValue(i++, toVariant(column.second));
+        for (const auto& [name, value] : row.Columns()) {
+            QVariant bound;
+            if (!columnValue(columns, name, value, bound, error))
+                return false;
+            insert.bindValue(i++, bound);
+        }
         if (!insert.exec()) {
             error = errorText(insert.lastError());
             return false;
