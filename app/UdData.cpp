@@ -6,7 +6,9 @@
 
 TDMData::TDMData(std::filesystem::path tmpDir) : tmpDir_(std::move(tmpDir)) {}
 
-TDMData::~TDMData() { Disconnect(); }
+TDMData::~TDMData() {
+    Disconnect();
+}
 
 void TDMData::Connect(const TFbConnection& conn) {
     Disconnect();

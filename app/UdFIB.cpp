@@ -65,6 +65,9 @@ bool TDMFIB::createIfMissing(const TFbConnection& conn) {
     if (conn.Database.empty() || !IsLocalDatabasePath(conn.Database) ||
         std::filesystem::exists(FirebirdDatabaseName(conn.Database)))
         return false;
+    std::error_code ec; // a folder that cannot be made shows in the creation's error
+    std::filesystem::create_directories(
+        std::filesystem::path(FirebirdDatabaseName(conn.Database)).parent_path(), ec);
     std::string error;
     if (!CreateFirebirdDatabase(conn, SplitSqlScript(ModelSchemaScript()), error)) {
         LogHlaseni(708, "Nelze vytvořit lokální databázi: " + error);

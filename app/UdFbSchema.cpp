@@ -123,9 +123,13 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     return statements;
 }
 
-std::string_view ModelSchemaScript() { return ModelSchemaSql; }
+std::string_view ModelSchemaScript() {
+    return ModelSchemaSql;
+}
 
-std::string_view DemoDataScript() { return DemoDataSql; }
+std::string_view DemoDataScript() {
+    return DemoDataSql;
+}
 
 bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::string>& statements,
                             std::string& error) {

@@ -29,11 +29,17 @@ bool isIdentifier(const std::string& name) {
     return true;
 }
 
-std::string sqlName(const std::string& identifier) { return '"' + identifier + '"'; }
+std::string sqlName(const std::string& identifier) {
+    return '"' + identifier + '"';
+}
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-std::string errorText(const QSqlError& error) { return error.text().toStdString(); }
+std::string errorText(const QSqlError& error) {
+    return error.text().toStdString();
+}
 
 // "COLUMN" or "COLUMN ASC" / "COLUMN DESC" into an ORDER BY clause.
 bool orderClause(const std::string& orderBy, std::string& clause, std::string& error) {
@@ -108,7 +114,9 @@ TDbValue fromVariant(const QVariant& value) {
 
 // CHAR columns come back blank-padded to their byte length (four bytes a character in
 // UTF8); the value is the text without the padding, as Firebird compares it.
-bool isFixedText(const QSqlField& field) { return (field.typeID() & ~1) == SQL_TEXT; }
+bool isFixedText(const QSqlField& field) {
+    return (field.typeID() & ~1) == SQL_TEXT;
+}
 
 void trimPadding(TDbValue& value) {
     if (auto p = std::get_if<std::string>(&value))
@@ -144,6 +152,20 @@ std::string insertStatement(const std::string& table, const std::vector<std::str
         marks += marks.empty() ? "?" : ", ?";
     }
     return "INSERT INTO " + sqlName(table) + " (" + names + ") VALUES (" + marks + ")";
+}
+
+void readRows(QSqlQuery& query, TDbRows& rows) {
+    const QSqlRecord record = query.record();
+    while (query.next()) {
+        TDbRow row;
+        for (int i = 0; i < record.count(); ++i) {
+            TDbValue value = fromVariant(query.value(i));
+            if (isFixedText(record.field(i)))
+                trimPadding(value);
+            row.Set(record.fieldName(i).toUpper().toStdString(), std::move(value));
+        }
+        rows.push_back(std::move(row));
+    }
 }
 
 bool isNumberColumn(const QSqlField& field) {
@@ -289,7 +311,9 @@ void EnsureFirebirdLockFolder(const std::filesystem::path& tmpDir) {
 
 TFirebirdDb::TFirebirdDb() : name_(uniqueConnectionName()) {}
 
-TFirebirdDb::~TFirebirdDb() { Close(); }
+TFirebirdDb::~TFirebirdDb() {
+    Close();
+}
 
 bool TFirebirdDb::Open(const TFbConnection& conn, std::string& error) {
     Close();
@@ -338,29 +362,25 @@ bool TFirebirdDb::Select(const std::string& table, const TDbParams& where,
         error = "not connected";
         return false;
     }
-    QSqlQuery query(QSqlDatabase::database(name_, false));
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    const QSqlRecord columns = db.record(qs(table));
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(qs(sql))) {
         error = errorText(query.lastError());
         return false;
     }
-    for (std::size_t i = 0; i < where.size(); ++i)
-        query.bindValue(static_cast<int>(i), toVariant(where[i].second));
+    for (std::size_t i = 0; i < where.size(); ++i) {
+        QVariant bound;
+        if (!columnValue(columns, where[i].first, where[i].second, bound, error))
+            return false;
+        query.bindValue(static_cast<int>(i), bound);
+    }
     if (!query.exec()) {
         error = errorText(query.lastError());
         return false;
     }
-    const QSqlRecord record = query.record();
-    while (query.next()) {
-        TDbRow row;
-        for (int i = 0; i < record.count(); ++i) {
-            TDbValue value = fromVariant(query.value(i));
-            if (isFixedText(record.field(i)))
-                trimPadding(value);
-            row.Set(record.fieldName(i).toUpper().toStdString(), std::move(value));
-        }
-        rows.push_back(std::move(row));
-    }
+    readRows(query, rows);
     const bool ok = !query.lastError().isValid();
     if (!ok)
         error = errorText(query.lastError());
@@ -374,9 +394,10 @@ bool TFirebirdDb::Rewrite(const std::string& table, const TDbRows& rows, std::st
         error = "invalid table name: " + table;
     else if (checkColumns(rows, error) && !IsConnected())
         error = "not connected";
-    const bool ok = error.empty() &&
-                    inTransaction(QSqlDatabase::database(name_, false), error,
-                                  [&](QSqlDatabase& db) { return deleteAndInsert(db, table, rows, error); });
+    const bool ok =
+        error.empty() &&
+        inTransaction(QSqlDatabase::database(name_, false), error,
+                      [&](QSqlDatabase& db) { return deleteAndInsert(db, table, rows, error); });
     if (!ok)
         LogHlaseni(514, "Chyba při zápisu do databáze, tabulka " + table + ": " + error);
     return ok;

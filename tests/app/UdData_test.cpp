@@ -21,8 +21,10 @@ TEST_F(DMDataTest, UnopenableDatabaseIsReportedAndStartUpGoesOn) {
         TDMData data(folder_.Path());
         EXPECT_NO_THROW(data.Connect(conn));
         EXPECT_FALSE(data.Connected());
-        EXPECT_TRUE(messages.Has(511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj") ||
-                    messages.Has(705, "Nelze se připojit na databázi výsledků"));
+        EXPECT_TRUE(
+            messages.Has(511,
+                         "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj") ||
+            messages.Has(705, "Nelze se připojit na databázi výsledků"));
         EXPECT_FALSE(messages.Mentions(password));
         EXPECT_FALSE(std::filesystem::exists(conn.Database)); // never created here
     }

@@ -3,6 +3,7 @@
 #include "support/FirebirdTestSupport.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -74,15 +75,17 @@ protected:
         return {(folder_.Path() / "db" / "DolmiraZPO.fdb").string(), "SYSDBA", "masterkey"};
     }
 
+    // A path below a plain file: neither the folder nor the database can be made.
     TFbConnection unreachable() const {
-        return {(folder_.Path() / "no-such-folder" / "x.fdb").string(), "SYSDBA", "Heslo-Tajne-42"};
+        const auto file = folder_.Path() / "soubor.txt";
+        std::ofstream(file) << "x";
+        return {(file / "db" / "x.fdb").string(), "SYSDBA", "Heslo-Tajne-42"};
     }
 
     TTempFolder folder_;
 };
 
 TEST_F(DMFIBTest, MissingDatabaseIsCreatedThenFilledByTheDemoHook) {
-    std::filesystem::create_directories(folder_.Path() / "db");
     const TFbConnection conn = missingDatabase();
     int demoCalls = 0;
     TMessageCapture messages;
@@ -108,7 +111,6 @@ TEST_F(DMFIBTest, MissingDatabaseIsCreatedThenFilledByTheDemoHook) {
 }
 
 TEST_F(DMFIBTest, NewDatabaseWithTheBuiltInDemoScriptConnectsCleanly) {
-    std::filesystem::create_directories(folder_.Path() / "db");
     TMessageCapture messages;
     TDMFIB fib(folder_.Path());
     fib.Connect(missingDatabase());
@@ -128,6 +130,7 @@ TEST_F(DMFIBTest, UnreachableDatabaseIsReportedAndTheLoadStillRuns) {
                        }}});
     EXPECT_NO_THROW(fib.Connect(unreachable()));
     EXPECT_FALSE(fib.Connected());
+    EXPECT_TRUE(messages.HasCode(708));
     EXPECT_TRUE(messages.Has(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj"));
     EXPECT_FALSE(messages.HasCode(706));
     EXPECT_EQ(ran, std::vector<std::string>{"Channels"});
@@ -155,8 +158,9 @@ TEST_F(DMFIBTest, SaveWritesOnlyObjectsLoadedOrChangedAndGoesOnAfterAFailure) {
     TMessageCapture messages;
     {
         TDMFIB fib(folder_.Path());
-        fib.SetLoadSteps({step("Channels", loaded), step("Mould", loaded), step("Stroj", loaded, false),
-                          step("Slab", loaded, false), step("Material", loaded)});
+        fib.SetLoadSteps({step("Channels", loaded), step("Mould", loaded),
+                          step("Stroj", loaded, false), step("Slab", loaded, false),
+                          step("Material", loaded)});
         fib.SetSaveSteps({step("Channels", saved), throwing("Mould", saved, "disk je plný"),
                           step("Stroj", saved), step("Slab", saved), step("Material", saved)});
         fib.Connect(conn);
@@ -254,7 +258,8 @@ TEST(FirebirdServer, ModelRoundTripThroughAServer) {
         wrong.Password = std::string(password) + "x";
         data.Connect(wrong);
         EXPECT_FALSE(data.Connected());
-        EXPECT_TRUE(messages.Has(511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj"));
+        EXPECT_TRUE(messages.Has(
+            511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj"));
     }
     circuits.Names.clear();
     TDMFIB again(folder.Path());

@@ -20,11 +20,10 @@ const std::string Czech = "Žluťoučký kůň";
 const std::string CzechBlob = Czech + " úpěl ďábelské ódy\n" + std::string(5000, 'x');
 
 const std::set<std::string> ModelTables = {
-    "KANALY",        "EXPERIMENT_TRYSKY", "TRYSKY_VR",      "TRYSKY_MR",   "TRYSKY_BOK",
-    "VALCE_VR",      "VALCE_MR",          "VALCE_BOK",      "MATERIAL",    "PRASKY",
-    "KRYSTALIZATOR", "KRYSTALIZATOR_ROZ", "TRYSKY",         "SEKUNDAR",    "STROJ",
-    "SEGMENTY",      "ROZMER",            "TECHNOLOGIE",    "TOCEL",       "CHLADICIKRIVKA",
-    "PREHRATI"};
+    "KANALY",   "EXPERIMENT_TRYSKY", "TRYSKY_VR", "TRYSKY_MR", "TRYSKY_BOK",    "VALCE_VR",
+    "VALCE_MR", "VALCE_BOK",         "MATERIAL",  "PRASKY",    "KRYSTALIZATOR", "KRYSTALIZATOR_ROZ",
+    "TRYSKY",   "SEKUNDAR",          "STROJ",     "SEGMENTY",  "ROZMER",        "TECHNOLOGIE",
+    "TOCEL",    "CHLADICIKRIVKA",    "PREHRATI"};
 
 const std::set<std::string> FlagColumns = {"UKLADAT", "SOCHORY", "NODEYES", "POCITAPRAVOU",
                                            "DESKOVYYES"};
@@ -205,8 +204,8 @@ TEST_F(FirebirdDbTest, FailureInTheMiddleOfARewriteKeepsTheOldRows) {
         SCOPED_TRACE(c.what);
         TMessageCapture messages;
         error.clear();
-        EXPECT_FALSE(db_.Rewrite("SEKUNDAR", {circuit(1, "nový 1"), c.row, circuit(3, "nový 3")},
-                                 error));
+        EXPECT_FALSE(
+            db_.Rewrite("SEKUNDAR", {circuit(1, "nový 1"), c.row, circuit(3, "nový 3")}, error));
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(messages.HasCode(514));
         const TDbRows rows = selectAll("SEKUNDAR");
@@ -259,8 +258,9 @@ TEST_F(FirebirdDbTest, CoolingCurvesOfOneCurveAndThicknessOrderedByCircuit) {
     ASSERT_TRUE(db_.Rewrite("CHLADICIKRIVKA", rows, error)) << error;
 
     TDbRows selected;
-    ASSERT_TRUE(db_.Select("CHLADICIKRIVKA", {{"KRIVKA", std::int64_t{2}}, {"ROZMER", std::int64_t{250}}},
-                           "OKRUH", selected, error))
+    ASSERT_TRUE(db_.Select("CHLADICIKRIVKA",
+                           {{"KRIVKA", std::int64_t{2}}, {"ROZMER", std::int64_t{250}}}, "OKRUH",
+                           selected, error))
         << error;
     std::vector<std::int64_t> ids, circuits;
     for (const TDbRow& r : selected) {
@@ -273,8 +273,9 @@ TEST_F(FirebirdDbTest, CoolingCurvesOfOneCurveAndThicknessOrderedByCircuit) {
     EXPECT_EQ(circuits, (std::vector<std::int64_t>{1, 2, 3, 13}));
 
     // Before the parameters match anything the select is empty.
-    ASSERT_TRUE(db_.Select("CHLADICIKRIVKA", {{"KRIVKA", std::int64_t{0}}, {"ROZMER", std::int64_t{0}}},
-                           "OKRUH", selected, error));
+    ASSERT_TRUE(db_.Select("CHLADICIKRIVKA",
+                           {{"KRIVKA", std::int64_t{0}}, {"ROZMER", std::int64_t{0}}}, "OKRUH",
+                           selected, error));
     EXPECT_TRUE(selected.empty());
 }
 
@@ -301,6 +302,9 @@ TEST_F(FirebirdDbTest, NamesThatAreNotPlainIdentifiersAreRefused) {
     EXPECT_FALSE(db_.Select("STROJ", {}, "ID SIDEWAYS", rows, error));
     EXPECT_FALSE(db_.Select("STROJ", {{"NAZEV = NAZEV OR 1", std::int64_t{1}}}, "", rows, error));
     EXPECT_FALSE(db_.Select("stroj", {}, "", rows, error));
+    // Text where a number is kept would match 0 once the driver converted it.
+    EXPECT_FALSE(db_.Select("STROJ", {{"PROUD", std::string("abc")}}, "", rows, error));
+    EXPECT_FALSE(db_.Select("STROJ", {{"NEEXISTUJE", std::int64_t{0}}}, "", rows, error));
     TDbRow bad;
     bad.SetInt("ID", 1);
     bad.SetString("NAZEV\") VALUES ('x')--", "x");
@@ -344,9 +348,9 @@ TEST(SqlScript, SplitsAtSemicolonsOutsideQuotesAndComments) {
 
 TEST(SqlScript, SchemaScriptIsCompiledIn) {
     const auto statements = SplitSqlScript(ModelSchemaScript());
-    const auto tables = std::count_if(statements.begin(), statements.end(), [](const std::string& s) {
-        return s.rfind("CREATE TABLE", 0) == 0;
-    });
+    const auto tables =
+        std::count_if(statements.begin(), statements.end(),
+                      [](const std::string& s) { return s.rfind("CREATE TABLE", 0) == 0; });
     EXPECT_EQ(tables, 21);
 }
 
@@ -393,7 +397,8 @@ TEST(DatabaseCreation, BadStatementLeavesNoDatabaseBehind) {
     TTempFolder tmp;
     TFbConnection conn{(tmp.Path() / "x.fdb").string(), "SYSDBA", ""};
     std::string error;
-    EXPECT_FALSE(CreateFirebirdDatabase(conn, {"CREATE TABLE A (ID INTEGER)", "CREATE TABLE"}, error));
+    EXPECT_FALSE(
+        CreateFirebirdDatabase(conn, {"CREATE TABLE A (ID INTEGER)", "CREATE TABLE"}, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(conn.Database));
 }

@@ -43,9 +43,8 @@ class TMessageCapture {
 public:
     TMessageCapture() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            messages_.emplace_back(code, text);
-        });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { messages_.emplace_back(code, text); });
     }
     ~TMessageCapture() { SetMessageListSink(nullptr); }
     TMessageCapture(const TMessageCapture&) = delete;
@@ -61,9 +60,8 @@ public:
                            [code](const auto& m) { return m.first == code; });
     }
     bool Mentions(const std::string& part) const {
-        return std::any_of(messages_.begin(), messages_.end(), [&](const auto& m) {
-            return m.second.find(part) != std::string::npos;
-        });
+        return std::any_of(messages_.begin(), messages_.end(),
+                           [&](const auto& m) { return m.second.find(part) != std::string::npos; });
     }
 
 private:
