@@ -16,13 +16,13 @@
 namespace {
 
 const std::array<TDruhPanelu, PocetDruhuPanelu> Druhy = {{
-    {1, "TFKrivky", "Teplotní křivky", 0, "", 223,
-     "Zavření panelu grafu křivek teplotní historie", true},
+    {1, "TFKrivky", "Teplotní křivky", 0, "", 223, "Zavření panelu grafu křivek teplotní historie",
+     true},
     {2, "TFPasma", "Teplotní pásma", 0, "", 133, "Zavřen panel zobrazení teplotních pásem", true},
     {3, "TFCCM3D", "Teplotní pole", 0, "", 466, "Zavření panelu zobrazení 3D teplotního pole",
      false},
-    {4, "TFProfil", "Grafy teplotního profilu", 0, "", 445,
-     "Ukončeno zobrazení povrchových teplot", true},
+    {4, "TFProfil", "Grafy teplotního profilu", 0, "", 445, "Ukončeno zobrazení povrchových teplot",
+     true},
     {5, "TFGrafML", "Graf kužele tuhnutí", 0, "", 330, "Zavřen panel grafu izosolidu a izolikvidu",
      true},
     {6, "TFGrafInterval", "Interval tuhnutí", 0, "", 326, "Zavřen panel grafu intervalu tuhnutí",

@@ -3,8 +3,8 @@
 // tool bar, the footer of the kind, the JPEG picture button, and the ReDraw contract.
 #pragma once
 
-#include "results/UtGrafKonvence.h"
 #include "results/UtGrafKontext.h"
+#include "results/UtGrafKonvence.h"
 #include "results/UtGraphEx.h"
 
 #include <QImage>
@@ -55,8 +55,8 @@ public:
     int ZavriKod() const { return ZavriPanelKod(Druh.Kind); }
     const TGrafKontext& Kontext() const { return *Kon; }
 
-    TGraphEx* Chart() const { return Graf; }   // null for views without a 2-D chart
-    QVBoxLayout* Telo() const { return TeloL; }  // the view's own widgets, below the chart
+    TGraphEx* Chart() const { return Graf; }    // null for views without a 2-D chart
+    QVBoxLayout* Telo() const { return TeloL; } // the view's own widgets, below the chart
     QHBoxLayout* BottomPanel() const { return Panel; }
     QPushButton* OkButton() const { return Ok; } // null for the kind without OK
 
@@ -79,8 +79,7 @@ public:
     // Connects the close request; always queued, so that the receiver may free the view.
     template <class Slot>
     QMetaObject::Connection ConnectZavriPanel(const QObject* receiver, Slot slot) {
-        return connect(this, &TFGraf::ZavriPanel, receiver, std::move(slot),
-                       Qt::QueuedConnection);
+        return connect(this, &TFGraf::ZavriPanel, receiver, std::move(slot), Qt::QueuedConnection);
     }
 
 public slots:

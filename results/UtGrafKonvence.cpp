@@ -10,7 +10,7 @@ const QString StitekSegmentu = QStringLiteral("segmenty");
 const QString StitekZon = QStringLiteral("zony");
 const QString StitekPasma = QStringLiteral("pasmo-tuhnuti");
 constexpr double NejmensiKonecSegmentu = 1.0; // mm; a smaller end closes the list
-constexpr int VyskaPopisu = 14;                // pixels
+constexpr int VyskaPopisu = 14;               // pixels
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -33,8 +33,7 @@ QCPItemText* PopisSegmentu(TGraphEx& chart, const TGrafKontext& k, TSegmentPopis
     const bool cislo = popis == TSegmentPopis::Cislo;
     const QString text = cislo ? QStringLiteral("Seg.%1").arg(i) : Q(k.NazevSegmentu[i]);
     const QColor barva = popis == TSegmentPopis::NazevNad ? Qt::black : Qt::red;
-    QCPItemText* label =
-        chart.AddNote(text, barva, VyskaPopisu, popis == TSegmentPopis::NazevMezi);
+    QCPItemText* label = chart.AddNote(text, barva, VyskaPopisu, popis == TSegmentPopis::NazevMezi);
     QCPItemPosition* p = label->position;
     if (popis == TSegmentPopis::NazevMezi) {
         // Half way between the previous line (the origin for the first) and this one.

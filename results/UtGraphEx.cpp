@@ -79,9 +79,9 @@ void TGraphEx::BuildToolBar() {
 void TGraphEx::RebuildLayout() {
     QCPLayoutGrid* grid = Graf->plotLayout();
     QCPLegend* legend = Graf->legend;
-    for (QCPLayoutElement* e : {static_cast<QCPLayoutElement*>(Titulek),
-                                static_cast<QCPLayoutElement*>(legend),
-                                static_cast<QCPLayoutElement*>(Paticka)})
+    for (QCPLayoutElement* e :
+         {static_cast<QCPLayoutElement*>(Titulek), static_cast<QCPLayoutElement*>(legend),
+          static_cast<QCPLayoutElement*>(Paticka)})
         if (e->layout() == grid)
             grid->take(e);
     grid->simplify();
@@ -207,8 +207,7 @@ QCPItemRect* TGraphEx::AddBand(QCPAxis* axis, double from, double to, const QBru
     return band;
 }
 
-QCPItemText* TGraphEx::AddNote(const QString& text, const QColor& color, int pixelSize,
-                               bool bold) {
+QCPItemText* TGraphEx::AddNote(const QString& text, const QColor& color, int pixelSize, bool bold) {
     auto* note = new QCPItemText(Graf);
     note->setLayer(VrstvaZnacek);
     note->setText(text);
@@ -351,9 +350,9 @@ bool TGraphEx::SavePdf(QIODevice& out, QSize size) {
     pdf.setTitle(Title());
     // One chart pixel is one point of the page, which is exactly as large as the chart.
     pdf.setResolution(72);
-    pdf.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QCPPainter painter;
     if (!painter.begin(&pdf))
         return false;

@@ -49,8 +49,10 @@ public:
 
     // Marker lines across the plot at a position of an axis (vertical: bottom axis,
     // horizontal: left axis, unless another axis is given).
-    TGraphLine* AddVLine(double x, const QPen& pen, bool draggable = false, QCPAxis* axis = nullptr);
-    TGraphLine* AddHLine(double y, const QPen& pen, bool draggable = false, QCPAxis* axis = nullptr);
+    TGraphLine* AddVLine(double x, const QPen& pen, bool draggable = false,
+                         QCPAxis* axis = nullptr);
+    TGraphLine* AddHLine(double y, const QPen& pen, bool draggable = false,
+                         QCPAxis* axis = nullptr);
     // A colour band across the plot from `from` to `to` on the given axis, behind the series.
     QCPItemRect* AddBand(QCPAxis* axis, double from, double to, const QBrush& brush);
     // A text note; its top-left corner is placed by the caller through position (in plot

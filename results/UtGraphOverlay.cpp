@@ -1,7 +1,6 @@
 #include "results/UtGraphOverlay.h"
 
-TGraphOverlay::TGraphOverlay(QCustomPlot* plot, const QString& layer)
-    : QCPLayerable(plot, layer) {}
+TGraphOverlay::TGraphOverlay(QCustomPlot* plot, const QString& layer) : QCPLayerable(plot, layer) {}
 
 void TGraphOverlay::applyDefaultAntialiasingHint(QCPPainter* painter) const {
     applyAntialiasingHint(painter, mAntialiased, QCP::aeOther);

@@ -32,7 +32,9 @@ struct TempDir {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
-    QString File(const std::string& name) const { return QString::fromStdString((path / name).string()); }
+    QString File(const std::string& name) const {
+        return QString::fromStdString((path / name).string());
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path))
@@ -70,7 +72,8 @@ struct Hlaseni {
     std::vector<std::pair<int, std::string>> list;
     Hlaseni() {
         ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) { list.emplace_back(code, text); });
+        SetMessageListSink(
+            [this](int code, const std::string& text) { list.emplace_back(code, text); });
     }
     ~Hlaseni() { SetMessageListSink(nullptr); }
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,10 @@ TEST(ViewFrame, FooterOfTheKindFromTheContext) {
     TestView view(1, k);
     view.SetPaticka(view.Paticka());
     EXPECT_EQ(view.Chart()->Footer(),
-              (QStringList{"Průtoky:   1,   1,   1,   1,   1,   1,   1,   1,   1,   1,   1,  1,   1 l/min",
-                           "Rychlost: 1,20 m/min, Přehřátí:  30 °C, Délka:     2,50 m",
-                           "Tavba: A1; Jakost: 7; Profil: 1000 x  200 mm"}));
+              (QStringList{
+                  "Průtoky:   1,   1,   1,   1,   1,   1,   1,   1,   1,   1,   1,  1,   1 l/min",
+                  "Rychlost: 1,20 m/min, Přehřátí:  30 °C, Délka:     2,50 m",
+                  "Tavba: A1; Jakost: 7; Profil: 1000 x  200 mm"}));
     // The context is read at every call: the main window refreshes it before a redraw.
     k.Meltage = "B2";
     view.SetPaticka(view.Paticka());
@@ -171,6 +173,19 @@ TEST(ViewFrame, SavePictureWritesJpegOrNothingOnCancel) {
     EXPECT_EQ(static_cast<unsigned char>(data[1]), 0xD8);
     EXPECT_EQ(QImage(file).size(), QSize(50, 40));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"rezy.jpg"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ViewFrame, CentresOnTheScreenHalvingTowardZero) {
+    const TGrafKontext k;
+    TestView view(1, k);
+    view.resize(301, 201);
+    view.CentreOnScreen();
+    const QRect screen = view.screen()->geometry();
+    EXPECT_EQ(view.pos(), QPoint((screen.width() - 301) / 2, (screen.height() - 201) / 2));
 }
 
 } // namespace

@@ -44,7 +44,8 @@ TEST(FooterLines, SingleLinesUseTheDisplaySeparator) {
 
     TGrafKontext tecka = k;
     tecka.DecSep = '.';
-    EXPECT_EQ(RadekRychlost(tecka, 1.5), "Rychlost: 0.85 m/min, Přehřátí:  27 °C, Délka:     1.50 m");
+    EXPECT_EQ(RadekRychlost(tecka, 1.5),
+              "Rychlost: 0.85 m/min, Přehřátí:  27 °C, Délka:     1.50 m");
 }
 
 TEST(FooterLines, EachKindInItsOrder) {

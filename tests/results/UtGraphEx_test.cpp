@@ -24,7 +24,8 @@ struct ChartTest : ::testing::Test {
         chart.show();
         QApplication::processEvents();
     }
-    QCPGraph* Line(const QString& name, const QColor& color, std::vector<std::pair<double, double>> pts) {
+    QCPGraph* Line(const QString& name, const QColor& color,
+                   std::vector<std::pair<double, double>> pts) {
         QCPGraph* g = chart.AddLineSeries(name, color, 2);
         for (auto [x, y] : pts)
             g->addData(x, y);
@@ -203,8 +204,9 @@ TEST_F(ChartTest, DateTimeAxisShowsTheWallClock) {
     EXPECT_EQ(ticker->dateTimeFormat(), "dd.MM.yyyy hh:mm");
     EXPECT_EQ(ticker->timeZone(), QTimeZone::utc());
     const double key = TGraphEx::DateTimeKey(45000.5);
-    EXPECT_EQ(QCPAxisTickerDateTime::keyToDateTime(key).toTimeZone(ticker->timeZone()).toString(
-                  "dd.MM.yyyy hh:mm"),
+    EXPECT_EQ(QCPAxisTickerDateTime::keyToDateTime(key)
+                  .toTimeZone(ticker->timeZone())
+                  .toString("dd.MM.yyyy hh:mm"),
               "15.03.2023 12:00");
 }
 
