@@ -61,8 +61,8 @@ namespace {
 constexpr std::size_t NoNode = std::numeric_limits<std::size_t>::max();
 
 // Flux toward the next slice: conduction minus the upwind advective outflow.
-inline double FluxDown(double Gz, double ZAdv, const double* lam, const double* dlam,
-                       double Tc, double Td, double Hc) {
+inline double FluxDown(double Gz, double ZAdv, const double* lam, const double* dlam, double Tc,
+                       double Td, double Hc) {
     return Gz * konti::Vodivost(lam, dlam, (Tc + Td) / 2.0) * (Td - Tc) - ZAdv * Hc;
 }
 } // namespace
@@ -278,8 +278,7 @@ void TKontiKernel::SweepChunk(int t) {
 
 // One row (fixed j, k) of the step: JKind 0 = small-radius face row, 1 = inner row,
 // 2 = large-radius face row.
-template <int JKind, bool LastSlice>
-void TKontiKernel::SweepRow(TThreadWork& w, int k, int j) {
+template <int JKind, bool LastSlice> void TKontiKernel::SweepRow(TThreadWork& w, int k, int j) {
     const int nw = sit_.nw;
     const std::size_t plane = plane_;
     const std::size_t n0 = sit_.Index(0, j, k);

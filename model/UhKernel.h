@@ -169,8 +169,9 @@ inline double TeplotaRychle(const double* Hv, double H, double Tg, double Tminim
         const double lo = Hv[i - below], hi = Hv[i + 1 - below];
         const double ref = Hv[i + 1 - 2 * below];
         const double d = hi - lo;
-        const bool found = below ? lo < H : H <= hi;
-        if (found && d != 0.0)
+        // One of the two bounds holds by the choice of below; the other decides.
+        const bool found = (lo < H) & (H <= hi) & (d != 0.0);
+        if (found)
             return (i + 1 - 2 * below) + (H - ref) / d;
     }
     return Teplota(Hv, H, Tg, Tminimalni);
@@ -240,8 +241,7 @@ private:
     void BuildCoefficients();
     void UpdateAdvection();
     void SweepChunk(int t);
-    template <int JKind, bool LastSlice>
-    void SweepRow(TThreadWork& w, int k, int j);
+    template <int JKind, bool LastSlice> void SweepRow(TThreadWork& w, int k, int j);
     void InterfaceFluxes(TThreadWork& w, int k);
     void WorkerLoop(int t);
 

@@ -9,8 +9,12 @@ namespace {
 constexpr int KodChyby = 889;
 constexpr int TableLast = konti::TabulkaMax;
 
-bool Kladne(double x) { return std::isfinite(x) && x > 0.0; }
-bool VRozsahu(double x, double lo, double hi) { return std::isfinite(x) && x >= lo && x <= hi; }
+bool Kladne(double x) {
+    return std::isfinite(x) && x > 0.0;
+}
+bool VRozsahu(double x, double lo, double hi) {
+    return std::isfinite(x) && x >= lo && x <= hi;
+}
 
 double Sekundy(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -35,8 +39,7 @@ double StableStep(const TKontiSit& s, double lambdaMax, double kapacitaMin, doub
     const double dx = s.dx(), dy = s.dy(), dz = s.dz;
     const double a = lambdaMax / kapacitaMin;
     const double rate = 2.0 * a * (1.0 / (dx * dx) + 1.0 / (dy * dy) + 1.0 / (dz * dz)) +
-                        2.0 * alfaMax / kapacitaMin * (1.0 / dx + 1.0 / dy) +
-                        castSpeed / 60.0 / dz;
+                        2.0 * alfaMax / kapacitaMin * (1.0 / dx + 1.0 / dy) + castSpeed / 60.0 / dz;
     return rate > 0.0 ? 1.0 / rate : INFINITY;
 }
 
@@ -51,7 +54,9 @@ double AlfaLimit(double alfaMapMax, double tokoliMin, double TCast) {
     return hrad + std::max(alfaMapMax, hconv);
 }
 
-std::string Cislo(double x, int decimals, char sep) { return FormatFixed(x, 0, decimals, sep); }
+std::string Cislo(double x, int decimals, char sep) {
+    return FormatFixed(x, 0, decimals, sep);
+}
 
 bool CheckGrid(const TKontiParametry& p) {
     if (p.nw >= 2 && p.nh >= 2 && p.nz >= 2 && Kladne(p.HalfWidthM) && Kladne(p.HeightM) &&
@@ -144,8 +149,7 @@ double TKontiModel::MezStability(const TKontiSit& sit, const TSolverMaterialTabl
     return StableStep(sit, MaxVodivost(tables), MinKapacita(tables), castSpeed, alfaMax);
 }
 
-double TKontiModel::MaxAlfaOkraje(const TKontiOkraje& okraje, const TKontiSit& sit,
-                                  double TCast) {
+double TKontiModel::MaxAlfaOkraje(const TKontiOkraje& okraje, const TKontiSit& sit, double TCast) {
     double alfaMax = 0.0, tokoliMin = INFINITY;
     for (int f = 0; f < SideCount; ++f) {
         const int nodes = f == Bok ? sit.nh : sit.nw;
@@ -223,10 +227,9 @@ bool TKontiModel::Init(const TSolverMaterialTables& tables, const TKontiOkraje& 
         return false;
     const double hvMax = tables.Hv.back();
     const bool startOk =
-        pocatecniH.empty() ||
-        (pocatecniH.size() == sit.Pocet() &&
-         std::all_of(pocatecniH.begin(), pocatecniH.end(),
-                     [hvMax](double h) { return h >= 0.0 && h <= hvMax; }));
+        pocatecniH.empty() || (pocatecniH.size() == sit.Pocet() &&
+                               std::all_of(pocatecniH.begin(), pocatecniH.end(),
+                                           [hvMax](double h) { return h >= 0.0 && h <= hvMax; }));
     if (!startOk) {
         LogHlaseni(KodChyby, "Počáteční entalpie neodpovídá síti výpočtu nebo leží mimo tabulku "
                              "materiálu");
@@ -391,7 +394,8 @@ void TKontiModel::Execute(std::stop_token stop) {
                 reason = TEndReason::Divergence;
                 text = "Výpočet diverguje: entalpie uzlu (" + std::to_string(d.i) + ", " +
                        std::to_string(d.j) + ", " + std::to_string(d.k) + ") v čase " +
-                       Cislo(t, 3, aktivni_.DecSep) + " s leží mimo tabulku materiálu; výpočet "
+                       Cislo(t, 3, aktivni_.DecSep) +
+                       " s leží mimo tabulku materiálu; výpočet "
                        "ukončen, zmenšete časový krok";
                 LogHlaseni(KodChyby, text);
                 break;

@@ -45,8 +45,8 @@ struct TKontiParametry {
 // What an output hands over: the field after the step and the progress values.
 struct TOutputData {
     int nw = 0, nh = 0, nz = 0;
-    std::span<const double> T; // °C, node (i, j, k) at (k * nh + j) * nw + i
-    std::span<const double> H; // J/m³, same layout
+    std::span<const double> T;   // °C, node (i, j, k) at (k * nh + j) * nw + i
+    std::span<const double> H;   // J/m³, same layout
     double Trvani = 0.0;         // s of wall time since the previous output
     double TeplotniRozdil = 0.0; // K, change of the monitored node since the previous output
     double AktualniCas = 0.0;    // s of model time
@@ -128,9 +128,9 @@ private:
     bool TimeStep(double& dt, double& doVypisu, double& t);
     void Output(double t, double& doVypisu);
     void TakePending();
-    bool Pripraven() const;                              // mutex_ held
-    bool CheckStability(const TKontiParametry& p) const; // mutex_ held
-    void NoteFaces(const TKontiOkraje& okraje);         // mutex_ held
+    bool Pripraven() const;                               // mutex_ held
+    bool CheckStability(const TKontiParametry& p) const;  // mutex_ held
+    void NoteFaces(const TKontiOkraje& okraje);           // mutex_ held
     void NoteTables(const TSolverMaterialTables& tables); // mutex_ held
     void ApplyCasting();
 
@@ -152,8 +152,8 @@ private:
     // Guards pending_, aktivni_ against Zmena's reads, and the stability inputs.
     mutable std::mutex mutex_;
     TPending pending_;
-    double lambdaMax_ = 0.0, kapacitaMin_ = 0.0;  // of the current tables
-    double alfaMapMax_ = 0.0, tokoliMin_ = 0.0;   // of the current face maps
+    double lambdaMax_ = 0.0, kapacitaMin_ = 0.0; // of the current tables
+    double alfaMapMax_ = 0.0, tokoliMin_ = 0.0;  // of the current face maps
     std::atomic<bool> running_{false};
     std::jthread thread_;
 };

@@ -63,8 +63,8 @@ public:
     std::string endText;
 
     void OnOutput(const TOutputData& d) override {
-        Output o{d.AktualniCas, d.TeplotniRozdil, d.Odlitadelka, d.Posledni, PocetKroku.load(),
-                 {}, {}};
+        Output o{
+            d.AktualniCas, d.TeplotniRozdil, d.Odlitadelka, d.Posledni, PocetKroku.load(), {}, {}};
         if (keepFields || d.Posledni) {
             o.T.assign(d.T.begin(), d.T.end());
             o.H.assign(d.H.begin(), d.H.end());
@@ -117,8 +117,7 @@ TEST(KontiKernel, MatchesLiteralStepBitForBit) {
     auto kernel = RunKernel(s, tables, faces, 1, 120);
 
     const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
-    TKontiReference ref(s, tables, 1540.0, 1.2, 600.0, faces,
-                        std::vector<double>(s.Pocet(), hc));
+    TKontiReference ref(s, tables, 1540.0, 1.2, 600.0, faces, std::vector<double>(s.Pocet(), hc));
     for (int n = 0; n < 120; ++n)
         ref.Step(n % 2 ? 1.5 * 0.4 : 0.4);
     std::vector<double> T, H;
@@ -151,7 +150,9 @@ struct Balance {
     double in = 0, out = 0, faces = 0;
 };
 
-double CellSize(double d, int n, int count) { return (n == 0 || n == count - 1) ? d / 2.0 : d; }
+double CellSize(double d, int n, int count) {
+    return (n == 0 || n == count - 1) ? d / 2.0 : d;
+}
 
 Balance BoundaryHeat(const TKontiSit& s, const TKontiOkraje& o, std::span<const double> T,
                      std::span<const double> H, double Hcast, double v) {
@@ -165,8 +166,8 @@ Balance BoundaryHeat(const TKontiSit& s, const TKontiOkraje& o, std::span<const 
                 const double Tn = k == 0 ? 1540.0 : T[s.Index(i, j, k)];
                 auto face = [&](int f, int node, double area) {
                     const double Ta = o.Tokoli[f][k];
-                    const double h = konti::AlfaPovrchu(Tn, Ta, o.PoleToku[f][k][node],
-                                                        o.PoleAlfa[f][k][node]);
+                    const double h =
+                        konti::AlfaPovrchu(Tn, Ta, o.PoleToku[f][k][node], o.PoleAlfa[f][k][node]);
                     b.faces += area * h * (Ta - Tn);
                 };
                 if (j == 0)
@@ -253,9 +254,9 @@ namespace {
 // coefficient h (Carslaw and Jaeger): temperature at depth y after time t.
 double RobinHeating(double y, double t, double Ti, double Ta, double h, double lambda, double D) {
     const double r = std::sqrt(D * t), eta = y / (2.0 * r);
-    return Ti + (Ta - Ti) * (std::erfc(eta) - std::exp(h * y / lambda + h * h * D * t /
-                                                                            (lambda * lambda)) *
-                                                  std::erfc(eta + h * r / lambda));
+    return Ti + (Ta - Ti) *
+                    (std::erfc(eta) - std::exp(h * y / lambda + h * h * D * t / (lambda * lambda)) *
+                                          std::erfc(eta + h * r / lambda));
 }
 
 // Largest error against RobinHeating through the thickness, on nh nodes over 0.2 m.
@@ -305,7 +306,7 @@ TEST(KontiKernel, ClipsAtCastingTemperature) {
     const TKontiSit s = SmallSit(4, 4, 6);
     const auto tables = SteelTables();
     TKontiOkraje o = UniformFaces(s, 5000.0, 0.0, 1700.0); // hotter ambient than the steel
-    o.Tokoli[Bok].assign(s.nz + 1, 20.0);                   // the narrow side cools
+    o.Tokoli[Bok].assign(s.nz + 1, 20.0);                  // the narrow side cools
     for (auto& row : o.PoleAlfa[Bok])
         std::fill(row.begin(), row.end(), 2000.0);
     auto k = RunKernel(s, tables, o, 1, 6, 1540.0, 0.6);
@@ -397,16 +398,16 @@ TEST(KontiModel, InverseTemperatureCases) {
     struct Case {
         double H, guess, expected;
     } cases[] = {
-        {0.0, 1000.0, 600.0},                // no enthalpy: Tminimalni
-        {-5.0, 1000.0, 600.0},               //
-        {C * 1000.25, 1000.0, 1000.25},      // search up from the guess
-        {C * 999.5, 1000.4, 999.5},          // search down from the guess
-        {C * 500.5, 1200.0, 500.5},          // a long way down
-        {C * 1000.0, 1000.0, 1000.0},        // exactly on the table
-        {C * 1700.0, 1000.0, 600.0},         // above the table: Tminimalni
-        {C * 1700.0, 1601.0, 600.0},         // guess at the top of the table
-        {C * 0.5, 2.5, 2.0},                 // below Hv[1]: the rounded guess, ties to even
-        {C * 0.5, 3.5, 4.0},                 //
+        {0.0, 1000.0, 600.0},           // no enthalpy: Tminimalni
+        {-5.0, 1000.0, 600.0},          //
+        {C * 1000.25, 1000.0, 1000.25}, // search up from the guess
+        {C * 999.5, 1000.4, 999.5},     // search down from the guess
+        {C * 500.5, 1200.0, 500.5},     // a long way down
+        {C * 1000.0, 1000.0, 1000.0},   // exactly on the table
+        {C * 1700.0, 1000.0, 600.0},    // above the table: Tminimalni
+        {C * 1700.0, 1601.0, 600.0},    // guess at the top of the table
+        {C * 0.5, 2.5, 2.0},            // below Hv[1]: the rounded guess, ties to even
+        {C * 0.5, 3.5, 4.0},            //
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(m.GetTeplota(c.H, c.guess), c.expected) << c.H << " " << c.guess;
@@ -420,7 +421,8 @@ TEST(KontiModel, ConductivityIsLinearBetweenDegrees) {
     m.Parametry = Params(s, 1500.0, 1.0, 0.1, 10.0);
     const auto t = SteelTables();
     ASSERT_TRUE(m.Init(t, UniformFaces(s, 100.0, 0.0, 20.0)));
-    EXPECT_DOUBLE_EQ(m.GetVodivost(700.25), t.Vodivost[700] + 0.25 * (t.Vodivost[701] - t.Vodivost[700]));
+    EXPECT_DOUBLE_EQ(m.GetVodivost(700.25),
+                     t.Vodivost[700] + 0.25 * (t.Vodivost[701] - t.Vodivost[700]));
     EXPECT_DOUBLE_EQ(m.GetVodivost(1601.0), t.Vodivost[1601]);
 }
 
@@ -623,8 +625,8 @@ TEST(KontiModel, StepBeyondStabilityBoundRefused) {
     const double lambda = 30.0, C = 4.0e6, speed = 1.2;
     const auto tables = ConstantTables(lambda, C);
     // By hand: dx = 0.05, dy = 0.02, dz = 0.02; a = λ/C = 7.5e-6.
-    const double rate = 2 * 7.5e-6 * (400.0 + 2500.0 + 2500.0) + 2 * 1000.0 / C * (20.0 + 50.0) +
-                        0.02 / 0.02;
+    const double rate =
+        2 * 7.5e-6 * (400.0 + 2500.0 + 2500.0) + 2 * 1000.0 / C * (20.0 + 50.0) + 0.02 / 0.02;
     EXPECT_NEAR(TKontiModel::MezStability(s, tables, speed, 1000.0), 1.0 / rate, 1e-12);
 
     // The face coefficient of the maps: α, or convection, plus the largest radiation.

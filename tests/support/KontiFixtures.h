@@ -253,14 +253,13 @@ private:
                    : -FyPrev;
         const double yTo =
             j < nh ? Gy[i][j][k] * Lambda((Tc + T[i][j + 1][k]) / 2.0) * (T[i][j + 1][k] - Tc)
-                   : Gy[i][nh][k] *
-                         Alfa(Tc, Ta[VelkyR][k], tok[VelkyR][k][i], alfa[VelkyR][k][i]) *
+                   : Gy[i][nh][k] * Alfa(Tc, Ta[VelkyR][k], tok[VelkyR][k][i], alfa[VelkyR][k][i]) *
                          (Ta[VelkyR][k] - Tc);
         const double zFrom = -FzPrev;
-        const double zTo = k < nz ? Gz[i][j][k + 1] * Lambda((Tc + T[i][j][k + 1]) / 2.0) *
-                                            (T[i][j][k + 1] - Tc) -
-                                        Gz[i][j][k + 1] * v * cz[k + 1] * Hc
-                                  : -Gz[i][j][nz + 1] * v * Hc;
+        const double zTo =
+            k < nz ? Gz[i][j][k + 1] * Lambda((Tc + T[i][j][k + 1]) / 2.0) * (T[i][j][k + 1] - Tc) -
+                         Gz[i][j][k + 1] * v * cz[k + 1] * Hc
+                   : -Gz[i][j][nz + 1] * v * Hc;
         FxPrev = xTo;
         FyPrev = yTo;
         FzPrev = zTo;
