@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 struct TActionDef {
@@ -240,6 +241,9 @@ void TMain::createMenus() {
 
 void TMain::createToolBars() {
     for (const TBarDef& def : kToolBars) {
+        // The dock holds two rows: the preparation bars start the second.
+        if (std::string_view(def.Name) == "AdvToolBar5")
+            addToolBarBreak();
         QToolBar* bar = addToolBar(QString::fromLatin1(def.Name));
         bar->setObjectName(QString::fromLatin1(def.Name));
         bar->setFloatable(true);

@@ -70,6 +70,10 @@ void TFProhlizeni::buildBrowser(const QString& startFolder) {
                 QString path = folders_->filePath(current);
                 fileList_->setRootIndex(files_->setRootPath(path));
             });
+    // The folder model fills itself in the background: show the chosen folder once its
+    // parents are loaded.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this,
+            [this] { tree_->scrollTo(tree_->currentIndex()); });
     SetFolder(startFolder);
 }
 
