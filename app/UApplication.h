@@ -1,0 +1,22 @@
+// The application object: every exception that escapes an event handler is logged as
+// message 999 and the program goes on, as with the event loop of the original platform.
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Logs 999 "Vyjímka aplikace: " + the exception's message.
+void LogApplicationException(const std::exception& e);
+void LogUnknownApplicationException();
+
+// Runs a handler; an exception it throws is logged as 999 instead of leaving the handler.
+void RunGuarded(const std::function<void()>& handler);

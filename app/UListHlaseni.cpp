@@ -1,0 +1,82 @@
+#include "app/UListHlaseni.h"
+
+#include "model/UoDef.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kEvenRowColour(0xF0, 0xF0, 0xF0);
+}
+
+TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTableWidget(this)) {
+    setWindowTitle(QStringLiteral("Hlášení programu"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    list_->setColumnCount(3);
+    list_->setHorizontalHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Kód"),
+                                      QStringLiteral("Hlášení")});
+    list_->setColumnWidth(0, ColumnTimeWidth);
+    list_->setColumnWidth(1, ColumnCodeWidth);
+    list_->setColumnWidth(2, ColumnTextWidth);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(18);
+    list_->setShowGrid(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->installEventFilter(this);
+
+    QPointer<TFListHlaseni> self(this);
+    SetMessageListSink([self](int code, const std::string& text) {
+        // Taken when the message is logged, not when the GUI thread gets to it.
+        QString time = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        QString message = QString::fromStdString(text);
+        if (self)
+            QMetaObject::invokeMethod(
+                self.data(), [self, time, code, message] {
+                    if (self)
+                        self->AddMessage(time, code, message);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+TFListHlaseni::~TFListHlaseni() {
+    SetMessageListSink(nullptr);
+}
+
+void TFListHlaseni::AddMessage(const QString& time, int code, const QString& text) {
+    int row = list_->rowCount();
+    list_->insertRow(row);
+    const QString cells[3] = {time, QString::number(code), text};
+    for (int column = 0; column < 3; ++column) {
+        auto* item = new QTableWidgetItem(cells[column]);
+        if (row % 2 == 0)
+            item->setBackground(kEvenRowColour);
+        list_->setItem(row, column, item);
+    }
+    ScrollToLast();
+    emit MessageAdded(text);
+}
+
+void TFListHlaseni::FitTextColumn() {
+    int width = list_->width() - list_->columnWidth(0) - list_->columnWidth(1) - 8;
+    list_->setColumnWidth(2, std::max(width, 0));
+}
+
+void TFListHlaseni::ScrollToLast() {
+    if (list_->rowCount() > 0)
+        list_->scrollToItem(list_->item(list_->rowCount() - 1, 0));
+}
+
+bool TFListHlaseni::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::Resize)
+        FitTextColumn();
+    return QWidget::eventFilter(watched, event);
+}

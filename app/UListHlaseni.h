@@ -1,0 +1,36 @@
+// The message list: one row per logged message (time, code, text). While it exists it is
+// LogHlaseni's second output; rows are added on the GUI thread whatever thread logged.
+#pragma once
+
+#include <QWidget>
+
+class QTableWidget;
+
+class TFListHlaseni : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFListHlaseni(QWidget* parent = nullptr);
+    // Removes itself from LogHlaseni first, so later messages reach the log file only.
+    ~TFListHlaseni() override;
+
+    QTableWidget* List() const { return list_; }
+    // Appends one row; GUI thread only (LogHlaseni's hook hops here by a queued call).
+    void AddMessage(const QString& time, int code, const QString& text);
+    // Column 2 takes the list's width minus columns 0 and 1 minus 8 pixels.
+    void FitTextColumn();
+    void ScrollToLast();
+
+    static constexpr int ColumnTimeWidth = 100;
+    static constexpr int ColumnCodeWidth = 50;
+    static constexpr int ColumnTextWidth = 620;
+
+signals:
+    // A row was added; the main window shows the text in status panel 0.
+    void MessageAdded(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTableWidget* list_;
+};

@@ -1,0 +1,609 @@
+#include "app/UMain.h"
+
+#include "app/UAbout.h"
+#include "app/UApplication.h"
+#include "app/UHtml.h"
+#include "app/UListHlaseni.h"
+#include "app/UProhlizeni.h"
+#include "app/Udglobal.h"
+#include "model/UoDef.h"
+#include "platform/ProcessorLoad.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <string_view>
+
+namespace {
+struct TActionDef {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Shortcut;
+    const char* Category;
+};
+
+const char* const kHintHTC = "Zobrazuje rozložení součinitelů přestupu tepla";
+
+// The action list in its order.
+const TActionDef kActions[] = {
+    {"Aopen", "&Načti", "Načte dokument", "", "Soubory"},
+    {"Asave", "&Ulož", "Uloží aktivní dokument", "", "Soubory"},
+    {"AKonec", "&Konec", "Konec programu", "Ctrl+X", "Soubory"},
+    {"Aabout", "&O programu", "Okno s informacemi o programu", "", "Napoveda"},
+    {"Anapoveda", "&Nápověda", "Otevření kontextové ", "F1", "Napoveda"},
+    {"Asaveas", "Ulož &jako", "Uloží aktivní dokument", "Ctrl+S", "Soubory"},
+    {"Aprint", "&Tisk", "Tisk aktivního dokumentu", "Ctrl+P", "Soubory"},
+    {"ASetPrint", "N&astavení tisku", "Nástavení tiskárn", "", "Soubory"},
+    {"Anew", "&Načti CSV", "Výtvoření nového souboru", "Ctrl+N", "Soubory"},
+    {"ABrama", "&Rozměry bramy", "Zadání rozměrů bramy a sítě", "F2", "Příprava"},
+    {"AStroj", "&Stroj", "Zadání rozměrů stroje", "", "Příprava"},
+    {"ATechnologie", "&Technologie", "Zadání parametrů technologie", "F3", "Příprava"},
+    {"AMaterial", "&Materiál", "Zadání materiálových charakteristik", "F4", "Příprava"},
+    {"ATrysky", "&Trysky", "Zadání charakteristik trysek", "", "Zobrazeni"},
+    {"AVypocet", "&Výpočet", "Spuštění výpočtu", "F5", "Výpočty"},
+    {"ATHistory", "&Teplotní historie", "", "F12", "Výsledky"},
+    {"A3D", "&3D pole", "Zobrazuje 3D teplotní pole", "", "Výsledky"},
+    {"APasma", "&Pásma", "Zobrazuje 2D teplotní pole", "", "Výsledky"},
+    {"AKuzel", "&Kužel tuhnutí", "Zobrazuje metalurgickou délku a její tvar", "F11", "Výsledky"},
+    {"ACasTuhnuti", "&Čas tuhnutí", "Čas intervalu tuhnutí", "", "Výsledky"},
+    {"AProfil", "&Profil", "Průběh povrchových teplot", "F9", "Výsledky"},
+    {"AHTCstroj", "&Alfa stroje", kHintHTC, "", "Zobrazeni"},
+    {"AHTC3d", "Alfa &3d", kHintHTC, "", "Zobrazeni"},
+    {"AHTCpasma", "Alfa &pásma", kHintHTC, "", "Zobrazeni"},
+    {"ANastaveni", "&Nastavení", "", "", "Nastaveni"},
+    {"AKuzelCCM", "&Kužel stroje", "Zobrazuje kužel tuhnutí ve stroji", "", "Výsledky"},
+    {"Adalsi", "Další", "", "", "Animace"},
+    {"ARezy", "Ř&ezy", "Zobrazení řezů", "", "Výsledky"},
+    {"APredchozi", "&Předchozí", "", "", "Animace"},
+    {"ARun", "&Animace", "", "", "Animace"},
+    {"APrvni", "&První", "", "", "Animace"},
+    {"APosledni", "&Poslední", "", "", "Animace"},
+    {"AKanalyEd", "&Kanály", "", "", "Databaze"},
+    {"ADBCsv", "ADBCsv", "", "", "Databaze"},
+    {"ANactiTavbu", "&Načti tavbu", "", "", "Soubory"},
+    {"ACSVwork", "Práce s CSV", "", "", "Databaze"},
+    {"ANozzleNew", "Trysky N", "", "", "Zobrazeni"},
+    {"Axls", "&Xls", "", "", "Nastaveni"},
+    {"AFHlaseni", "&Hlášení", "", "", "Nastaveni"},
+    {"AUlozINI", "Ulož &konfiguraci", "Uloží INI soubor s konfigurací", "", "Soubory"},
+    {"AGrafTeplo", "&Teplo", "", "", "Výsledky"},
+    {"AFIB", "&Databáze", "", "", "Databaze"},
+    {"AKrystalizator", "&Krystalizátor", "", "", "Příprava"},
+    {"ASekundarni", "&Sekundarní chlazení", "Nastavení průtoků sekundárním chlazením", "",
+     "Příprava"},
+    {"ATabulka", "&Tabulka", "", "", "Výsledky"},
+    {"AKrivky2", "&Křivky+kůra", "Graf teplotních historií a křivky kůry", "", "Výsledky"},
+    {"Agraf", "&Graf", "", "", "Výsledky"},
+    {"APrepocet", "&Přepočet", "Přepočet hodnot", "", "Výpočty"},
+};
+
+// The action that opens the result page of each view kind 1 to 12.
+const char* const kKindActions[ResultKindCount + 1] = {
+    nullptr,     "ATHistory", "APasma",     "A3D",      "AProfil",  "AKuzel", "ACasTuhnuti",
+    "AKuzelCCM", "ARezy",     "AGrafTeplo", "ATabulka", "Agraf",    "AKrivky2"};
+
+struct TBarDef {
+    const char* Name;
+    std::vector<const char*> Buttons;
+};
+
+const TBarDef kToolBars[] = {
+    {"AdvToolBar1", {}},
+    {"AdvToolBar2", {"Aopen", "ANactiTavbu", "AUlozINI"}},
+    {"AdvToolBar3",
+     {"AGrafTeplo", "APasma", "AKuzel", "AKuzelCCM", "AProfil", "ARezy", "ATHistory", "ATabulka",
+      "ACasTuhnuti", "A3D", "AKrivky2", "Agraf"}},
+    {"AdvToolBar4", {"AHTCstroj", "AHTCpasma", "AHTC3d"}},
+    {"AdvToolBarNastaveni", {"ANastaveni", "Axls", "AFHlaseni"}},
+    {"AdvToolBarKonec", {"Aabout", "Anapoveda", "AKonec"}},
+    {"AdvToolBar5", {"AMaterial", "ATechnologie", "AStroj", "ABrama", "AKrystalizator", "ASekundarni"}},
+    {"AdvToolBar6", {"AFIB"}},
+    {"AdvToolBar7", {"APrepocet"}},
+};
+
+// nullptr is a separator.
+const TBarDef kMenus[] = {
+    {"&Soubor", {"Aopen", "ANactiTavbu", nullptr, "AKonec"}},
+    {"&Zobrazení", {"AHTCstroj", "AHTCpasma", "AHTC3d", nullptr, "ATrysky", "ANozzleNew"}},
+    {"&Databáze", {"ADBCsv", "ACSVwork", "AKanalyEd", "AFIB"}},
+    {"&Příprava", {"AMaterial", "ATechnologie", "AKrystalizator", "ASekundarni", "AStroj", "ABrama"}},
+    {"&Výpočet", {"AVypocet", "APrepocet"}},
+    {"&Výsledky",
+     {"ATHistory", "APasma", "A3D", "AProfil", "AKuzel", "AKuzelCCM", "ARezy", "ACasTuhnuti",
+      "ATabulka", "Agraf", "AKrivky2"}},
+    {"&Nástavení", {"ANastaveni", "Axls", "AFHlaseni"}},
+    {"&Nápověda", {"Anapoveda", "Aabout"}},
+};
+
+// Status panel widths in pixels; panel 2 is the processor-load gauge.
+const int kStatusWidths[5] = {500, 100, 130, 150, 66};
+
+QString cpuBarStyle(int position) {
+    const char* colour = position >= 90 ? "#D02020" : position >= 70 ? "#E0B000" : "#30A030";
+    return QStringLiteral("QProgressBar { text-align: center; } QProgressBar::chunk { "
+                          "background-color: %1; }")
+        .arg(QLatin1String(colour));
+}
+} // namespace
+
+void PostToMain(QObject* mainWindow, int code) {
+    QCoreApplication::postEvent(mainWindow, new QEvent(static_cast<QEvent::Type>(code)));
+}
+
+std::array<std::string, 6> FormatProgressFields(const TProgressValues& v, char decSep) {
+    std::string number = std::to_string(v.cislovypoctu);
+    if (number.size() < 15)
+        number.insert(0, 15 - number.size(), ' ');
+    return {FormatFixed(v.CasodStartu, 15, 3, decSep), FormatFixed(v.Trvani, 15, 3, decSep),
+            FormatFixed(v.TeplotniRozdil, 15, 2, decSep), FormatFixed(v.AktualniCas, 15, 3, decSep),
+            FormatFixed(v.Odlitadelka, 15, 2, decSep), number};
+}
+
+QString FormatStepCounter(int steps) {
+    if (steps < 0)
+        return QStringLiteral("-%1").arg(-static_cast<qint64>(steps), 7, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(steps, 7, 10, QLatin1Char('0'));
+}
+
+TMain::TMain(TDataGlobal& global, QWidget* parent) : QMainWindow(parent), global_(global) {
+    LogHlaseni(2, "Start programu");
+    setWindowTitle(QStringLiteral("Zorvida – teplotní pole bramy ") +
+                   QString::fromStdString(ProgramID.FileVersion));
+    move(0, 0);
+    resize(1016, 734);
+    ConfirmExit = [this] {
+        return QMessageBox::question(this, QStringLiteral("Konec programu"),
+                                     QStringLiteral("Opravdu chcete skončit?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    AskOpenFileName = [this](const QString& folder, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, QString(), folder, filter);
+    };
+    createActions();
+    createMenus();
+    createToolBars();
+    createPagers();
+    createStatusBar();
+    createTimers();
+    createSidePanels();
+}
+
+TMain::~TMain() {
+    CloseAllPanels();
+    delete listHlaseni_.data();
+}
+
+void TMain::createActions() {
+    for (const TActionDef& def : kActions) {
+        auto* action = new QAction(QString::fromUtf8(def.Caption), this);
+        const QString name = QString::fromLatin1(def.Name);
+        action->setObjectName(name);
+        const QString hint = QString::fromUtf8(def.Hint);
+        action->setStatusTip(hint);
+        action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
+        action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut)));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setProperty("category", QString::fromUtf8(def.Category));
+        // Forms of other units enable their action when they are registered.
+        action->setEnabled(false);
+        addAction(action);
+        actions_.insert(name, action);
+        actionOrder_.append(name);
+    }
+    connectHandler(QStringLiteral("AKonec"), [this] { Konec(); });
+    connectHandler(QStringLiteral("Aabout"), [this] { ShowAbout(); });
+    connectHandler(QStringLiteral("Anapoveda"), [this] { ShowHelp(); });
+    connectHandler(QStringLiteral("Anew"), [this] { NactiCSV(); });
+    connectHandler(QStringLiteral("AUlozINI"), [this] { UlozINI(); });
+    connectHandler(QStringLiteral("AFHlaseni"), [this] { ShowMessageList(); });
+}
+
+void TMain::connectHandler(const QString& name, std::function<void()> handler) {
+    QAction* action = actions_.value(name);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
+}
+
+void TMain::createMenus() {
+    for (const TBarDef& def : kMenus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.Name));
+        for (const char* name : def.Buttons) {
+            if (name)
+                menu->addAction(actions_.value(QString::fromLatin1(name)));
+            else
+                menu->addSeparator();
+        }
+    }
+}
+
+void TMain::createToolBars() {
+    for (const TBarDef& def : kToolBars) {
+        // The dock holds two rows: the preparation bars start the second.
+        if (std::string_view(def.Name) == "AdvToolBar5")
+            addToolBarBreak();
+        QToolBar* bar = addToolBar(QString::fromLatin1(def.Name));
+        bar->setObjectName(QString::fromLatin1(def.Name));
+        bar->setFloatable(true);
+        for (const char* name : def.Buttons)
+            bar->addAction(actions_.value(QString::fromLatin1(name)));
+        // An empty bar would show only its handle.
+        bar->setVisible(!def.Buttons.empty());
+        toolBars_.append(bar);
+    }
+}
+
+QList<QToolBar*> TMain::ToolBars() const {
+    return toolBars_;
+}
+
+void TMain::createPagers() {
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    leftPager_ = new QTabWidget(split);
+    leftPager_->setTabPosition(QTabWidget::South);
+    leftPager_->setMinimumWidth(120);
+    for (const char* caption : {"Výpočet", "Prohlížení", "Nastavení"})
+        leftPager_->addTab(new QWidget, QString::fromUtf8(caption));
+
+    rightSplit_ = new QSplitter(Qt::Vertical, split);
+    rightPager_ = new QTabWidget(rightSplit_);
+    rightPager_->setTabPosition(QTabWidget::East);
+    rightPager_->setTabsClosable(true);
+    rightPager_->addTab(new QWidget, QStringLiteral("Schéma"));
+    // The schema page stays: its tab has no close button.
+    rightPager_->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
+    rightPager_->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+    connect(rightPager_, &QTabWidget::tabCloseRequested, this, &TMain::onRightPagerClose);
+
+    auto* pageList = new QToolButton(rightPager_);
+    pageList->setText(QStringLiteral("▾"));
+    pageList->setToolTip(QStringLiteral("Seznam stránek"));
+    pageList->setPopupMode(QToolButton::InstantPopup);
+    auto* pageMenu = new QMenu(pageList);
+    pageList->setMenu(pageMenu);
+    connect(pageMenu, &QMenu::aboutToShow, this, [this, pageMenu] {
+        pageMenu->clear();
+        for (int i = 0; i < rightPager_->count(); ++i)
+            pageMenu->addAction(rightPager_->tabText(i), this,
+                                [this, i] { rightPager_->setCurrentIndex(i); });
+    });
+    rightPager_->setCornerWidget(pageList, Qt::TopRightCorner);
+
+    messagePanel_ = new QWidget(rightSplit_);
+    new QVBoxLayout(messagePanel_);
+    messagePanel_->layout()->setContentsMargins(0, 0, 0, 0);
+    rightSplit_->setSizes({734 - 59, 59});
+    split->setSizes({208, 1016 - 208});
+    setCentralWidget(split);
+}
+
+void TMain::createStatusBar() {
+    for (int i = 0; i < 5; ++i) {
+        QWidget* panel = nullptr;
+        if (i == 2) {
+            cpuBar_ = new QProgressBar(this);
+            cpuBar_->setRange(0, 100);
+            cpuBar_->setValue(0);
+            cpuBar_->setFormat(QString::fromStdString(FormatProcessorLoad(0.0, global_.Setting.DecSepChar())));
+            cpuBar_->setStyleSheet(cpuBarStyle(0));
+            panel = cpuBar_;
+        } else {
+            status_[static_cast<std::size_t>(i)] = new QLabel(this);
+            panel = status_[static_cast<std::size_t>(i)];
+        }
+        panel->setFixedWidth(kStatusWidths[i]);
+        statusBar()->addWidget(panel);
+    }
+}
+
+void TMain::createTimers() {
+    TimerAnimace_ = new QTimer(this);
+    TimerAnimace_->setInterval(5000);
+    TimerAktualizace_ = new QTimer(this);
+    TimerAktualizace_->setInterval(5000);
+    tmrCPU_ = new QTimer(this);
+    tmrCPU_->setInterval(10000);
+    connect(tmrCPU_, &QTimer::timeout, this, [this] { RunGuarded([this] { OnCpuTimer(); }); });
+    sampler_ = std::make_unique<TProcessorLoad>();
+    tmrCPU_->start();
+
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    auto tick = [this] {
+        status_[3]->setText(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        status_[4]->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    };
+    tick();
+    connect(clock_, &QTimer::timeout, this, tick);
+    clock_->start();
+
+    // The step counter is refreshed whenever the message queue runs empty.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMain::OnIdle);
+}
+
+void TMain::createSidePanels() {
+    // Integrator: the calculation panel TFBokVyp (SetCalculationPanel) and the settings
+    // inspector TFBokNastav take the pages "Výpočet" and "Nastavení".
+    TProhlizeniActions stepping{Action(QStringLiteral("APredchozi")), Action(QStringLiteral("ARun")),
+                                Action(QStringLiteral("Adalsi")), Action(QStringLiteral("APrvni")),
+                                Action(QStringLiteral("APosledni"))};
+    prohlizeni_ = new TFProhlizeni(stepping, QString::fromStdString(global_.Setting.AdrAktualni));
+    replacePage(leftPager_, 1, prohlizeni_);
+    leftPager_->setCurrentIndex(1);
+
+    QAction* kuzel = Action(QStringLiteral("AKuzel"));
+    kuzel->setText(QStringLiteral("&Kužel tuhnutí"));
+    kuzel->setStatusTip(QStringLiteral("Zobrazuje metalurgickou délku a její tvar"));
+
+    // Integrator: the schema page TFSchema takes the page "Schéma" (SetSchemaPage).
+    // The message list comes last, so the messages of start-up reach the log file only.
+    listHlaseni_ = new TFListHlaseni(messagePanel_);
+    messagePanel_->layout()->addWidget(listHlaseni_);
+    connect(listHlaseni_, &TFListHlaseni::MessageAdded, this,
+            [this](const QString& text) { status_[0]->setText(text); });
+}
+
+QWidget* TMain::replacePage(QTabWidget* pager, int index, QWidget* widget) {
+    QWidget* old = pager->widget(index);
+    QString caption = pager->tabText(index);
+    bool current = pager->currentIndex() == index;
+    pager->removeTab(index);
+    pager->insertTab(index, widget, caption);
+    if (current)
+        pager->setCurrentIndex(index);
+    delete old;
+    return widget;
+}
+
+void TMain::SetCalculationPanel(QWidget* widget, ICalculationPanel* panel) {
+    replacePage(leftPager_, 0, widget);
+    calculation_ = panel;
+}
+
+void TMain::SetSchemaPage(QWidget* widget, std::function<void()> refresh) {
+    replacePage(rightPager_, 0, widget);
+    rightPager_->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
+    rightPager_->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+    schemaRefresh_ = std::move(refresh);
+}
+
+void TMain::StopCalculation() {
+    if (calculation_)
+        calculation_->StopAndWait();
+}
+
+void TMain::refreshSchema() {
+    if (schemaRefresh_)
+        schemaRefresh_();
+}
+
+void TMain::ShowModalForm(const TFormFactory& create) {
+    // Freed and the schema page refreshed whatever way the form ends, failures included.
+    struct TAfterForm {
+        TMain* Main;
+        std::unique_ptr<QDialog> Form;
+        ~TAfterForm() {
+            Form.reset();
+            Main->refreshSchema();
+        }
+    } after{this, nullptr};
+    after.Form.reset(create(this));
+    if (after.Form)
+        after.Form->exec();
+}
+
+void TMain::RegisterModalForm(const QString& actionName, TFormFactory create) {
+    connectHandler(actionName, [this, create = std::move(create)] { ShowModalForm(create); });
+}
+
+void TMain::RegisterResultView(int kind, const QString& caption, TViewFactory create) {
+    if (kind < 1 || kind > ResultKindCount)
+        return;
+    viewKinds_.insert(kind, TViewKind{caption, std::move(create)});
+    connectHandler(QString::fromLatin1(kKindActions[kind]), [this, kind] { OpenPanel(kind); });
+}
+
+void TMain::OpenPanel(int kind) {
+    for (const TPanelList& panel : Panels_)
+        if (panel.Kind == kind) {
+            rightPager_->setCurrentWidget(panel.Page);
+            return;
+        }
+    auto found = viewKinds_.find(kind);
+    if (found == viewKinds_.end())
+        return;
+    QWidget* page = found->Create(rightPager_);
+    auto* view = dynamic_cast<IResultView*>(page);
+    if (!page || !view) {
+        delete page;
+        return;
+    }
+    Panels_.push_back(TPanelList{kind, page, view});
+    rightPager_->setCurrentIndex(rightPager_->addTab(page, found->Caption));
+    LastKind_ = kind;
+}
+
+void TMain::ClosePanel(int kind) {
+    for (auto it = Panels_.begin(); it != Panels_.end(); ++it) {
+        if (it->Kind != kind)
+            continue;
+        QWidget* page = it->Page;
+        Panels_.erase(it);
+        rightPager_->removeTab(rightPager_->indexOf(page));
+        delete page;
+        return;
+    }
+}
+
+void TMain::CloseAllPanels() {
+    while (!Panels_.empty())
+        ClosePanel(Panels_.back().Kind);
+}
+
+void TMain::onRightPagerClose(int index) {
+    QWidget* page = rightPager_->widget(index);
+    for (const TPanelList& panel : Panels_)
+        if (panel.Page == page) {
+            ClosePanel(panel.Kind);
+            return;
+        }
+}
+
+void TMain::RefreshViews() {
+    // A view may not close others while redrawing; the list is copied for safety anyway.
+    std::vector<TPanelList> panels = Panels_;
+    for (const TPanelList& panel : panels)
+        panel.View->ReDraw();
+}
+
+bool TMain::event(QEvent* event) {
+    const int code = event->type();
+    if (code == WM_VYSLEDEK || code == WM_KONECVYPOCTU ||
+        (code >= WM_ZAVRIPANEL && code < WM_ZAVRIPANEL + ResultKindCount)) {
+        RunGuarded([this, code] { handleWindowMessage(code); });
+        return true;
+    }
+    if (event->type() == QEvent::StatusTip) {
+        // The hints go to status panel 0, which keeps the other panels visible.
+        status_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMain::handleWindowMessage(int code) {
+    if (code == WM_VYSLEDEK)
+        onResult(false);
+    else if (code == WM_KONECVYPOCTU)
+        onResult(true);
+    else
+        ClosePanel(code - WM_ZAVRIPANEL + 1);
+}
+
+void TMain::onResult(bool endOfRun) {
+    if (calculation_)
+        calculation_->ShowProgress();
+    RefreshViews();
+    if (endOfRun) {
+        if (calculation_)
+            calculation_->SetStopEnabled(false);
+        LogHlaseni(479, "Automatické zastavení výpočtu");
+        if (calculation_)
+            calculation_->SetStartEnabled(true);
+    }
+    update();
+    if (!endOfRun && calculation_ && calculation_->DemoActive())
+        calculation_->CtiDemo();
+}
+
+void TMain::FreeMessageList() {
+    delete listHlaseni_.data();
+    listHlaseni_ = nullptr;
+}
+
+void TMain::Konec() {
+    if (!ConfirmExit())
+        return;
+    LogHlaseni(1, "Konec programu");
+    FreeMessageList();
+    exitConfirmed_ = true;
+    emit ExitRequested();
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    if (!exitConfirmed_) {
+        if (!ConfirmExit()) {
+            event->ignore();
+            return;
+        }
+        FreeMessageList();
+        exitConfirmed_ = true;
+        emit ExitRequested();
+    }
+    event->accept();
+}
+
+void TMain::ShowHelp() {
+    const std::string folder = global_.Setting.AdrAktualni;
+    ShowModalForm([folder](QWidget* parent) { return new TFhtml(folder, parent); });
+}
+
+void TMain::ShowAbout() {
+    ShowModalForm([](QWidget* parent) { return new TFAbout(parent); });
+}
+
+void TMain::NactiCSV() {
+    QString file = AskOpenFileName(QString::fromStdString(global_.Setting.AdrArchiv),
+                                   QStringLiteral("CSV (*.csv)"));
+    if (!file.isEmpty())
+        global_.Setting.FileNameCSV = file.toStdString();
+}
+
+void TMain::UlozINI() {
+    global_.SaveSettings();
+}
+
+void TMain::ShowMessageList() {
+    if (!listHlaseni_)
+        return;
+    // The list is embedded for good; bring it into view instead of showing it modally.
+    QList<int> sizes = rightSplit_->sizes();
+    if (sizes.size() == 2 && sizes[1] < 59) {
+        int total = sizes[0] + sizes[1];
+        rightSplit_->setSizes({total - 59, 59});
+    }
+    listHlaseni_->ScrollToLast();
+    listHlaseni_->List()->setFocus();
+}
+
+QString TMain::StatusText(int panel) const {
+    if (panel == 2)
+        return cpuBar_->format();
+    return status_.at(static_cast<std::size_t>(panel))->text();
+}
+
+int TMain::ProcessorLoadPosition() const {
+    return cpuBar_->value();
+}
+
+void TMain::SetProcessorLoad(std::unique_ptr<TProcessorLoad> sampler) {
+    sampler_ = std::move(sampler);
+}
+
+void TMain::OnCpuTimer() {
+    double percent = MaxLoadPercent(sampler_->Sample());
+    int position = static_cast<int>(std::lrint(percent));
+    cpuBar_->setValue(position);
+    cpuBar_->setFormat(QString::fromStdString(FormatProcessorLoad(percent, global_.Setting.DecSepChar())));
+    cpuBar_->setStyleSheet(cpuBarStyle(position));
+}
+
+void TMain::OnIdle() {
+    int steps = PocetKroku.load();
+    if (steps != LastStep_)
+        status_[1]->setText(FormatStepCounter(steps));
+    LastStep_ = steps;
+}

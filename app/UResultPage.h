@@ -1,0 +1,37 @@
+// What the main window knows of the result views on its right pager and of the
+// calculation panel on its left pager.
+#pragma once
+
+class QWidget;
+
+// A result view docked on a page of the right pager. Every open view is redrawn, in page
+// order, after each output of the solver and at the end of a run.
+class IResultView {
+public:
+    virtual ~IResultView() = default;
+    virtual void ReDraw() = 0;
+};
+
+// One open result page: its view kind (1 to 12), the page widget and the view on it.
+struct TPanelList {
+    int Kind = 0;
+    QWidget* Page = nullptr;
+    IResultView* View = nullptr;
+};
+
+// The calculation panel, as the main window's message handlers and the shut-down use it.
+class ICalculationPanel {
+public:
+    virtual ~ICalculationPanel() = default;
+    // Fills the six progress fields from the temperature field.
+    virtual void ShowProgress() = 0;
+    virtual void SetStopEnabled(bool enabled) = 0;
+    // Enables Start only once the previous run has fully ended.
+    virtual void SetStartEnabled(bool enabled) = 0;
+    virtual bool DemoActive() const = 0;
+    // Reads the next line of the demo file into the channels.
+    virtual void CtiDemo() = 0;
+    // Sets the stop flag and waits until the solver and every results thread have ended;
+    // returns at once when nothing runs.
+    virtual void StopAndWait() = 0;
+};

@@ -1,0 +1,59 @@
+#include "app/UZorvida.h"
+
+#include "app/UApplication.h"
+#include "app/UMain.h"
+#include "app/USplash.h"
+#include "app/Udglobal.h"
+
+#include <QApplication>
+
+TZorvida::TZorvida(TStartOptions options) : options_(std::move(options)) {}
+
+TZorvida::~TZorvida() {
+    Shutdown();
+}
+
+void TZorvida::Start() {
+    if (options_.ShowSplash) {
+        splash_ = std::make_unique<TFSplash>();
+        splash_->show();
+        splash_->repaint();
+        QApplication::processEvents();
+    }
+    QApplication::setApplicationName(QStringLiteral("Zorvida"));
+    global_ = std::make_unique<TDataGlobal>(options_.ProgramFolder, options_.ProgramName,
+                                            options_.Params);
+    DataGlobal = global_.get();
+    // A failure that escapes a module's creation is reported and start-up goes on.
+    if (ModelDatabase)
+        RunGuarded([this] { modelDb_ = ModelDatabase(*global_); });
+    if (ResultsDatabase)
+        RunGuarded([this] { resultsDb_ = ResultsDatabase(*global_); });
+    main_ = std::make_unique<TMain>(*global_);
+    QObject::connect(main_.get(), &TMain::ExitRequested, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (MainCreated)
+        MainCreated(*main_);
+    main_->show();
+    splash_.reset();
+}
+
+int TZorvida::Run() {
+    return QApplication::exec();
+}
+
+void TZorvida::Shutdown() {
+    if (main_) {
+        main_->FreeMessageList();
+        // The solver and results threads use the model objects freed below.
+        main_->StopCalculation();
+        main_->CloseAllPanels();
+        main_.reset();
+    }
+    splash_.reset();
+    // A failure in a module's exit work is reported and the next module still goes.
+    RunGuarded([this] { resultsDb_.reset(); });
+    RunGuarded([this] { modelDb_.reset(); });
+    DataGlobal = nullptr;
+    global_.reset();
+}

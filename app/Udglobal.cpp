@@ -1,0 +1,67 @@
+#include "app/Udglobal.h"
+
+#include "model/UoDef.h"
+
+#ifndef ZORVIDA_VERSION
+#define ZORVIDA_VERSION "0.0.0"
+#endif
+
+namespace fs = std::filesystem;
+
+TDataGlobal* DataGlobal = nullptr;
+
+namespace {
+TLogAppInfo appInfo(const fs::path& folder, const std::string& name,
+                    const std::vector<std::string>& params) {
+    return TLogAppInfo{name, ZORVIDA_VERSION, folder.string(), params};
+}
+} // namespace
+
+TLogSession::TLogSession(const fs::path& programFolder, const std::string& programName,
+                         const std::vector<std::string>& params)
+    : log_(programFolder / (programName + ".log"), appInfo(programFolder, programName, params)) {
+    log_.Open();
+    log_.WriteBlock({"{/}{LNumOff}{*80*}", ">>>> Start {App_name}  v {App_ver}{80@}{now}",
+                     "{@12}From : {App_path}", "{@12}Prms : {App_prm-}{/}"});
+    ResetPosledniHlaseni();
+    SetLogFileSink([this](int code, const std::string& text) { log_.WriteMessage(code, text); });
+}
+
+TLogSession::~TLogSession() {
+    SetLogFileSink(nullptr);
+    log_.WriteBlock({"{LNumOff}", "<<<< Stop  {App_name}{80@}{now}", "{*80*}{/}"});
+    log_.Close();
+}
+
+TDataGlobal::TDataGlobal(const fs::path& programFolder, const std::string& programName,
+                         const std::vector<std::string>& params)
+    : programFolder_(programFolder),
+      logSession_(programFolder, programName, params),
+      store_(programFolder / IniFileName),
+      Setting(programFolder) {
+    LoadSettings();
+}
+
+TDataGlobal::~TDataGlobal() {
+    SaveSettings();
+}
+
+void TDataGlobal::LoadSettings() {
+    std::string error;
+    // A missing file is an empty store: the settings keep their constructor values.
+    if (!store_.Load(&error))
+        LogHlaseni(101, "Chyba při čtení INI souboru: " + error);
+    Setting.LoadFromIni(store_);
+    LogHlaseni(101, "Načtení konfigurace z INI souboru");
+    LogHlaseni(101, "Načtení konfigurace z XLS souboru");
+}
+
+void TDataGlobal::SaveSettings() {
+    Setting.SaveToIni(store_);
+    std::string error;
+    if (!store_.Save(&error)) {
+        LogHlaseni(100, "Chyba při ukládání konfigurace do INI souboru: " + error);
+        return;
+    }
+    LogHlaseni(100, "Uložení konfigurace do INI souboru");
+}

@@ -1,0 +1,47 @@
+// The program's entry: start-up, message loop, shut-down.
+//
+// ZORVIDA_PROGRAM_DIR names another program folder (settings, log, working folders) than
+// the executable's; ZORVIDA_SCREENSHOT names a PNG file: the main window is saved into it
+// once shown and the program then ends without the exit question (used by the tests).
+#include "app/UApplication.h"
+#include "app/UMain.h"
+#include "app/UZorvida.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+std::filesystem::path programFolder() {
+    if (const char* folder = std::getenv("ZORVIDA_PROGRAM_DIR"); folder && *folder)
+        return folder;
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+std::vector<std::string> programParams(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void scheduleScreenshot(TMain& main, const QString& file) {
+    QTimer::singleShot(1500, &main, [&main, file] {
+        main.grab().save(file, "PNG");
+        main.ConfirmExit = [] { return true; };
+        main.close();
+    });
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TZorvida program(TStartOptions{programFolder(), "zorvida", programParams(argc, argv), true});
+    // Integrator: program.ModelDatabase creates TDMFIB (connect and load the model) and
+    // program.ResultsDatabase creates TDMData.
+    const QString screenshot = qEnvironmentVariable("ZORVIDA_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        program.MainCreated = [screenshot](TMain& main) { scheduleScreenshot(main, screenshot); };
+    program.Start();
+    int result = program.Run();
+    program.Shutdown();
+    return result;
+}
