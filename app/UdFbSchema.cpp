@@ -159,3 +159,5 @@ bool LoadDemoData(TFirebirdDb& db, std::string& error) {
         return true;
     return db.ExecuteScript(statements, error);
 }
+
+void ShutdownFirebirdClient() { fb_shutdown(0, fb_shutrsn_app_stopped); }

@@ -28,3 +28,7 @@ bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::st
 // Fills a new model database with the demo casting case. Returns false with error set
 // when a statement fails (then nothing of the demo data stays).
 bool LoadDemoData(TFirebirdDb& db, std::string& error);
+
+// Stops the Firebird client's own threads and closes what it still holds; called once at
+// the end of the process, after every connection is closed.
+void ShutdownFirebirdClient();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,7 @@ struct ExportFolder {
     fs::path dir;
     ExportFolder() {
         dir = fs::temp_directory_path() /
-              ("zorvida_ansys_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("zorvida_ansys_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

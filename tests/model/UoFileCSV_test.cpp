@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,7 @@ struct TempCsv {
     std::filesystem::path path;
     explicit TempCsv(const std::string& content) {
         path = std::filesystem::temp_directory_path() /
-               ("zorvida_csv_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("zorvida_csv_" + std::to_string(::getpid()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
         std::ofstream(path, std::ios::binary) << content;
     }
