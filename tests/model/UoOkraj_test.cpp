@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -330,6 +331,30 @@ TEST(OkrajCompute, MouldFailureIsReportedAndTheRestStillBuilt) {
 
 // ---------------------------------------------------------------- spray rows
 
+TEST(OkrajCompute, FootprintRowsCentredOnTheRowSlice) {
+    // ±150 mm: 16 rows at dz 20 (z = 10 on the row's slice), 13 at dz 25, 11 at dz 30.
+    const struct {
+        double dz;
+        std::size_t rows;
+        double zOnRowSlice;
+    } cases[] = {{20, 16, 10}, {25, 13, 0}, {30, 11, 0}};
+    for (const auto& c : cases) {
+        Model m;
+        m.slab.dz = c.dz;
+        m.Field(m.slab.nz);
+        m.Rada(MalyR, Level + 30 * c.dz, 1);
+        const TOkrajVypocet o = m.Compute();
+        ASSERT_EQ(o.Stopa[0].size(), c.rows) << c.dz;
+        const int half = static_cast<int>(c.rows / 2);
+        for (int m2 = 0; m2 < static_cast<int>(c.rows); ++m2)
+            ExpectRel(o.PoleAlfa[MalyR][30 - half + m2][1], Alfa(1000, DZ, Z1 + m2 * c.dz, Povrch(30)),
+                      "dz " + std::to_string(c.dz) + " row " + std::to_string(m2));
+        ExpectRel(o.PoleAlfa[MalyR][30][0], Alfa(1000, 0, c.zOnRowSlice, Povrch(30)), "row slice");
+        EXPECT_EQ(o.PoleAlfa[MalyR][30 - half - 1][0], 0.0) << c.dz;
+        EXPECT_EQ(o.PoleAlfa[MalyR][30 - half + static_cast<int>(c.rows)][0], 0.0) << c.dz;
+    }
+}
+
 TEST(OkrajCompute, FootprintOfSixteenRowsCentredOnRowEight) {
     Model m;
     m.Rada(MalyR, ZRady(20), 1);
@@ -512,17 +537,23 @@ TEST(OkrajCompute, RowsNamingMissingObjectsAreSkippedWithAMessage) {
 }
 
 TEST(OkrajCompute, SurfaceTemperatureOutsideTheFieldIsTheStandIn) {
-    Model m;
-    m.Rada(MalyR, ZRady(64), 1); // centre beyond the mesh: rows 0..4 land on slices 56..60
-    m.Rada(VelkyR, ZRady(40), 1);
-    m.Field(30); // a field shorter than the grid
-    const TOkrajVypocet o = m.Compute();
-    const double ts64 = 1300.0 - 500.0 / 23000.0 * 64;
-    ExpectFace(o, MalyR, 56, 60, 12,
-               [&](int k, int j) { return Alfa(1000, j * DZ, Z1 + (k - 56) * DZ, ts64); });
-    EXPECT_EQ(o.PoleAlfa[MalyR][55][0], 0.0);
-    ExpectRel(o.PoleAlfa[VelkyR][40][0],
-              Alfa(1000, 0, 10, TTemperatureFile::GetTPovrchNahradni(40)), "slice 40");
+    // The field's spare slice holds a temperature too (900 + nz): it must not be read.
+    const struct {
+        int fieldNz, col;
+        bool fromField;
+    } cases[] = {{60, 59, true}, {60, 60, false}, {60, 64, false}, {30, 29, true}, {30, 40, false}};
+    for (const auto& c : cases) {
+        Model m;
+        m.Field(c.fieldNz);
+        m.Rada(MalyR, ZRady(c.col), 1);
+        const TOkrajVypocet o = m.Compute();
+        const double ts = c.fromField ? Povrch(c.col) : 1300.0 - 500.0 / 23000.0 * c.col;
+        const int last = std::min(c.col + 7, m.slab.nz); // beyond the mesh nothing is laid
+        ExpectFace(o, MalyR, c.col - 8, last, 12, [&](int k, int j) {
+            return Alfa(1000, j * DZ, Z1 + (k - c.col + 8) * DZ, ts);
+        });
+        EXPECT_EQ(o.PoleAlfa[MalyR][c.col - 9][0], 0.0) << c.col;
+    }
 }
 
 // ---------------------------------------------------------------- rolls
