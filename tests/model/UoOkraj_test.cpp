@@ -54,7 +54,7 @@ public:
 };
 
 // Fixture values: grid 20 mm in every direction, meniscus 100 mm below the top of the
-// mould, 300 mm mould (11 mould slices), field surface at 900 + k °C on slice k.
+// mould, 300 mm mould (11 mould slices); field temperatures by Teplota.
 constexpr double Level = 100, DZ = 20, Tvody = 30, Tvzduch = 25;
 constexpr double OmezeniX = 60, Z1 = -150, Z2 = 150, Qr = 0.1;
 
@@ -67,9 +67,16 @@ double Alfa(double A, double x, double z, double ts, double korekce = 1.0) {
     return korekce * A * std::exp(-z * z / (2 * sigma * sigma));
 }
 
-// Surface temperature of the field at slice k (every face).
-double Povrch(int k) {
-    return 900.0 + k;
+// Field temperature of node (j, k): rises by 2 K per thickness row, 1 K per slice.
+double Teplota(int j, int k) {
+    return 900.0 + 2 * j + k;
+}
+
+// Surface temperature of a face at node 0 and slice k (nh = 9): the mean of the node and
+// its neighbour, 900 + k on the small-radius face, 916 + k on the large-radius face
+// (row 8) and 901 + k on the narrow side (rows 0 and 1).
+double Povrch(int k, TSideType face = MalyR) {
+    return 900.0 + k + (face == VelkyR ? 16 : face == Bok ? 1 : 0);
 }
 
 // Position of the spray row whose centre falls on slice k.
@@ -164,7 +171,7 @@ struct Model {
         for (int i = 0; i <= slab.nw; ++i)
             for (int j = 0; j <= slab.nh; ++j)
                 for (int k = 0; k <= nz; ++k)
-                    pole.SetT(i, j, k, Povrch(k));
+                    pole.SetT(i, j, k, Teplota(j, k));
     }
 
     TOstrik& Rada(TSideType f, double z, int experiment, int okruh = 1, double vyoseni = 0,
@@ -482,7 +489,7 @@ TEST(OkrajCompute, NarrowSideUsesTheTypeBeforeForThinSlabs) {
         // The narrow side is laid last; a skipped row leaves the small-radius footprint.
         ASSERT_EQ(o.Stopa.size(), c.amplitudeBok > 0 ? 4u : 11u) << where;
         for (int j = 0; j <= 9; ++j)
-            ExpectRel(o.PoleAlfa[Bok][20][j], Alfa(c.amplitudeBok, (j - 4) * DZ, 10, Povrch(20)),
+            ExpectRel(o.PoleAlfa[Bok][20][j], Alfa(c.amplitudeBok, (j - 4) * DZ, 10, Povrch(20, Bok)),
                       where + " node " + std::to_string(j));
         ExpectRel(o.PoleAlfa[MalyR][20][0], Alfa(c.amplitudeMalyR, 0, 10, Povrch(20)), where);
         EXPECT_EQ(log.Count(872), c.amplitudeBok > 0 ? 0 : 1) << where;
@@ -495,7 +502,7 @@ TEST(OkrajCompute, ShiftedNarrowSideFootprintIsCutAtTheSpareNode) {
     const TOkrajVypocet o = m.Compute();
     ASSERT_EQ(o.PoleAlfa[Bok][20].size(), 10u);
     for (int j = 0; j <= 9; ++j)
-        ExpectRel(o.PoleAlfa[Bok][20][j], Alfa(1000, (j - 9) * DZ, 10, Povrch(20)),
+        ExpectRel(o.PoleAlfa[Bok][20][j], Alfa(1000, (j - 9) * DZ, 10, Povrch(20, Bok)),
                   "node " + std::to_string(j));
 }
 
@@ -505,7 +512,7 @@ TEST(OkrajCompute, CircuitFlowAndCorrectionReachTheNozzleType) {
     m.Rada(VelkyR, ZRady(20), 1, 3); // circuit 3: correction 1.5
     const TOkrajVypocet o = m.Compute();
     ExpectRel(o.PoleAlfa[MalyR][20][0], Alfa(1000, 0, 10, Povrch(20)), "circuit 0");
-    ExpectRel(o.PoleAlfa[VelkyR][20][0], Alfa(1000, 0, 10, Povrch(20), 1.5), "circuit 3");
+    ExpectRel(o.PoleAlfa[VelkyR][20][0], Alfa(1000, 0, 10, Povrch(20, VelkyR), 1.5), "circuit 3");
     EXPECT_EQ(o.VybranyOkruh(), 2); // the last nozzle row's circuit
     m.Rada(Bok, ZRady(20), 1, 1);
     EXPECT_EQ(m.Compute().VybranyOkruh(), 0);
