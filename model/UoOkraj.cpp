@@ -213,8 +213,8 @@ void TOkrajVypocet::PolozTrysky(TSideType face, int row, const TOstrik& rada, in
     if (!tryska)
         return VynechRadu(face, row, rada, "typ trysky " + std::to_string(typ + 1) + " neexistuje");
 
-    const TTryskaState stav = tryska->Prepare(c.GetPrutok() / c.PocetTrysek,
-                                              in.Technology.CastSpeed, c.GetKorekce());
+    const TTryskaState stav =
+        tryska->Prepare(c.GetPrutok() / c.PocetTrysek, in.Technology.CastSpeed, c.GetKorekce());
     const double radku = std::nearbyint((std::fabs(stav.OmezeniZ1) + stav.OmezeniZ2) / dz_) + 1;
     int posun = 0;
     if (!(std::isfinite(radku) && radku <= MaxRadkuStopy) ||
@@ -230,7 +230,8 @@ void TOkrajVypocet::PolozTrysky(TSideType face, int row, const TOstrik& rada, in
     const long long pul = e / 2;
     const long long mOd = std::max(0LL, pul - col);
     const long long mDo = std::min<long long>(e - 1LL, nz_ - static_cast<long long>(col) + pul);
-    Stopa.assign(static_cast<std::size_t>(nPul), T1Ddouble(static_cast<std::size_t>(std::max(e, 0))));
+    Stopa.assign(static_cast<std::size_t>(nPul),
+                 T1Ddouble(static_cast<std::size_t>(std::max(e, 0))));
     for (long long m = mOd; m <= mDo; ++m)
         for (int b = 0; b < nPul; ++b)
             Stopa[b][m] = tryska->GetAlfa(stav, b * Krok(face), stav.OmezeniZ1 + m * dz_, ts);
@@ -238,8 +239,7 @@ void TOkrajVypocet::PolozTrysky(TSideType face, int row, const TOstrik& rada, in
 }
 
 // Mirrored about the row centre; overlapping footprints keep the larger coefficient.
-void TOkrajVypocet::PolozStopu(TSideType face, int col, int posun, int e, int nPul,
-                               double tvody) {
+void TOkrajVypocet::PolozStopu(TSideType face, int col, int posun, int e, int nPul, double tvody) {
     const long long n = PocetUzlu(face);
     for (long long m = 0; m < e; ++m) {
         const long long slice = col + m - e / 2;
@@ -258,7 +258,8 @@ void TOkrajVypocet::PolozStopu(TSideType face, int col, int posun, int e, int nP
 }
 
 // Read from the field only inside it; elsewhere the stand-in temperature of the slice.
-double TOkrajVypocet::PovrchovaTeplota(TSideType face, int col, const TTemperatureFile& pole) const {
+double TOkrajVypocet::PovrchovaTeplota(TSideType face, int col,
+                                       const TTemperatureFile& pole) const {
     if (col < 0 || col >= pole.nz)
         return TTemperatureFile::GetTPovrchNahradni(col);
     switch (face) {

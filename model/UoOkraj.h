@@ -80,9 +80,11 @@ public:
     // The text of one export file (HTC files with the ambient column, flux files without).
     std::string ExportText(TSideType face, bool toky) const;
 
-    // The mould as the last computation left it: its balance and maps.
+    // The private mould copy as the last computation left it: its balance and maps (the
+    // shared mould keeps its own; the GUI thread may copy these into it when it wants).
     const TMould& Krystalizator() const { return krystalizator_; }
-    // 0-based circuit selected by the last nozzle row of the last computation, -1 if none.
+    // 0-based circuit selected by the last nozzle row of the last computation, -1 if none;
+    // the GUI thread may hand it to TSekudarniChlazeni::SetActiveCircle.
     int VybranyOkruh() const { return vybranyOkruh_; }
 
     T1Ddouble& Tokoli(TSideType face);
@@ -93,8 +95,7 @@ private:
     void Vynuluj();
     void VyplnKrystalizator(TSideType face);
     void PolozOstriky(TSideType face, const TOkrajVstupy& in, double hladina);
-    void PolozTrysky(TSideType face, int row, const TOstrik& rada, int col,
-                     const TOkrajVstupy& in);
+    void PolozTrysky(TSideType face, int row, const TOstrik& rada, int col, const TOkrajVstupy& in);
     void PolozStopu(TSideType face, int col, int posun, int e, int nPul, double tvody);
     void SuchaRada(TSideType face, const TOstrik& rada, const TOkrajVstupy& in, double hladina);
     void DoplnTokoli(TSideType face);

@@ -354,7 +354,8 @@ TEST(OkrajCompute, FootprintRowsCentredOnTheRowSlice) {
         ASSERT_EQ(o.Stopa[0].size(), c.rows) << c.dz;
         const int half = static_cast<int>(c.rows / 2);
         for (int m2 = 0; m2 < static_cast<int>(c.rows); ++m2)
-            ExpectRel(o.PoleAlfa[MalyR][30 - half + m2][1], Alfa(1000, DZ, Z1 + m2 * c.dz, Povrch(30)),
+            ExpectRel(o.PoleAlfa[MalyR][30 - half + m2][1],
+                      Alfa(1000, DZ, Z1 + m2 * c.dz, Povrch(30)),
                       "dz " + std::to_string(c.dz) + " row " + std::to_string(m2));
         ExpectRel(o.PoleAlfa[MalyR][30][0], Alfa(1000, 0, c.zOnRowSlice, Povrch(30)), "row slice");
         EXPECT_EQ(o.PoleAlfa[MalyR][30 - half - 1][0], 0.0) << c.dz;
@@ -370,9 +371,8 @@ TEST(OkrajCompute, FootprintOfSixteenRowsCentredOnRowEight) {
     ASSERT_EQ(o.Stopa.size(), 11u);
     ASSERT_EQ(o.Stopa[0].size(), 16u);
     EXPECT_EQ(o.VybranyOkruh(), 0);
-    ExpectFace(o, MalyR, 12, 27, 12, [](int k, int j) {
-        return Alfa(1000, j * DZ, Z1 + (k - 12) * DZ, Povrch(20));
-    });
+    ExpectFace(o, MalyR, 12, 27, 12,
+               [](int k, int j) { return Alfa(1000, j * DZ, Z1 + (k - 12) * DZ, Povrch(20)); });
     ExpectRel(o.PoleAlfa[MalyR][20][0], 1000 * std::exp(-100.0 / (2 * 92.0 * 92.0)), "z = 10");
     for (int j = 0; j <= 11; ++j) {
         EXPECT_EQ(o.PoleAlfa[MalyR][11][j], 0.0);
@@ -417,7 +417,7 @@ TEST(OkrajCompute, RowAtZeroEndsTheFace) {
 
 TEST(OkrajCompute, OverlappingFootprintsKeepTheLargerCoefficient) {
     Model m;
-    m.Rada(MalyR, ZRady(20), 1);      // A = 1000 centred on node 0
+    m.Rada(MalyR, ZRady(20), 1);        // A = 1000 centred on node 0
     m.Rada(MalyR, ZRady(24), 2, 1, 40); // A = 2000 centred on node 2, mirrored about it
     const TOkrajVypocet o = m.Compute();
     ExpectFace(o, MalyR, 12, 31, 12, [](int k, int j) {
@@ -439,9 +439,9 @@ TEST(OkrajCompute, OverlappingFootprintsKeepTheLargerCoefficient) {
 
 TEST(OkrajCompute, DryRowGivesAirUntilTheNextFootprint) {
     Model m;
-    m.Rada(MalyR, ZRady(20), 1);       // footprint slices 12..27
+    m.Rada(MalyR, ZRady(20), 1);          // footprint slices 12..27
     m.Rada(MalyR, ZRady(35), 0, 0, 0, 0); // dry
-    m.Rada(MalyR, ZRady(50), 1);       // footprint slices 42..57
+    m.Rada(MalyR, ZRady(50), 1);          // footprint slices 42..57
     const TOkrajVypocet o = m.Compute();
     for (int k = 0; k < m.slab.nz; ++k) {
         double expected = k < MouldSlices() ? 0.5 * k : k < 12 ? 5.0 : Tvody;
@@ -454,10 +454,10 @@ TEST(OkrajCompute, DryRowGivesAirUntilTheNextFootprint) {
 
 TEST(OkrajCompute, SprayRowsFromLevelDryRowsAndRollsFromHladina) {
     Model m;
-    m.tech.Level = -40; // the meniscus level reads 100 instead
-    m.Rada(MalyR, 500, 1);                // (500 + 40) / 20 = 27
-    m.Rada(MalyR, 1100, 0, 0, 0, 0);      // (1100 - 100) / 20 = 50
-    m.Valec(VelkyR, 1100);                // slice 50
+    m.tech.Level = -40;              // the meniscus level reads 100 instead
+    m.Rada(MalyR, 500, 1);           // (500 + 40) / 20 = 27
+    m.Rada(MalyR, 1100, 0, 0, 0, 0); // (1100 - 100) / 20 = 50
+    m.Valec(VelkyR, 1100);           // slice 50
     MessageCapture log;
     const TOkrajVypocet o = m.Compute();
     EXPECT_TRUE(log.Has(685, "Chybná hodnota hladiny oceli v krystalizátoru"));
@@ -489,7 +489,8 @@ TEST(OkrajCompute, NarrowSideUsesTheTypeBeforeForThinSlabs) {
         // The narrow side is laid last; a skipped row leaves the small-radius footprint.
         ASSERT_EQ(o.Stopa.size(), c.amplitudeBok > 0 ? 4u : 11u) << where;
         for (int j = 0; j <= 9; ++j)
-            ExpectRel(o.PoleAlfa[Bok][20][j], Alfa(c.amplitudeBok, (j - 4) * DZ, 10, Povrch(20, Bok)),
+            ExpectRel(o.PoleAlfa[Bok][20][j],
+                      Alfa(c.amplitudeBok, (j - 4) * DZ, 10, Povrch(20, Bok)),
                       where + " node " + std::to_string(j));
         ExpectRel(o.PoleAlfa[MalyR][20][0], Alfa(c.amplitudeMalyR, 0, 10, Povrch(20)), where);
         EXPECT_EQ(log.Count(872), c.amplitudeBok > 0 ? 0 : 1) << where;
@@ -508,7 +509,7 @@ TEST(OkrajCompute, ShiftedNarrowSideFootprintIsCutAtTheSpareNode) {
 
 TEST(OkrajCompute, CircuitFlowAndCorrectionReachTheNozzleType) {
     Model m;
-    m.Rada(MalyR, ZRady(20), 1, 0); // circuit 0 reads as circuit 1 (index clamped to 0)
+    m.Rada(MalyR, ZRady(20), 1, 0);  // circuit 0 reads as circuit 1 (index clamped to 0)
     m.Rada(VelkyR, ZRady(20), 1, 3); // circuit 3: correction 1.5
     const TOkrajVypocet o = m.Compute();
     ExpectRel(o.PoleAlfa[MalyR][20][0], Alfa(1000, 0, 10, Povrch(20)), "circuit 0");
@@ -534,8 +535,8 @@ TEST(OkrajCompute, RowsNamingMissingObjectsAreSkippedWithAMessage) {
         m.Rada(MalyR, ZRady(50), 1);
         MessageCapture log;
         const TOkrajVypocet o = m.Compute();
-        EXPECT_TRUE(log.Has(872, std::string("Řada ostřiku 1 (malý rádius, Z = 700 mm) vynechána: ") +
-                                     c.text))
+        EXPECT_TRUE(log.Has(
+            872, std::string("Řada ostřiku 1 (malý rádius, Z = 700 mm) vynechána: ") + c.text))
             << c.text;
         for (int j = 0; j <= 11; ++j)
             EXPECT_EQ(o.PoleAlfa[MalyR][30][j], 0.0) << c.text;
@@ -556,9 +557,8 @@ TEST(OkrajCompute, SurfaceTemperatureOutsideTheFieldIsTheStandIn) {
         const TOkrajVypocet o = m.Compute();
         const double ts = c.fromField ? Povrch(c.col) : 1300.0 - 500.0 / 23000.0 * c.col;
         const int last = std::min(c.col + 7, m.slab.nz); // beyond the mesh nothing is laid
-        ExpectFace(o, MalyR, c.col - 8, last, 12, [&](int k, int j) {
-            return Alfa(1000, j * DZ, Z1 + (k - c.col + 8) * DZ, ts);
-        });
+        ExpectFace(o, MalyR, c.col - 8, last, 12,
+                   [&](int k, int j) { return Alfa(1000, j * DZ, Z1 + (k - c.col + 8) * DZ, ts); });
         EXPECT_EQ(o.PoleAlfa[MalyR][c.col - 9][0], 0.0) << c.col;
     }
 }
@@ -571,13 +571,14 @@ TEST(OkrajCompute, RollHeatFlowAsFluxOverTwoSlices) {
     m.Valec(MalyR, Level + 59 * DZ);   // k = nz - 1: slices 59 and 60
     m.Valec(Bok, Level + 60 * DZ);     // k = nz: ignored
     m.Valec(Bok, Level + 30 * DZ);
-    m.Valec(Bok, 0);                   // ends the face
+    m.Valec(Bok, 0); // ends the face
     m.Valec(Bok, Level + 40 * DZ);
     const TOkrajVypocet o = m.Compute();
     // By hand: half the roll surface 0.1π m², convection 10 W/m²K over 80 K, radiation
     // with emissivity 0.5 between 100 and 20 °C.
     const double plocha = std::numbers::pi * 200 * 1000 / 2 * 1e-6;
-    const double q = plocha * 10 * 80 + plocha * 0.5 * 5.67 * (std::pow(3.73, 4) - std::pow(2.93, 4));
+    const double q =
+        plocha * 10 * 80 + plocha * 0.5 * 5.67 * (std::pow(3.73, 4) - std::pow(2.93, 4));
     const double uzel = DZ * DZ / 1e6; // node face element, m²
     const double sirokaStrana = q / (2 * 11) / uzel;
     const double bok = q / 9 / uzel;
@@ -624,6 +625,10 @@ TEST(OkrajCompute, TwoComputationsInARowGiveIdenticalArrays) {
     EXPECT_GT(o.PoleAlfa[Bok][52][4], 0.0);
 }
 
+// Also run under ThreadSanitizer:
+//   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIDA_TSAN=ON \
+//         -DZORVIDA_BUILD_GUI=OFF && cmake --build build-tsan -j4 --target test_model &&
+//   build-tsan/tests/test_model --gtest_filter='Okraj*'
 TEST(OkrajCompute, TwoThreadsAtOnceGiveTheSequentialArrays) {
     Model m;
     FullPlan(m);
