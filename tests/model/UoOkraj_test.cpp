@@ -626,8 +626,9 @@ TEST(OkrajCompute, TwoComputationsInARowGiveIdenticalArrays) {
 }
 
 // Also run under ThreadSanitizer:
-//   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIDA_TSAN=ON \
-//         -DZORVIDA_BUILD_GUI=OFF && cmake --build build-tsan -j4 --target test_model &&
+//   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIDA_TSAN=ON
+//         -DZORVIDA_BUILD_GUI=OFF
+//   cmake --build build-tsan -j4 --target test_model
 //   build-tsan/tests/test_model --gtest_filter='Okraj*'
 TEST(OkrajCompute, TwoThreadsAtOnceGiveTheSequentialArrays) {
     Model m;
