@@ -23,9 +23,9 @@ namespace {
 
 // Composition channels 119..136 (and 214..231) in this element order.
 constexpr std::array<TPrvek, 18> PoradiKanalu = {
-    TPrvek::C,  TPrvek::Si, TPrvek::Mn, TPrvek::P, TPrvek::S,  TPrvek::Cr,
+    TPrvek::C,  TPrvek::Si, TPrvek::Mn, TPrvek::P,  TPrvek::S, TPrvek::Cr,
     TPrvek::Ni, TPrvek::Mo, TPrvek::Cu, TPrvek::Al, TPrvek::N, TPrvek::Nb,
-    TPrvek::Ti, TPrvek::V,  TPrvek::Ca, TPrvek::B,  TPrvek::O,  TPrvek::H};
+    TPrvek::Ti, TPrvek::V,  TPrvek::Ca, TPrvek::B,  TPrvek::O, TPrvek::H};
 
 constexpr int PocetOkruhu = 13;
 constexpr double TeplotaHustoty = 800.0; // °C at which the cast mass takes its density
@@ -203,9 +203,8 @@ void TEvalue::ZapisMaterial() {
 void TEvalue::ZapisBilanciKrystalizatoru() {
     const TMould& k = m_.Mould;
     const std::array<double, 17> hodnoty = {
-        k.DtVr(), k.DtMr(), k.DtBokPr(), k.DtBokLv(), k.QVR,   k.QMR,
-        k.QPr,    k.QLv,    k.mQVR,      k.mQMR,      k.mQPr,  k.mQLv,
-        k.Qcelkovy, k.HTCVR, k.HTCMR,   k.HTCPr,     k.HTCLv};
+        k.DtVr(), k.DtMr(), k.DtBokPr(), k.DtBokLv(), k.QVR,   k.QMR,   k.QPr,   k.QLv,  k.mQVR,
+        k.mQMR,   k.mQPr,   k.mQLv,      k.Qcelkovy,  k.HTCVR, k.HTCMR, k.HTCPr, k.HTCLv};
     for (std::size_t i = 0; i < hodnoty.size(); ++i)
         Aktualni(144 + static_cast<int>(i), hodnoty[i]);
     Aktualni(188, 0);
@@ -305,10 +304,9 @@ void TEvalue::ZapisKuru() {
 
 void TEvalue::ZapisPyrometry() {
     const TTemperatureFile& p = m_.TemperatureFile;
-    const std::array<double, 8> vypocet = {p.VypocetPyrometr1,   p.VypocetPyrometr2,
-                                           p.VypocetPyrometr1a,  p.VypocetPyrometr2a,
-                                           p.VypocetPyrometrKr1, p.VypocetPyrometrKr2,
-                                           p.VypocetPyrometrKr3, p.VypocetPyrometrKr4};
+    const std::array<double, 8> vypocet = {
+        p.VypocetPyrometr1,   p.VypocetPyrometr2,   p.VypocetPyrometr1a,  p.VypocetPyrometr2a,
+        p.VypocetPyrometrKr1, p.VypocetPyrometrKr2, p.VypocetPyrometrKr3, p.VypocetPyrometrKr4};
     for (std::size_t i = 0; i < vypocet.size(); ++i)
         Aktualni(462 + static_cast<int>(i), vypocet[i]);
     double zmereno = 0;

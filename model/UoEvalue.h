@@ -40,29 +40,29 @@ struct TEvalueModel {
 
 // Channel numbers that the rest of the model names.
 namespace Kanal {
-constexpr int Cas = 0;          // date-time of the output, days since 1899-12-30
-constexpr int ModelovyCas = 1;  // s
-constexpr int OdlitaDelka = 2;  // m
-constexpr int Tavba = 3;        // heat number
-constexpr int Hladina = 4;      // mm
-constexpr int TCast = 5;        // °C
-constexpr int VstupVody = 51;   // mould inlet water, °C
+constexpr int Cas = 0;           // date-time of the output, days since 1899-12-30
+constexpr int ModelovyCas = 1;   // s
+constexpr int OdlitaDelka = 2;   // m
+constexpr int Tavba = 3;         // heat number
+constexpr int Hladina = 4;       // mm
+constexpr int TCast = 5;         // °C
+constexpr int VstupVody = 51;    // mould inlet water, °C
 constexpr int PrutokOkruhu = 74; // + circuit index 0..12, l/min
 constexpr int TlakVzduchu = 87;  // + circuit index 0, 2..12, MPa
-constexpr int Rychlost = 100;   // m/min
-constexpr int Sirka = 104;      // mm
-constexpr int Tloustka = 105;   // mm
-constexpr int TPyrometr1 = 106; // °C
+constexpr int Rychlost = 100;    // m/min
+constexpr int Sirka = 104;       // mm
+constexpr int Tloustka = 105;    // mm
+constexpr int TPyrometr1 = 106;  // °C
 constexpr int TPyrometr2 = 107;
 constexpr int ZnackaOceli = 116;
-constexpr int Slozeni = 119;    // 18 elements, C .. H
+constexpr int Slozeni = 119; // 18 elements, C .. H
 constexpr int ZnackaFiltr = 143;
-constexpr int Slozeni2 = 214;   // the composition again
+constexpr int Slozeni2 = 214;    // the composition again
 constexpr int TeplotyPyr1 = 299; // seven nodes of the pyrometer 1 slice
 constexpr int TeplotyPyr2 = 306;
 constexpr int OdlitaHmotnost = 357; // t
 constexpr int KonstantaTuhnuti = 460;
-constexpr int Posledni = 493;   // the channel table defines at least 0 .. Posledni
+constexpr int Posledni = 493; // the channel table defines at least 0 .. Posledni
 } // namespace Kanal
 
 // Heat number of a heat id: the id read as a whole number, 99999 when it is not one.

@@ -89,11 +89,11 @@ struct TTuhnutiInputs {
 
 // A result file parsed ahead of any change to the model.
 struct TVysledkovySoubor {
-    bool MaKanaly = false;       // the file starts with a channel record
-    std::vector<double> Kanaly;  // value of channel c at [c - 2]
+    bool MaKanaly = false;      // the file starts with a channel record
+    std::vector<double> Kanaly; // value of channel c at [c - 2]
     int nw = 0, nh = 0, nz = 0;
     double dw = 0, dh = 0, dz = 0; // mm
-    std::vector<double> Teploty; // T(i, j, k) at (k * nh + j) * nw + i, °C
+    std::vector<double> Teploty;   // T(i, j, k) at (k * nh + j) * nw + i, °C
 };
 
 // The heat id may name a file: not empty, no path separator, no "..", no control

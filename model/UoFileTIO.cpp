@@ -250,8 +250,7 @@ bool DelkaOdpovida(const TRadky& radky, const TVysledkovySoubor& f, std::string&
     const long long radku = static_cast<long long>(f.nz) * (f.nh + 1);
     const long long uzlu = static_cast<long long>(f.nw) * f.nh;
     const long long zbyva = static_cast<long long>(radky.Zbyva());
-    if (radku > zbyva || uzlu * 2 > zbyva || uzlu * f.nz > zbyva / 2 ||
-        radku > radky.ZbyvaRadku())
+    if (radku > zbyva || uzlu * 2 > zbyva || uzlu * f.nz > zbyva / 2 || radku > radky.ZbyvaRadku())
         return Chyba(error, "soubor je kratší, než udávají počty uzlů");
     return true;
 }
@@ -351,7 +350,8 @@ bool VytvorSoubor(const std::filesystem::path& soubor, const std::string& obsah,
     // A link, unlike a rename, never replaces a file another writer has just created.
     if (ok && ::link(tmp.c_str(), soubor.c_str()) != 0) {
         existuje = errno == EEXIST;
-        ok = false;
+        // A file system without hard links still gets the whole file by a rename.
+        ok = !existuje && ::rename(tmp.c_str(), soubor.c_str()) == 0;
     }
     if (!ok)
         error = std::strerror(errno);
@@ -384,13 +384,12 @@ bool PlatneIdTavby(const std::string& meltage) {
                       return ch == '/' || ch == '\\' || u < 0x20 || u == 0x7f;
                   });
     if (!platne)
-        LogHlaseni(KodIdTavby,
-                   "Označení tavby \"" + Vytisknutelne(meltage) + "\" nelze použít v názvu souboru");
+        LogHlaseni(KodIdTavby, "Označení tavby \"" + Vytisknutelne(meltage) +
+                                   "\" nelze použít v názvu souboru");
     return platne;
 }
 
-std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage,
-                                    int n) {
+std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n) {
     return std::filesystem::path(adrData) / (meltage + "." + std::to_string(n) + ".DAT");
 }
 
@@ -448,10 +447,10 @@ bool TTemperatureFile::AppendToCSV(const TChannels& channels, const std::string&
     if (!PlatneIdTavby(meltage))
         return false;
     const std::filesystem::path soubor = NazevZaznamu(adrData, meltage);
-    const std::string radek = Datum(HodnotaNeboNula(channels, 0)) + ";" +
-                              FormatFixed(Omezeno(HodnotaNeboNula(channels, 1), -1e15, 1e15), 12,
-                                          3) +
-                              ";" + KanalyOdDvou(channels) + "\n";
+    const std::string radek =
+        Datum(HodnotaNeboNula(channels, 0)) + ";" +
+        FormatFixed(Omezeno(HodnotaNeboNula(channels, 1), -1e15, 1e15), 12, 3) + ";" +
+        KanalyOdDvou(channels) + "\n";
     std::string error;
     bool existuje = std::filesystem::exists(soubor);
     bool ok = false;
@@ -510,6 +509,9 @@ bool TTemperatureFile::ReadChannelLine(std::string_view line, TChannels& channel
 bool TTemperatureFile::ParseResultText(std::string_view text, TVysledkovySoubor& out,
                                        std::string& error) {
     out = TVysledkovySoubor();
+    // An archive or container of result files is not itself one.
+    if (text.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+        return Chyba(error, "soubor je archiv, ne výsledkový soubor");
     TRadky radky(text);
     std::string_view prvni;
     if (!radky.Dalsi(prvni))

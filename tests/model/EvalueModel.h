@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 
 inline fs::path NovaSlozka(const std::string& jmeno) {
     static int citac = 0;
-    fs::path p = fs::temp_directory_path() /
-                 ("zorvida_" + jmeno + "_" + std::to_string(::getpid()) + "_" +
-                  std::to_string(++citac));
+    fs::path p =
+        fs::temp_directory_path() /
+        ("zorvida_" + jmeno + "_" + std::to_string(::getpid()) + "_" + std::to_string(++citac));
     fs::create_directories(p / "data");
     fs::create_directories(p / "tmp");
     return p;
@@ -87,8 +87,9 @@ struct TModel {
     TModel& operator=(const TModel&) = delete;
 
     TEvalueModel Vazby(bool sDatabazi = false) {
-        return {Channels, Setting,  Slab, Technology, Mould, Chlazeni, Material,
-                Pole,     sDatabazi ? &Db : nullptr};
+        return {Channels,   Setting, Slab,
+                Technology, Mould,   Chlazeni,
+                Material,   Pole,    sDatabazi ? &Db : nullptr};
     }
     TChannel& K(int c) { return Channels.GetItem(c); }
 

@@ -14,9 +14,9 @@ namespace {
 // Composition channels in their order: C, Si, Mn, P, S, Cr, Ni, Mo, Cu, Al, N, Nb, Ti, V,
 // Ca, B, O, H.
 const TPrvek PoradiKanalu[18] = {TPrvek::C,  TPrvek::Si, TPrvek::Mn, TPrvek::P,  TPrvek::S,
-                                  TPrvek::Cr, TPrvek::Ni, TPrvek::Mo, TPrvek::Cu, TPrvek::Al,
-                                  TPrvek::N,  TPrvek::Nb, TPrvek::Ti, TPrvek::V,  TPrvek::Ca,
-                                  TPrvek::B,  TPrvek::O,  TPrvek::H};
+                                 TPrvek::Cr, TPrvek::Ni, TPrvek::Mo, TPrvek::Cu, TPrvek::Al,
+                                 TPrvek::N,  TPrvek::Nb, TPrvek::Ti, TPrvek::V,  TPrvek::Ca,
+                                 TPrvek::B,  TPrvek::O,  TPrvek::H};
 
 } // namespace
 
@@ -24,8 +24,8 @@ TEST(UoEvalue, HeatNumberOfTheHeatId) {
     struct Pripad {
         std::string id;
         double cislo;
-    } pripady[] = {{"123456", 123456}, {"000000", 0}, {"12A456", 99999}, {"", 99999},
-                   {"12 34", 99999},   {"-5", -5}};
+    } pripady[] = {{"123456", 123456}, {"000000", 0},    {"12A456", 99999},
+                   {"", 99999},        {"12 34", 99999}, {"-5", -5}};
     for (const Pripad& p : pripady) {
         TModel m;
         m.Technology.Meltage = p.id;
@@ -101,8 +101,9 @@ TEST(UoEvalue, GradeIsLoadedFromTheDatabase) {
 }
 
 TEST(UoEvalue, QualityClassReadBack) {
-    for (auto [v, q] : {std::pair{2.0, TQuality::SpecialSteel}, std::pair{1.0, TQuality::CarbonSteel},
-                        std::pair{0.0, TQuality::CarbonSteel}}) {
+    for (auto [v, q] :
+         {std::pair{2.0, TQuality::SpecialSteel}, std::pair{1.0, TQuality::CarbonSteel},
+          std::pair{0.0, TQuality::CarbonSteel}}) {
         TModel m;
         m.K(141).SetAktualni(v);
         TEvalue(m.Vazby()).ChannelsToModel();
@@ -151,8 +152,8 @@ TEST(UoEvalue, CompositionAndCircuitsRoundTrip) {
 TEST(UoEvalue, SolidificationConstant) {
     struct Pripad {
         double metDelka, rychlost, konstanta;
-    } pripady[] = {{20000, 1, 250 / (2 * std::sqrt(20.0))}, {0, 1, 0}, {20000, 0, 0},
-                   {20000, -1, 0}};
+    } pripady[] = {
+        {20000, 1, 250 / (2 * std::sqrt(20.0))}, {0, 1, 0}, {20000, 0, 0}, {20000, -1, 0}};
     for (const Pripad& p : pripady) {
         TModel m;
         m.Slab.Height = 250;
@@ -199,8 +200,8 @@ TEST(UoEvalue, MouldInletMeanOfThreeSetsAllFour) {
     EXPECT_EQ(m.K(145).Aktualni(), 12);
     m.K(51).SetAktualni(30);
     e.ChannelsToModel();
-    for (double t : {m.Mould.TvVstupMr, m.Mould.TvVstupVr, m.Mould.TvVstupBokPr,
-                     m.Mould.TvVstupBokLv})
+    for (double t :
+         {m.Mould.TvVstupMr, m.Mould.TvVstupVr, m.Mould.TvVstupBokPr, m.Mould.TvVstupBokLv})
         EXPECT_EQ(t, 30);
 }
 

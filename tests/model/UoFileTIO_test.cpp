@@ -157,7 +157,8 @@ TEST(UoFileTIO, RecordFileHeaderAndWholeLines) {
     const fs::path soubor = m.Slozka / "data" / "T1.CSV";
     ASSERT_TRUE(m.Pole.AppendToCSV(m.Channels, DataSlozka(m), "T1"));
     ASSERT_TRUE(m.Pole.AppendToCSV(m.Channels, DataSlozka(m), "T1"));
-    const std::string radek = "01.01.2025;    3725.500;     2.250;     3.250;     4.250;     5.250;";
+    const std::string radek =
+        "01.01.2025;    3725.500;     2.250;     3.250;     4.250;     5.250;";
     EXPECT_EQ(Precti(soubor), "K0;K1;K2;a_b;K4;K5;\n" + radek + "\n" + radek + "\n");
     // A line cut short by a crash is closed before the next record.
     Zapis(soubor, Precti(soubor) + "01.01.2025;  12");
@@ -193,7 +194,8 @@ TEST(UoFileTIO, TemperatureThatDoesNotFitStaysReadable) {
     m.K(7).SetAktualni(nan);
     m.K(8).SetAktualni(1e300);
     ASSERT_TRUE(m.Pole.SaveToFile(m.Channels, m.Slab, DataSlozka(m), "X"));
-    EXPECT_EQ(Radky(Precti(m.Pole.FileNameVysledky))[5], "    0.0 9999.9 -999.9 9999.9 -999.9 1523.5");
+    EXPECT_EQ(Radky(Precti(m.Pole.FileNameVysledky))[5],
+              "    0.0 9999.9 -999.9 9999.9 -999.9 1523.5");
     m.Pole.FileName = m.Pole.FileNameVysledky;
     ASSERT_TRUE(m.Pole.ReadResultFile(m.Channels, m.Slab));
     EXPECT_EQ(m.Pole.GetT(0, 0, 0), 0);
@@ -216,8 +218,8 @@ TEST(UoFileTIO, ChannelLineSetsOnlyItsChannels) {
     for (int c : {0, 1, 4, 5, 9})
         EXPECT_EQ(m.K(c).Filtrovany(), -7) << c;
     // Runs of blanks and semicolons separate; the last channel of the list is read too.
-    ASSERT_TRUE(m.Pole.ReadChannelLine("01.01.2025;10:00:00;  1; 2;;3;4;5;6;7;   8.5;  99;",
-                                       m.Channels));
+    ASSERT_TRUE(
+        m.Pole.ReadChannelLine("01.01.2025;10:00:00;  1; 2;;3;4;5;6;7;   8.5;  99;", m.Channels));
     EXPECT_EQ(m.K(9).Filtrovany(), 8.5);
     EXPECT_EQ(m.K(2).Filtrovany(), 1);
 }
@@ -297,7 +299,8 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
     MalyPripad(vzor);
     const std::string dobry = vzor.Pole.ResultText(vzor.Channels, vzor.Slab);
     const std::vector<std::string> r = Radky(dobry);
-    auto sestav = [&](std::size_t od, const std::vector<std::string>& nahrada, std::size_t doRadku) {
+    auto sestav = [&](std::size_t od, const std::vector<std::string>& nahrada,
+                      std::size_t doRadku) {
         std::string s;
         for (std::size_t i = 0; i < od; ++i)
             s += r[i] + "\n";
@@ -330,6 +333,7 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
         {"nan temperature", sestav(5, {nan}, 6), 1161, "teploty"},
         {"non-number channel", sestav(0, {spatnyKanal}, 1), 1161, "není číslo"},
         {"empty", std::string(), 1161, "prázdný"},
+        {"zip archive", std::string("PK\x03\x04\x14\0\0\0", 8) + dobry, 1161, "archiv"},
         {"missing", std::nullopt, 1160, "neexistuje"},
     };
     for (const Pripad& p : pripady) {
@@ -344,8 +348,8 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
         const TStav pred(m);
         ZachytHlaseni h;
         EXPECT_FALSE(m.Pole.LoadFromFile(m.Vazby())) << p.nazev;
-        EXPECT_TRUE(h.Obsahuje(p.kod, p.zprava)) << p.nazev << ": "
-                                                 << (h.zpravy.empty() ? "" : h.zpravy[0].second);
+        EXPECT_TRUE(h.Obsahuje(p.kod, p.zprava))
+            << p.nazev << ": " << (h.zpravy.empty() ? "" : h.zpravy[0].second);
         EXPECT_TRUE(TStav(m) == pred) << p.nazev;
     }
     // The untouched text reads.
