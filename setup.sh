@@ -9,7 +9,8 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libqt
   firebird3.0-server-core firebird3.0-common firebird3.0-utils libfbclient2 firebird-dev
   firebird3.0-server libzip-dev zipcmp zipmerge ziptool zlib1g-dev libbz2-dev
   libjpeg62-turbo-dev libfreexl-dev libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -16,3 +16,5 @@ else
   echo "test.sh: no Firebird server started; the server test will skip" >&2
 fi
 xvfb-run -a ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+# A short run of each fuzz target on its seed corpus.
+tests/fuzz/run_fuzz.sh

@@ -14,8 +14,16 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class TChannels;
+class TSlab;
+class ToMaterial;
+struct TEvalueModel;
 
 // Contiguous array indexed [i][j][k], k innermost so that a scan along the strand is
 // linear in memory and a copy is one block.
@@ -79,6 +87,25 @@ struct TTuhnutiInputs {
     double PolohaPyr2 = 0;
 };
 
+// A result file parsed ahead of any change to the model.
+struct TVysledkovySoubor {
+    bool MaKanaly = false;      // the file starts with a channel record
+    std::vector<double> Kanaly; // value of channel c at [c - 2]
+    int nw = 0, nh = 0, nz = 0;
+    double dw = 0, dh = 0, dz = 0; // mm
+    std::vector<double> Teploty;   // T(i, j, k) at (k * nh + j) * nw + i, °C
+};
+
+// The heat id may name a file: not empty, no path separator, no "..", no control
+// character. A refused id is logged.
+bool PlatneIdTavby(const std::string& meltage);
+// Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT.
+std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n);
+// Channel-record file of the heat: <adrData>/<heat>.CSV.
+std::filesystem::path NazevZaznamu(const std::string& adrData, const std::string& meltage);
+// Restart file: <adrTmp>/E.BIN.
+std::filesystem::path NazevEbin(const std::string& adrTmp);
+
 class TTemperatureFile {
 public:
     // Position (mm) given to a front that is never reached.
@@ -120,6 +147,47 @@ public:
     int MaxIZZmena() const { return 0; }
     // Machine segments the per-segment tables were sized for by the last Reset.
     int NSegmentu() const { return nSegmentu_; }
+
+    // ------------------------------------------------------------ files
+    // Every text file uses "." and fixed widths whatever the process locale; every file
+    // is written whole under a temporary name and renamed, the record file grows by whole
+    // lines. A writer that fails logs why and returns false.
+
+    // Result file n = cislovypoctu of the heat in adrData; FileNameVysledky takes its name.
+    // A heat id that may not name a file is refused.
+    bool SaveToFile(const TChannels& channels, const TSlab& slab, const std::string& adrData,
+                    const std::string& meltage);
+    // The result file as text.
+    std::string ResultText(const TChannels& channels, const TSlab& slab) const;
+    // Appends the channel record to the heat's record file, created with its header line.
+    bool AppendToCSV(const TChannels& channels, const std::string& adrData,
+                     const std::string& meltage) const;
+    // The restart file from PoleEntalpie.
+    bool SaveEbin(const std::string& adrTmp) const;
+    // Every node's enthalpy from the restart file when it holds this grid, else value.
+    void LoadEbin(const std::string& adrTmp, double value);
+    // Every node's enthalpy (i < nw, j < nh, k < nz).
+    void FillEntalpie(double value);
+
+    // Channel line "date;time;v2;v3;...": value t goes to channel t as its filtered value,
+    // up to the last channel of the list. A value that is not a number refuses the whole
+    // line and changes nothing.
+    static bool ParseChannelLine(std::string_view line, std::vector<double>& values,
+                                 std::string& error);
+    bool ReadChannelLine(std::string_view line, TChannels& channels) const;
+    // Checks the counts against the text's length before anything is allocated.
+    static bool ParseResultText(std::string_view text, TVysledkovySoubor& out, std::string& error);
+    // Reads the result file FileName into the channels, the field and the slab's grid. A
+    // missing or malformed file is logged and changes nothing.
+    bool ReadResultFile(TChannels& channels, TSlab& slab);
+    // ReadResultFile, then the channels set the model, okraj recomputes the boundary
+    // conditions, the enthalpy follows from the temperatures and the field is evaluated
+    // into the channels; the grade is reloaded. model.TemperatureFile is not used: the
+    // mapping works on this object.
+    bool LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj = {});
+    // Volumetric enthalpy of every node from its temperature, the solver's way: the
+    // material's Hv at whole degrees, linear between them.
+    void EntalpieZTeplot(const ToMaterial& material);
 
     TFieldLimits Limits;
 

@@ -1,0 +1,678 @@
+// The file routines of the temperature field: the numbered result file, the heat's
+// channel-record file and the restart file "E.BIN".
+#include "model/UoChannel.h"
+#include "model/UoDef.h"
+#include "model/UoEvalue.h"
+#include "model/UoFileT.h"
+#include "model/UoMaterial.h"
+#include "model/UoSetting.h"
+#include "model/UoSlab.h"
+#include "model/UoTechnology.h"
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int KodChybiSoubor = 1160;
+constexpr int KodChybnySoubor = 1161;
+constexpr int KodIdTavby = 1162;
+constexpr int KodZapis = 1163;
+constexpr int KodEbin = 1164;
+
+// A first line longer than this is a channel record.
+constexpr std::size_t DelkaRadkuKanalu = 50;
+// Largest node count in one direction and largest file the reader accepts.
+constexpr long long MaxUzlu = 1000000;
+constexpr std::uintmax_t MaxVelikostSouboru = 1ull << 30;
+// Temperatures are written in width 7 with one decimal; these still leave a leading blank.
+constexpr double TeplotaMin = -999.9;
+constexpr double TeplotaMax = 9999.9;
+// Channel values beyond this magnitude are written at it.
+constexpr double MaxHodnotaKanalu = 1e15;
+
+// ---------------------------------------------------------------- formatting
+
+std::string Cislo(long long v, int width) {
+    std::string s = std::to_string(v);
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+// A number that fits a text field: not a number becomes 0, the rest is bounded.
+double Omezeno(double v, double lo, double hi) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, lo, hi);
+}
+
+std::string Teplota(double t) {
+    return FormatFixed(Omezeno(t, TeplotaMin, TeplotaMax), 7, 1);
+}
+
+std::string HodnotaKanalu(const TChannel& c) {
+    const double v = Omezeno(c.Aktualni(), -MaxHodnotaKanalu, MaxHodnotaKanalu);
+    return FormatFixed(v, std::clamp(c.Nwidth, 0, 40), std::clamp(c.Ndec, 0, 15));
+}
+
+std::string Dva(int v) {
+    return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+}
+
+// Date part of days since 1899-12-30 as dd.mm.yyyy (no blanks, whatever the locale).
+std::string Datum(double dny) {
+    if (!(dny >= 0 && dny < 2958466)) // up to 31.12.9999
+        dny = 0;
+    // Civil date from days since 1970-01-01.
+    long long z = static_cast<long long>(std::floor(dny)) - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
+    return Dva(static_cast<int>(d)) + "." + Dva(static_cast<int>(m)) + "." + std::to_string(y);
+}
+
+// Seconds as the time of day hh:mm:ss they reach past midnight.
+std::string CasDne(double sekundy) {
+    long long s = std::isfinite(sekundy) && sekundy > 0 && sekundy < 1e15
+                      ? static_cast<long long>(std::floor(sekundy)) % 86400
+                      : 0;
+    return Dva(static_cast<int>(s / 3600)) + ":" + Dva(static_cast<int>(s / 60 % 60)) + ":" +
+           Dva(static_cast<int>(s % 60));
+}
+
+double HodnotaNeboNula(const TChannels& channels, int c) {
+    return channels.IsValidIndex(c) ? channels.GetItem(c).Aktualni() : 0.0;
+}
+
+// Channels 2 .. NMaxKanaly-1, each followed by ";".
+std::string KanalyOdDvou(const TChannels& channels) {
+    std::string s;
+    for (int c = 2; c < channels.NMaxKanaly(); ++c)
+        s += HodnotaKanalu(channels.GetItem(c)) + ";";
+    return s;
+}
+
+// A short name in the header must not split its column or line.
+std::string Zkratka(std::string s) {
+    for (char& ch : s)
+        if (ch == ';' || static_cast<unsigned char>(ch) < 0x20)
+            ch = '_';
+    return s;
+}
+
+std::string Vytisknutelne(const std::string& s) {
+    std::string r = s;
+    for (char& ch : r)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            ch = '?';
+    return r;
+}
+
+// ---------------------------------------------------------------- parsing
+
+bool CtiCislo(std::string_view token, double& v) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    return ec == std::errc() && ptr == last && std::isfinite(v);
+}
+
+bool CtiCele(std::string_view token, long long& v) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    return ec == std::errc() && ptr == last;
+}
+
+// Splits at any of the separators; a run of separators counts as one.
+template <class F> void ProTokeny(std::string_view s, std::string_view oddelovace, F&& f) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        i = s.find_first_not_of(oddelovace, i);
+        if (i == std::string_view::npos)
+            return;
+        std::size_t j = s.find_first_of(oddelovace, i);
+        if (j == std::string_view::npos)
+            j = s.size();
+        if (!f(s.substr(i, j - i)))
+            return;
+        i = j;
+    }
+}
+
+constexpr std::string_view Mezery = " \t";
+
+// Line by line through a text; a final "\r" of a line is dropped.
+class TRadky {
+public:
+    explicit TRadky(std::string_view text) : text_(text) {}
+    bool Dalsi(std::string_view& radek) {
+        if (pos_ >= text_.size())
+            return false;
+        std::size_t e = text_.find('\n', pos_);
+        if (e == std::string_view::npos)
+            e = text_.size();
+        radek = text_.substr(pos_, e - pos_);
+        if (!radek.empty() && radek.back() == '\r')
+            radek.remove_suffix(1);
+        pos_ = e + 1;
+        ++cislo_;
+        return true;
+    }
+    int Cislo() const { return cislo_; }
+    std::size_t Zbyva() const { return pos_ >= text_.size() ? 0 : text_.size() - pos_; }
+    long long ZbyvaRadku() const {
+        if (pos_ >= text_.size())
+            return 0;
+        std::string_view rest = text_.substr(pos_);
+        return std::count(rest.begin(), rest.end(), '\n') + (rest.back() != '\n');
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int cislo_ = 0;
+};
+
+bool Chyba(std::string& error, const std::string& text) {
+    error = text;
+    return false;
+}
+
+std::string NaRadku(int radek) {
+    return " na řádku " + std::to_string(radek);
+}
+
+bool CtiPocty(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
+    std::string_view radek;
+    if (!radky.Dalsi(radek))
+        return Chyba(error, "chybí počty uzlů");
+    std::vector<long long> n;
+    bool ok = true;
+    ProTokeny(radek, Mezery, [&](std::string_view t) {
+        long long v = 0;
+        ok = CtiCele(t, v);
+        n.push_back(v);
+        return ok;
+    });
+    if (!ok || n.size() != 3)
+        return Chyba(error, "chybné počty uzlů" + NaRadku(radky.Cislo()));
+    for (long long v : n)
+        if (v < 2 || v > MaxUzlu)
+            return Chyba(error, "nepřípustný počet uzlů " + std::to_string(v));
+    out.nw = static_cast<int>(n[0]);
+    out.nh = static_cast<int>(n[1]);
+    out.nz = static_cast<int>(n[2]);
+    return true;
+}
+
+bool CtiKroky(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
+    std::string_view radek;
+    if (!radky.Dalsi(radek))
+        return Chyba(error, "chybí kroky sítě");
+    std::vector<double> d;
+    bool ok = true;
+    ProTokeny(radek, Mezery, [&](std::string_view t) {
+        double v = 0;
+        ok = CtiCislo(t, v) && v > 0;
+        d.push_back(v);
+        return ok;
+    });
+    if (!ok || d.size() != 3)
+        return Chyba(error, "chybné kroky sítě" + NaRadku(radky.Cislo()));
+    out.dw = d[0];
+    out.dh = d[1];
+    out.dz = d[2];
+    // The slab's sizes follow from the counts and steps; they must be numbers too.
+    if (!std::isfinite(2.0 * (out.nw - 1) * out.dw) || !std::isfinite((out.nh - 1) * out.dh) ||
+        !std::isfinite((out.nz - 1) * out.dz))
+        return Chyba(error, "chybné kroky sítě" + NaRadku(radky.Cislo()));
+    return true;
+}
+
+// The blocks the counts announce must fit the rest of the text: a position line and nh
+// lines per slice, each temperature taking at least two characters.
+bool DelkaOdpovida(const TRadky& radky, const TVysledkovySoubor& f, std::string& error) {
+    const long long radku = static_cast<long long>(f.nz) * (f.nh + 1);
+    const long long uzlu = static_cast<long long>(f.nw) * f.nh;
+    const long long zbyva = static_cast<long long>(radky.Zbyva());
+    if (radku > zbyva || uzlu * 2 > zbyva || uzlu * f.nz > zbyva / 2 || radku > radky.ZbyvaRadku())
+        return Chyba(error, "soubor je kratší, než udávají počty uzlů");
+    return true;
+}
+
+bool CtiTeploty(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
+    out.Teploty.assign(static_cast<std::size_t>(out.nw) * out.nh * out.nz, 0.0);
+    std::size_t idx = 0;
+    std::string_view radek;
+    for (int k = 0; k < out.nz; ++k) {
+        if (!radky.Dalsi(radek)) // the slice position is not read back
+            return Chyba(error, "soubor je zkrácen");
+        for (int j = 0; j < out.nh; ++j) {
+            if (!radky.Dalsi(radek))
+                return Chyba(error, "soubor je zkrácen");
+            int n = 0;
+            bool ok = true;
+            ProTokeny(radek, Mezery, [&](std::string_view t) {
+                double v = 0;
+                ok = n < out.nw && CtiCislo(t, v);
+                if (ok)
+                    out.Teploty[idx + static_cast<std::size_t>(n++)] = v;
+                return ok;
+            });
+            if (!ok || n != out.nw)
+                return Chyba(error, "chybné teploty" + NaRadku(radky.Cislo()));
+            idx += static_cast<std::size_t>(out.nw);
+        }
+    }
+    return true;
+}
+
+bool CtiSoubor(const std::filesystem::path& soubor, std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t velikost = std::filesystem::file_size(soubor, ec);
+    if (ec)
+        return Chyba(error, "soubor nelze číst");
+    if (velikost > MaxVelikostSouboru)
+        return Chyba(error, "soubor je příliš velký");
+    std::ifstream in(soubor, std::ios::binary);
+    if (!in)
+        return Chyba(error, "soubor nelze otevřít");
+    text.assign(static_cast<std::size_t>(velikost), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(velikost));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+// ---------------------------------------------------------------- record file
+
+bool ZapisVse(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Appends whole lines: a file whose last line was cut short gets its line end first, and
+// the record goes out in one write.
+bool PripojRadek(const std::filesystem::path& soubor, const std::string& radek,
+                 std::string& error) {
+    int fd = ::open(soubor.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return Chyba(error, std::strerror(errno));
+    std::string data = radek;
+    struct stat st {};
+    char posledni = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &posledni, 1, st.st_size - 1) == 1 &&
+        posledni != '\n')
+        data.insert(0, "\n");
+    bool ok = ZapisVse(fd, data) && ::fsync(fd) == 0;
+    if (!ok)
+        error = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    return ok;
+}
+
+// Creates the file with its whole first content; false with exists set when another
+// writer created it first.
+bool VytvorSoubor(const std::filesystem::path& soubor, const std::string& obsah, bool& existuje,
+                  std::string& error) {
+    existuje = false;
+    std::string tmp = soubor.string() + ".tmpXXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return Chyba(error, std::strerror(errno));
+    ::fchmod(fd, 0644);
+    bool ok = ZapisVse(fd, obsah) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // A link, unlike a rename, never replaces a file another writer has just created.
+    if (ok && ::link(tmp.c_str(), soubor.c_str()) != 0) {
+        existuje = errno == EEXIST;
+        // A file system without hard links still gets the whole file by a rename.
+        ok = !existuje && ::rename(tmp.c_str(), soubor.c_str()) == 0;
+    }
+    if (!ok)
+        error = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return ok;
+}
+
+// ---------------------------------------------------------------- restart file
+
+void PridejLE(std::string& out, std::uint64_t v, int bytes) {
+    for (int b = 0; b < bytes; ++b)
+        out.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
+}
+
+std::uint64_t CtiLE(const char* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int b = 0; b < bytes; ++b)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[b])) << (8 * b);
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- names
+
+bool PlatneIdTavby(const std::string& meltage) {
+    bool platne = !meltage.empty() && meltage.find("..") == std::string::npos &&
+                  std::none_of(meltage.begin(), meltage.end(), [](char ch) {
+                      const auto u = static_cast<unsigned char>(ch);
+                      return ch == '/' || ch == '\\' || u < 0x20 || u == 0x7f;
+                  });
+    if (!platne)
+        LogHlaseni(KodIdTavby, "Označení tavby \"" + Vytisknutelne(meltage) +
+                                   "\" nelze použít v názvu souboru");
+    return platne;
+}
+
+std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n) {
+    return std::filesystem::path(adrData) / (meltage + "." + std::to_string(n) + ".DAT");
+}
+
+std::filesystem::path NazevZaznamu(const std::string& adrData, const std::string& meltage) {
+    return std::filesystem::path(adrData) / (meltage + ".CSV");
+}
+
+std::filesystem::path NazevEbin(const std::string& adrTmp) {
+    return std::filesystem::path(adrTmp) / "E.BIN";
+}
+
+// ---------------------------------------------------------------- result file
+
+std::string TTemperatureFile::ResultText(const TChannels& channels, const TSlab& slab) const {
+    std::string s;
+    s.reserve(static_cast<std::size_t>(std::max(nz, 0)) * std::max(nh, 0) *
+                  (7 * static_cast<std::size_t>(std::max(nw, 0)) + 1) +
+              8192);
+    s += Datum(HodnotaNeboNula(channels, 0)) + ";" + CasDne(HodnotaNeboNula(channels, 1)) + ";" +
+         KanalyOdDvou(channels) + "\n";
+    const double big = 1e30;
+    s += FormatFixed(Omezeno(odlitadelka_, -big, big), 15, 1) + " " +
+         FormatFixed(Omezeno(AktualniCas, -big, big), 15, 1) + " " + Cislo(cislovypoctu, 15) + "\n";
+    s += Cislo(nw, 5) + Cislo(nh, 5) + Cislo(nz, 5) + "\n";
+    s += FormatFixed(Omezeno(slab.dw, -big, big), 12, 5) +
+         FormatFixed(Omezeno(slab.dh, -big, big), 12, 5) +
+         FormatFixed(Omezeno(slab.dz, -big, big), 12, 5) + "\n";
+    const bool uplne = CountsFitField();
+    for (int k = 0; k < nz; ++k) {
+        s += FormatFixed(Omezeno(k * slab.dz, -big, big), 12, 5) + "\n";
+        for (int j = 0; j < nh; ++j) {
+            for (int i = 0; i < nw; ++i)
+                s += Teplota(uplne ? PoleTeplot(i, j, k) : 0.0);
+            s += "\n";
+        }
+    }
+    return s;
+}
+
+bool TTemperatureFile::SaveToFile(const TChannels& channels, const TSlab& slab,
+                                  const std::string& adrData, const std::string& meltage) {
+    if (!PlatneIdTavby(meltage))
+        return false;
+    FileNameVysledky = NazevVysledku(adrData, meltage, cislovypoctu).string();
+    std::string error;
+    if (!WriteFileAtomic(FileNameVysledky, ResultText(channels, slab), 0644, &error)) {
+        LogHlaseni(KodZapis, "Chyba zápisu souboru " + FileNameVysledky + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool TTemperatureFile::AppendToCSV(const TChannels& channels, const std::string& adrData,
+                                   const std::string& meltage) const {
+    if (!PlatneIdTavby(meltage))
+        return false;
+    const std::filesystem::path soubor = NazevZaznamu(adrData, meltage);
+    const std::string radek =
+        Datum(HodnotaNeboNula(channels, 0)) + ";" +
+        FormatFixed(Omezeno(HodnotaNeboNula(channels, 1), -1e15, 1e15), 12, 3) + ";" +
+        KanalyOdDvou(channels) + "\n";
+    std::string error;
+    bool existuje = std::filesystem::exists(soubor);
+    bool ok = false;
+    if (!existuje) {
+        std::string hlavicka;
+        for (int c = 0; c < channels.NMaxKanaly(); ++c)
+            hlavicka += Zkratka(channels.GetItem(c).Zkratka) + ";";
+        ok = VytvorSoubor(soubor, hlavicka + "\n" + radek, existuje, error);
+    }
+    if (existuje)
+        ok = PripojRadek(soubor, radek, error);
+    if (!ok)
+        LogHlaseni(KodZapis, "Chyba zápisu souboru " + soubor.string() + ": " + error);
+    return ok;
+}
+
+// ---------------------------------------------------------------- channel line
+
+bool TTemperatureFile::ParseChannelLine(std::string_view line, std::vector<double>& values,
+                                        std::string& error) {
+    values.clear();
+    int t = 0;
+    bool ok = true;
+    ProTokeny(line, " ;\t", [&](std::string_view token) {
+        // Tokens 0 and 1 are the date and time.
+        if (t++ < 2)
+            return true;
+        double v = 0;
+        ok = CtiCislo(token, v);
+        if (ok)
+            values.push_back(v);
+        else
+            error = "hodnota kanálu " + std::to_string(t - 1) + " není číslo";
+        return ok;
+    });
+    if (!ok)
+        values.clear();
+    return ok;
+}
+
+bool TTemperatureFile::ReadChannelLine(std::string_view line, TChannels& channels) const {
+    std::vector<double> values;
+    std::string error;
+    if (!ParseChannelLine(line, values, error)) {
+        LogHlaseni(KodChybnySoubor, "Chybný záznam kanálů: " + error);
+        return false;
+    }
+    const int n = std::min(static_cast<int>(values.size()) + 2, channels.NMaxKanaly());
+    for (int c = 2; c < n; ++c)
+        channels.GetItem(c).SetFiltrovany(values[static_cast<std::size_t>(c - 2)]);
+    return true;
+}
+
+// ---------------------------------------------------------------- reader
+
+bool TTemperatureFile::ParseResultText(std::string_view text, TVysledkovySoubor& out,
+                                       std::string& error) {
+    out = TVysledkovySoubor();
+    // An archive or container of result files is not itself one.
+    if (text.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+        return Chyba(error, "soubor je archiv, ne výsledkový soubor");
+    TRadky radky(text);
+    std::string_view prvni;
+    if (!radky.Dalsi(prvni))
+        return Chyba(error, "soubor je prázdný");
+    // Without a channel record the first line is the progress line.
+    if (prvni.size() > DelkaRadkuKanalu) {
+        out.MaKanaly = true;
+        if (!ParseChannelLine(prvni, out.Kanaly, error))
+            return false;
+        std::string_view prubeh;
+        if (!radky.Dalsi(prubeh))
+            return Chyba(error, "soubor je zkrácen");
+    }
+    if (!CtiPocty(radky, out, error) || !CtiKroky(radky, out, error) ||
+        !DelkaOdpovida(radky, out, error))
+        return false;
+    return CtiTeploty(radky, out, error);
+}
+
+bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab) {
+    std::error_code ec;
+    if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) {
+        LogHlaseni(KodChybiSoubor, "Výsledkový soubor neexistuje: " + FileName);
+        return false;
+    }
+    std::string text, error;
+    TVysledkovySoubor f;
+    if (!CtiSoubor(FileName, text, error) || !ParseResultText(text, f, error)) {
+        LogHlaseni(KodChybnySoubor, "Chybný výsledkový soubor " + FileName + ": " + error);
+        return false;
+    }
+    text.clear();
+    text.shrink_to_fit();
+    // Everything checked: now the channels, the field and the slab change.
+    const int n = std::min(static_cast<int>(f.Kanaly.size()) + 2, channels.NMaxKanaly());
+    for (int c = 2; c < n; ++c)
+        channels.GetItem(c).SetFiltrovany(f.Kanaly[static_cast<std::size_t>(c - 2)]);
+    nw = f.nw;
+    nh = f.nh;
+    nz = f.nz;
+    PoleEntalpie.Resize(nw + 1, nh + 1, nz + 1);
+    PoleTeplot.Resize(nw + 1, nh + 1, nz + 1);
+    PoleTuhnuti.Resize(nw + 1, nh + 1, 3);
+    EntalpieRezu.assign(std::size_t(nz) + 1, 0.0);
+    OdvedeneTeplo.assign(std::size_t(nz) + 1, 0.0);
+    std::size_t idx = 0;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < nh; ++j)
+            for (int i = 0; i < nw; ++i)
+                PoleTeplot(i, j, k) = f.Teploty[idx++];
+    slab.nw = nw;
+    slab.nh = nh;
+    slab.nz = nz;
+    slab.Width = 2.0 * (nw - 1) * f.dw;
+    slab.Height = (nh - 1) * f.dh;
+    slab.delka = (nz - 1) * f.dz;
+    slab.ComputeSpacing();
+    maxIZ_ = nz;
+    return true;
+}
+
+void TTemperatureFile::EntalpieZTeplot(const ToMaterial& material) {
+    if (!CountsFitField())
+        return;
+    const TSolverMaterialTables tab = material.SolverTables();
+    const int posledni = TSolverMaterialTables::Size - 1;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < nh; ++j)
+            for (int i = 0; i < nw; ++i) {
+                const double t = std::clamp(PoleTeplot(i, j, k), 0.0, double(posledni));
+                const int m = std::min(static_cast<int>(t), posledni - 1);
+                PoleEntalpie(i, j, k) = tab.Hv[m] + (t - m) * (tab.Hv[m + 1] - tab.Hv[m]);
+            }
+}
+
+bool TTemperatureFile::LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj) {
+    if (!ReadResultFile(model.Channels, model.Slab))
+        return false;
+    TEvalue evalue({model.Channels, model.Setting, model.Slab, model.Technology, model.Mould,
+                    model.SekudarniChlazeni, model.Material, *this, model.Db});
+    evalue.ChannelsToModel();
+    if (okraj)
+        okraj();
+    EntalpieZTeplot(model.Material);
+    ComputeTminTmax();
+    const TSlab& s = model.Slab;
+    TTuhnutiInputs in;
+    in.Tlikvidus = model.Material.StoredTlikvidus();
+    in.TSolidus = model.Material.StoredTSolidus();
+    in.CastSpeed = model.Technology.CastSpeed;
+    in.Level = model.Technology.Level;
+    in.PolohaPyr1 = model.Setting.PolohaPyr1;
+    in.PolohaPyr2 = model.Setting.PolohaPyr2;
+    ComputeTuhnuti({nw, nh, nz, s.dw, s.dh, s.dz, s.Height}, in);
+    evalue.FieldToChannels();
+    if (model.Db)
+        model.Material.LoadZnacka(*model.Db, model.Material.Znacka());
+    return true;
+}
+
+// ---------------------------------------------------------------- restart file
+
+void TTemperatureFile::FillEntalpie(double value) {
+    if (nw < 1 || nh < 1 || nz < 1 || !PoleEntalpie.Contains(nw - 1, nh - 1, nz - 1))
+        return;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < nh; ++j)
+            for (int i = 0; i < nw; ++i)
+                PoleEntalpie(i, j, k) = value;
+}
+
+bool TTemperatureFile::SaveEbin(const std::string& adrTmp) const {
+    const std::filesystem::path soubor = NazevEbin(adrTmp);
+    const bool uplne = CountsFitField();
+    const int n1 = uplne ? nw : 0, n2 = uplne ? nh : 0, n3 = uplne ? nz : 0;
+    std::string data;
+    data.reserve(12 + static_cast<std::size_t>(n1) * n2 * n3 * 8);
+    for (int n : {n1, n2, n3})
+        PridejLE(data, static_cast<std::uint32_t>(n), 4);
+    for (int k = 0; k < n3; ++k)
+        for (int j = 0; j < n2; ++j)
+            for (int i = 0; i < n1; ++i)
+                PridejLE(data, std::bit_cast<std::uint64_t>(PoleEntalpie(i, j, k)), 8);
+    std::string error;
+    if (!WriteFileAtomic(soubor, data, 0644, &error)) {
+        LogHlaseni(KodZapis, "Chyba zápisu souboru " + soubor.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void TTemperatureFile::LoadEbin(const std::string& adrTmp, double value) {
+    FillEntalpie(value);
+    const std::filesystem::path soubor = NazevEbin(adrTmp);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(soubor, ec) || !CountsFitField() || nw < 1 || nh < 1 ||
+        nz < 1)
+        return;
+    std::string data, error;
+    const std::size_t uzlu = static_cast<std::size_t>(nw) * nh * nz;
+    bool ok = CtiSoubor(soubor, data, error) && data.size() >= 12;
+    ok = ok && static_cast<std::int32_t>(CtiLE(data.data(), 4)) == nw &&
+         static_cast<std::int32_t>(CtiLE(data.data() + 4, 4)) == nh &&
+         static_cast<std::int32_t>(CtiLE(data.data() + 8, 4)) == nz &&
+         (data.size() - 12) / 8 >= uzlu;
+    std::vector<double> h;
+    if (ok) {
+        h.resize(uzlu);
+        for (std::size_t u = 0; u < uzlu && ok; ++u) {
+            h[u] = std::bit_cast<double>(CtiLE(data.data() + 12 + 8 * u, 8));
+            ok = std::isfinite(h[u]);
+        }
+    }
+    if (!ok) {
+        LogHlaseni(KodEbin, "Soubor " + soubor.string() +
+                                " neodpovídá síti, výpočet začíná ze stejnoměrného pole");
+        return;
+    }
+    std::size_t u = 0;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < nh; ++j)
+            for (int i = 0; i < nw; ++i)
+                PoleEntalpie(i, j, k) = h[u++];
+}
