@@ -1,0 +1,108 @@
+#include "app/UdFIB.h"
+
+#include "app/UdFbSchema.h"
+#include "model/UoDef.h"
+
+#include <exception>
+
+namespace {
+void defaultDemoData(TFirebirdDb& db) {
+    std::string error;
+    if (!LoadDemoData(db, error))
+        LogHlaseni(514, "Chyba při zápisu do databáze, demo data: " + error);
+}
+
+std::string exceptionText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "neznámá chyba";
+    }
+}
+} // namespace
+
+TDMFIB::TDMFIB(std::filesystem::path tmpDir)
+    : tmpDir_(std::move(tmpDir)), demoHook_(defaultDemoData) {}
+
+TDMFIB::~TDMFIB() {
+    SaveModel();
+    Disconnect();
+}
+
+void TDMFIB::Connect(const TFbConnection& conn) {
+    Disconnect();
+    try {
+        EnsureFirebirdLockFolder(tmpDir_);
+        const bool created = createIfMissing(conn);
+        std::string error;
+        // A connection that does not open is a failed attempt: the message asks to check
+        // the paths.
+        if (!db_.Open(conn, error))
+            throw std::runtime_error(error);
+        if (db_.IsConnected()) {
+            LogHlaseni(706, "Připojeno lokální databázi");
+            connected_ = true;
+            if (created)
+                fillDemoData();
+        } else {
+            LogHlaseni(705, "Nelze se připojit na lokální databázi");
+        }
+    } catch (...) {
+        connected_ = false;
+        LogHlaseni(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj");
+    }
+    LoadModel();
+}
+
+void TDMFIB::Disconnect() {
+    connected_ = false;
+    db_.Close();
+}
+
+bool TDMFIB::createIfMissing(const TFbConnection& conn) {
+    if (conn.Database.empty() || !IsLocalDatabasePath(conn.Database) ||
+        std::filesystem::exists(FirebirdDatabaseName(conn.Database)))
+        return false;
+    std::error_code ec; // a folder that cannot be made shows in the creation's error
+    std::filesystem::create_directories(
+        std::filesystem::path(FirebirdDatabaseName(conn.Database)).parent_path(), ec);
+    std::string error;
+    if (!CreateFirebirdDatabase(conn, SplitSqlScript(ModelSchemaScript()), error)) {
+        LogHlaseni(708, "Nelze vytvořit lokální databázi: " + error);
+        return false;
+    }
+    LogHlaseni(707, "Vytvořena nová lokální databáze " + FirebirdDatabaseName(conn.Database));
+    return true;
+}
+
+void TDMFIB::fillDemoData() {
+    if (demoHook_)
+        demoHook_(db_);
+}
+
+void TDMFIB::LoadModel() {
+    loaded_.clear();
+    try {
+        for (const TDbStep& step : loadSteps_)
+            if (step.Run(db_))
+                loaded_.insert(step.Name);
+    } catch (...) {
+        LogHlaseni(512, "Chyba při čtení dat z databáze");
+    }
+}
+
+void TDMFIB::SaveModel() {
+    if (!connected_ || !db_.IsConnected())
+        return;
+    for (const TDbStep& step : saveSteps_) {
+        if (!IsLoaded(step.Name) && !changed_.count(step.Name))
+            continue;
+        try {
+            step.Run(db_);
+        } catch (...) {
+            LogHlaseni(999, "Vyjímka aplikace: " + exceptionText(std::current_exception()));
+        }
+    }
+}

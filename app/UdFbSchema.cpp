@@ -1,0 +1,161 @@
+#include "app/UdFbSchema.h"
+
+#include "app/UdFirebirdDb.h"
+
+#include <UdSqlScripts.h>
+#include <ibase.h>
+
+namespace {
+
+// Length of the quoted text starting at script[pos] (a '...' or "..." with doubled quotes).
+std::size_t quotedLength(std::string_view script, std::size_t pos) {
+    const char quote = script[pos];
+    std::size_t i = pos + 1;
+    while (i < script.size()) {
+        if (script[i] == quote) {
+            if (i + 1 < script.size() && script[i + 1] == quote) {
+                i += 2;
+                continue;
+            }
+            return i + 1 - pos;
+        }
+        ++i;
+    }
+    return script.size() - pos;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string quotedLiteral(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+std::string statusText(const ISC_STATUS* status) {
+    std::string text;
+    char buf[1024];
+    const ISC_STATUS* vector = status;
+    while (fb_interpret(buf, sizeof buf, &vector) > 0) {
+        if (!text.empty())
+            text += "; ";
+        text += buf;
+    }
+    return text.empty() ? "unknown Firebird error" : text;
+}
+
+// Firebird echoes parts of a failing statement; the password must never leave here.
+std::string withoutSecret(std::string text, const std::string& secret) {
+    if (secret.empty())
+        return text;
+    for (auto pos = text.find(secret); pos != std::string::npos; pos = text.find(secret, pos))
+        text.replace(pos, secret.size(), "***");
+    return text;
+}
+
+std::string createStatement(const TFbConnection& conn) {
+    std::string sql = "CREATE DATABASE " + quotedLiteral(FirebirdDatabaseName(conn.Database));
+    if (!conn.User.empty())
+        sql += " USER " + quotedLiteral(conn.User);
+    if (!conn.Password.empty())
+        sql += " PASSWORD " + quotedLiteral(conn.Password);
+    return sql + " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
+}
+
+bool runStatement(isc_db_handle& db, const std::string& sql, std::string& error) {
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(status, &tr, 1, &db, 0, nullptr) == 0 &&
+        isc_dsql_execute_immediate(status, &db, &tr, 0, sql.c_str(), 3, nullptr) == 0 &&
+        isc_commit_transaction(status, &tr) == 0)
+        return true;
+    error = statusText(status);
+    if (tr) {
+        ISC_STATUS_ARRAY ignored{};
+        isc_rollback_transaction(ignored, &tr);
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> SplitSqlScript(std::string_view script) {
+    std::vector<std::string> statements;
+    std::string current;
+    std::size_t i = 0;
+    auto flush = [&] {
+        std::string s = trimmed(current);
+        if (!s.empty())
+            statements.push_back(std::move(s));
+        current.clear();
+    };
+    while (i < script.size()) {
+        const char c = script[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t n = quotedLength(script, i);
+            current.append(script.substr(i, n));
+            i += n;
+        } else if (script.compare(i, 2, "--") == 0) {
+            i = std::min(script.find('\n', i), script.size());
+        } else if (script.compare(i, 2, "/*") == 0) {
+            const auto end = script.find("*/", i + 2);
+            i = end == std::string_view::npos ? script.size() : end + 2;
+            current += ' ';
+        } else if (c == ';') {
+            flush();
+            ++i;
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    flush();
+    return statements;
+}
+
+std::string_view ModelSchemaScript() {
+    return ModelSchemaSql;
+}
+
+std::string_view DemoDataScript() {
+    return DemoDataSql;
+}
+
+bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::string>& statements,
+                            std::string& error) {
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    const std::string create = createStatement(conn);
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, create.c_str(), 3, nullptr) != 0) {
+        error = withoutSecret(statusText(status), conn.Password);
+        return false;
+    }
+    for (const std::string& sql : statements) {
+        if (!runStatement(db, sql, error)) {
+            error = withoutSecret(error, conn.Password);
+            if (isc_drop_database(status, &db) != 0)
+                isc_detach_database(status, &db);
+            return false;
+        }
+    }
+    isc_detach_database(status, &db);
+    return true;
+}
+
+bool LoadDemoData(TFirebirdDb& db, std::string& error) {
+    const std::vector<std::string> statements = SplitSqlScript(DemoDataScript());
+    if (statements.empty())
+        return true;
+    return db.ExecuteScript(statements, error);
+}

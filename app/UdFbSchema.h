@@ -1,0 +1,30 @@
+// The model database's schema and demo scripts (compiled into the program) and the
+// creation of a new database file through the Firebird client library.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TFbConnection;
+class TFirebirdDb;
+
+// The statements of an SQL script, split at ';' outside quotes and comments; comments
+// are dropped, empty statements skipped.
+std::vector<std::string> SplitSqlScript(std::string_view script);
+
+// The creation script of every table of the model database.
+std::string_view ModelSchemaScript();
+// The statements that fill a new model database with the demo casting case (may be empty).
+std::string_view DemoDataScript();
+
+// Creates the database file conn.Database (a plain path through the embedded engine,
+// "host:path" through a server) with page size 8192 and character set UTF8, then runs
+// the statements, each committed on its own. A failure drops the half-made database and
+// returns false with error set (never holding the password).
+bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::string>& statements,
+                            std::string& error);
+
+// Fills a new model database with the demo casting case. Returns false with error set
+// when a statement fails (then nothing of the demo data stays).
+bool LoadDemoData(TFirebirdDb& db, std::string& error);
