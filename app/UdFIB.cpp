@@ -4,6 +4,7 @@
 #include "model/UoDef.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 void defaultDemoData(TFirebirdDb& db) {
@@ -78,8 +79,14 @@ bool TDMFIB::createIfMissing(const TFbConnection& conn) {
 }
 
 void TDMFIB::fillDemoData() {
-    if (demoHook_)
+    if (!demoHook_)
+        return;
+    try {
         demoHook_(db_);
+    } catch (...) {
+        LogHlaseni(514, "Chyba při zápisu do databáze, demo data: " +
+                            exceptionText(std::current_exception()));
+    }
 }
 
 void TDMFIB::LoadModel() {

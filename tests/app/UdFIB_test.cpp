@@ -2,6 +2,9 @@
 #include "app/UdFIB.h"
 #include "support/FirebirdTestSupport.h"
 
+#include <QSqlDatabase>
+#include <QStringList>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -117,6 +120,18 @@ TEST_F(DMFIBTest, NewDatabaseWithTheBuiltInDemoScriptConnectsCleanly) {
     EXPECT_TRUE(fib.Connected());
     EXPECT_FALSE(messages.HasCode(514));
     EXPECT_FALSE(messages.HasCode(511));
+    // The tables hold rows exactly when the program carries demo data.
+    std::size_t rowCount = 0;
+    const QStringList tables =
+        QSqlDatabase::database(fib.Database().ConnectionName(), false).tables();
+    EXPECT_EQ(tables.size(), 21);
+    for (const QString& table : tables) {
+        TDbRows rows;
+        std::string error;
+        EXPECT_TRUE(fib.Db().SelectAll(table.toStdString(), "", rows, error)) << error;
+        rowCount += rows.size();
+    }
+    EXPECT_EQ(rowCount > 0, !SplitSqlScript(DemoDataScript()).empty());
 }
 
 TEST_F(DMFIBTest, UnreachableDatabaseIsReportedAndTheLoadStillRuns) {

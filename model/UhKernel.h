@@ -1,0 +1,268 @@
+// Thermal kernel of the strand: one explicit time step of the finite-volume enthalpy
+// method on the grid over half the strand width.
+//
+// Equation (volumetric enthalpy H in J/m³, temperature T in °C, H = Hv(T) from the
+// material table):
+//
+//     dH/dt + v dH/dz = div(λ(T) grad T)
+//
+// with v the casting speed (m/s) along the strand, λ the conductivity (W/mK), and the
+// face conditions
+//   x = 0 (centre plane, i = 0):             symmetry, no flux;
+//   x = half width (narrow side, i = nw-1):  q = h_Bok (Ta_Bok - T);
+//   y = 0 (small-radius face, j = 0):        q = h_MalyR (Ta_MalyR - T);
+//   y = thickness (large-radius face, nh-1): q = h_VelkyR (Ta_VelkyR - T);
+//   z = 0 (meniscus):                        inflow v Hcast, slice 0 held at TCast;
+//   z = end (slice nz-1):                    advective outflow v H, no conduction;
+// where h = Φ / |Ta - T| for an imposed flux Φ > 0 (so that Φ is removed from a face hotter
+// than its ambient), otherwise h = hrad(T, Ta) + max(α, hconv(T, Ta)).
+//
+// Vertex-centred cells: node (i, j, k) owns dx_i * dy_j * dz_k, halved at the two ends
+// of every direction. Fluxes across cell faces use λ at the mean temperature of the two
+// nodes; advection is first-order upwind. After the update T = T(H) by the inverse of
+// the table, clipped at TCast (T := TCast, H := Hcast).
+//
+// Field layout: one flat array per quantity, node (i, j, k) at (k * nh + j) * nw + i.
+// The step reads the old field and writes the new one (double buffering), so the slices
+// can be split over threads; every face flux is formed by the same expression from the
+// same old values whichever thread forms it, and the six terms of a node are summed in a
+// fixed order, so the field does not depend on the number of threads.
+#pragma once
+
+#include "model/UoDef.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+// Grid of the strand: half width and thickness in m, slice spacing dz in m (the slab's
+// step), node counts (each at least 2).
+struct TKontiSit {
+    int nw = 0, nh = 0, nz = 0;
+    double HalfWidthM = 0.0, HeightM = 0.0, dz = 0.0;
+
+    double dx() const { return HalfWidthM / (nw - 1); }
+    double dy() const { return HeightM / (nh - 1); }
+    std::size_t Pocet() const {
+        return static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) *
+               static_cast<std::size_t>(nz);
+    }
+    std::size_t Index(int i, int j, int k) const {
+        return (static_cast<std::size_t>(k) * static_cast<std::size_t>(nh) +
+                static_cast<std::size_t>(j)) *
+                   static_cast<std::size_t>(nw) +
+               static_cast<std::size_t>(i);
+    }
+};
+
+// Face maps of the boundary conditions: coefficient α (W/m²K) and imposed flux (W/m²)
+// per face [face][slice][node] (node i on the wide faces, j on the narrow side), and the
+// ambient temperature per face and slice (°C). Larger arrays are accepted; the solver
+// reads slices 0..nz-1 and nodes 0..nw-1 (0..nh-1 on the narrow side).
+struct TKontiOkraje {
+    tHTCProfile PoleAlfa;
+    tHTCProfile PoleToku;
+    std::array<T1Ddouble, SideCount> Tokoli;
+};
+
+namespace konti {
+
+constexpr int TabulkaMax = TSolverMaterialTables::Size - 1; // 1601
+
+// Natural convection 0.84 (Ts - Ta)^0.333 for Ts >= Ta, else 0.
+inline double AlfaKonvekce(double Ts, double Ta) {
+    return Ts >= Ta ? 0.84 * std::pow(Ts - Ta, 0.333) : 0.0;
+}
+
+inline double Emisivita(double Ts) {
+    return 0.78828571429 + 3.375e-4 * Ts - 4.017857143e-7 * Ts * Ts;
+}
+
+// Radiation coefficient ε σ (Ts⁴ - Ta⁴) / (Ts - Ta) + 50 in W/m²K for Ts > Ta, 0 below.
+// At Ts = Ta the quotient is replaced by its limit, the derivative 4 a³ / 100 with
+// a = (Ts + 273.15) / 100, so the coefficient is continuous from the cooling side.
+inline double AlfaRadiace(double Ts, double Ta) {
+    if (Ts < Ta)
+        return 0.0;
+    const double a = (Ts + 273.15) / 100.0;
+    if (Ts == Ta)
+        return Emisivita(Ts) * 5.67 * (4.0 * a * a * a / 100.0) + 50.0;
+    const double b = (Ta + 273.15) / 100.0;
+    return Emisivita(Ts) * 5.67 * (a * a * a * a - b * b * b * b) / (Ts - Ta) + 50.0;
+}
+
+// Coefficient of a face node. An imposed flux q > 0 gives h = q / |Ta - Ts|; at Ts = Ta
+// the flux term h (Ta - Ts) is 0 for any finite h, and h = 0 is taken.
+inline double AlfaPovrchu(double Ts, double Ta, double q, double alfa) {
+    if (q > 0.0) {
+        const double d = std::fabs(Ta - Ts);
+        return d == 0.0 ? 0.0 : q / d;
+    }
+    const double hconv = AlfaKonvekce(Ts, Ta);
+    return AlfaRadiace(Ts, Ta) + (alfa > hconv ? alfa : hconv);
+}
+
+// Ts - Ta at or below which α is certainly larger than the convection coefficient, so
+// AlfaPovrchu can skip the power; -inf when α gives no such range.
+inline double MezKonvekce(double alfa) {
+    if (!(alfa > 0.0) || !std::isfinite(alfa))
+        return -INFINITY;
+    return std::pow(alfa / 0.84, 1.0 / 0.333) * (1.0 - 1e-9);
+}
+
+// AlfaPovrchu with the precomputed MezKonvekce of α; bit-identical to AlfaPovrchu.
+inline double AlfaPovrchuRychle(double Ts, double Ta, double q, double alfa, double mez) {
+    if (q > 0.0) {
+        const double d = std::fabs(Ta - Ts);
+        return d == 0.0 ? 0.0 : q / d;
+    }
+    if (Ts - Ta <= mez)
+        return AlfaRadiace(Ts, Ta) + alfa;
+    const double hconv = AlfaKonvekce(Ts, Ta);
+    return AlfaRadiace(Ts, Ta) + (alfa > hconv ? alfa : hconv);
+}
+
+// Guess temperature rounded to the nearest whole degree (ties to even), kept in the table.
+inline int IndexOdhadu(double Tg) {
+    if (!(Tg >= 0.0))
+        return 0;
+    if (Tg >= TabulkaMax)
+        return TabulkaMax;
+    // Adding and removing 1.5 * 2^52 rounds to an integer in the current (nearest-even) mode.
+    return static_cast<int>((Tg + 0x1.8p52) - 0x1.8p52);
+}
+
+// Inverse of the enthalpy table: a linear search from the rounded guess.
+inline double Teplota(const double* Hv, double H, double Tg, double Tminimalni) {
+    if (H <= 0.0)
+        return Tminimalni;
+    const int i = IndexOdhadu(Tg);
+    if (Hv[i] >= H) {
+        for (int m = i; m >= 1; --m) {
+            if (Hv[m] < H) {
+                const double d = Hv[m + 1] - Hv[m];
+                return d == 0.0 ? m : m + (H - Hv[m]) / d;
+            }
+        }
+        return i;
+    }
+    for (int m = i + 1; m <= TabulkaMax; ++m) {
+        if (H <= Hv[m]) {
+            const double d = Hv[m] - Hv[m - 1];
+            return d == 0.0 ? m : m + (H - Hv[m]) / d;
+        }
+    }
+    return Tminimalni;
+}
+
+// Teplota for the common case where H lies within one degree of the guess, without
+// a data-dependent branch; falls back to the search otherwise. Bit-identical to Teplota.
+inline double TeplotaRychle(const double* Hv, double H, double Tg, double Tminimalni) {
+    const int i = IndexOdhadu(Tg);
+    if (H > 0.0 && i >= 2 && i < TabulkaMax) {
+        const int below = Hv[i] >= H ? 1 : 0; // the search goes down from i
+        const double lo = Hv[i - below], hi = Hv[i + 1 - below];
+        const double ref = Hv[i + 1 - 2 * below];
+        const double d = hi - lo;
+        // One of the two bounds holds by the choice of below; the other decides.
+        const bool found = (lo < H) & (H <= hi) & (d != 0.0);
+        if (found)
+            return (i + 1 - 2 * below) + (H - ref) / d;
+    }
+    return Teplota(Hv, H, Tg, Tminimalni);
+}
+
+// Conductivity at T, linear between whole degrees; T within 0..1601.
+inline double Vodivost(const double* lambda, const double* dLambda, double T) {
+    const int n = static_cast<int>(T);
+    return lambda[n] + (T - n) * dLambda[n];
+}
+
+// Small spin-then-sleep barrier: the step's threads meet twice per step, which is too
+// often for a sleeping barrier alone.
+class TBarrier {
+public:
+    explicit TBarrier(int count) : count_(count) {}
+    void ArriveAndWait();
+
+private:
+    const int count_;
+    std::atomic<int> arrived_{0};
+    std::atomic<unsigned> generation_{0};
+};
+
+} // namespace konti
+
+// A node whose enthalpy left the table in the last step.
+struct TKontiDivergence {
+    bool Nastala = false;
+    int i = 0, j = 0, k = 0;
+    double H = 0.0;
+};
+
+class TKontiKernel {
+public:
+    // threads: worker count including the caller (at least 1, at most nz).
+    TKontiKernel(const TKontiSit& sit, int threads);
+    ~TKontiKernel();
+    TKontiKernel(const TKontiKernel&) = delete;
+    TKontiKernel& operator=(const TKontiKernel&) = delete;
+
+    const TKontiSit& Sit() const { return sit_; }
+    int Threads() const { return threads_; }
+
+    // Copies λ and Hv (tables of TSolverMaterialTables::Size entries, checked by the caller).
+    void SetMaterial(const TSolverMaterialTables& tables);
+    // Casting temperature (clip and slice 0), its enthalpy and the casting speed in m/s.
+    void SetCasting(double TCast, double Hcast, double v);
+    void SetTminimalni(double Tminimalni) { Tminimalni_ = Tminimalni; }
+    // Face maps (shapes checked by the caller).
+    void SetFaces(const TKontiOkraje& okraje);
+    // Enthalpy of every node; temperatures by the inverse with the guess Tg.
+    void SetEnthalpy(std::span<const double> H, double Tg);
+
+    // One step of dt seconds. False when a node's enthalpy left the table (below 0,
+    // above Hv[1601] or not a number); the field then stays as before the step.
+    bool Step(double dt);
+    const TKontiDivergence& Divergence() const { return divergence_; }
+
+    std::span<const double> T() const { return T_; }
+    std::span<const double> H() const { return H_; }
+
+private:
+    struct TCoef; // geometric factors of one cell class
+    struct TThreadWork;
+
+    void BuildCoefficients();
+    void UpdateAdvection();
+    void SweepChunk(int t);
+    template <int JKind, bool LastSlice> void SweepRow(TThreadWork& w, int k, int j);
+    void InterfaceFluxes(TThreadWork& w, int k);
+    void WorkerLoop(int t);
+
+    TKontiSit sit_;
+    int threads_;
+    std::size_t plane_;
+
+    std::vector<double> T_, H_, Tnew_, Hnew_;
+    std::vector<double> lambda_, dLambda_, Hv_;
+    double HvMax_ = 0.0;
+    double TCast_ = 0.0, Hcast_ = 0.0, v_ = 0.0, Tminimalni_ = 0.0, dt_ = 0.0;
+
+    // Faces: [0] MalyR, [1] VelkyR indexed k * nw + i; [2] Bok indexed k * nh + j.
+    std::array<std::vector<double>, SideCount> alfa_, tok_, mez_, tokoli_;
+
+    // [kHalf][jHalf][iClass] with iClass 0 = centre plane, 1 = inner, 2 = narrow side.
+    std::vector<TCoef> coef_;
+
+    std::vector<std::unique_ptr<TThreadWork>> work_;
+    std::unique_ptr<konti::TBarrier> start_, done_;
+    std::vector<std::jthread> workers_;
+    bool quit_ = false;
+    TKontiDivergence divergence_;
+};

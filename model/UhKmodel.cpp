@@ -1,0 +1,473 @@
+#include "model/UhKmodel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int KodChyby = 889;
+constexpr int TableLast = konti::TabulkaMax;
+
+bool Kladne(double x) {
+    return std::isfinite(x) && x > 0.0;
+}
+bool VRozsahu(double x, double lo, double hi) {
+    return std::isfinite(x) && x >= lo && x <= hi;
+}
+
+double Sekundy(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double MaxVodivost(const TSolverMaterialTables& tables) {
+    return *std::max_element(tables.Vodivost.begin(), tables.Vodivost.end());
+}
+
+// Smallest volumetric heat capacity dHv/dT (J/m³K) over the table; the last entry only
+// repeats the one before and is left out.
+double MinKapacita(const TSolverMaterialTables& tables) {
+    double c = INFINITY;
+    for (int n = 0; n + 1 < TableLast; ++n)
+        c = std::min(c, tables.Hv[static_cast<std::size_t>(n + 1)] -
+                            tables.Hv[static_cast<std::size_t>(n)]);
+    return c;
+}
+
+double StableStep(const TKontiSit& s, double lambdaMax, double kapacitaMin, double castSpeed,
+                  double alfaMax) {
+    const double dx = s.dx(), dy = s.dy(), dz = s.dz;
+    const double a = lambdaMax / kapacitaMin;
+    const double rate = 2.0 * a * (1.0 / (dx * dx) + 1.0 / (dy * dy) + 1.0 / (dz * dz)) +
+                        2.0 * alfaMax / kapacitaMin * (1.0 / dx + 1.0 / dy) + castSpeed / 60.0 / dz;
+    return rate > 0.0 ? 1.0 / rate : INFINITY;
+}
+
+// Largest h = hrad + max(α, hconv) for surface temperatures up to TCast and ambients down
+// to tokoliMin. hrad(Ts, Ta) <= hrad(Ts, Ts) for Ta <= Ts, so the scan uses Ta = Ts.
+double AlfaLimit(double alfaMapMax, double tokoliMin, double TCast) {
+    double hrad = 0.0;
+    for (int T = 0; T <= static_cast<int>(TCast); ++T)
+        hrad = std::max(hrad, konti::AlfaRadiace(T, T));
+    hrad = std::max(hrad, konti::AlfaRadiace(TCast, TCast));
+    const double hconv = konti::AlfaKonvekce(TCast, tokoliMin);
+    return hrad + std::max(alfaMapMax, hconv);
+}
+
+std::string Cislo(double x, int decimals, char sep) {
+    return FormatFixed(x, 0, decimals, sep);
+}
+
+bool CheckGrid(const TKontiParametry& p) {
+    if (p.nw >= 2 && p.nh >= 2 && p.nz >= 2 && Kladne(p.HalfWidthM) && Kladne(p.HeightM) &&
+        Kladne(p.dz))
+        return true;
+    LogHlaseni(KodChyby, "Neplatná síť výpočtu: alespoň 2 uzly v každém směru a kladné rozměry "
+                         "bramy a kroku dz");
+    return false;
+}
+
+bool CheckRunValues(const TKontiParametry& p) {
+    std::string chyba;
+    if (!VRozsahu(p.TCast, 0.0, 1600.0))
+        chyba = "licí teplota musí ležet v rozsahu 0 až 1600 °C";
+    else if (!VRozsahu(p.CastSpeed, 0.0, 1e6))
+        chyba = "licí rychlost nesmí být záporná";
+    else if (!Kladne(p.VypKrok) || !Kladne(p.VypTisk))
+        chyba = "časový krok a čas ukládání musí být kladné";
+    else if (!VRozsahu(p.Tminimalni, 0.0, 1600.0))
+        chyba = "minimální teplota musí ležet v rozsahu 0 až 1600 °C";
+    if (chyba.empty())
+        return true;
+    LogHlaseni(KodChyby, "Neplatné parametry výpočtu: " + chyba);
+    return false;
+}
+
+bool CheckTables(const TSolverMaterialTables& t) {
+    const auto size = static_cast<std::size_t>(TSolverMaterialTables::Size);
+    bool ok = t.Kapacita.size() == size && t.Vodivost.size() == size && t.Hustota.size() == size &&
+              t.Hv.size() == size;
+    for (std::size_t n = 0; ok && n < size; ++n)
+        ok = std::isfinite(t.Vodivost[n]) && t.Vodivost[n] >= 0.0 && std::isfinite(t.Hv[n]);
+    // The inverse T(H) needs an enthalpy that grows with temperature up to 1600 °C.
+    for (std::size_t n = 0; ok && n + 1 < size - 1; ++n)
+        ok = t.Hv[n + 1] > t.Hv[n];
+    if (!ok)
+        LogHlaseni(KodChyby, "Neplatné tabulky materiálu pro výpočet: entalpie musí s teplotou "
+                             "růst a vodivost musí být nezáporná");
+    return ok;
+}
+
+bool FaceShapeOk(const T2Ddouble& map, int nz, int nodes) {
+    if (map.size() < static_cast<std::size_t>(nz))
+        return false;
+    for (int k = 0; k < nz; ++k) {
+        const auto& row = map[static_cast<std::size_t>(k)];
+        if (row.size() < static_cast<std::size_t>(nodes))
+            return false;
+        for (int n = 0; n < nodes; ++n)
+            if (!std::isfinite(row[static_cast<std::size_t>(n)]))
+                return false;
+    }
+    return true;
+}
+
+bool CheckOkraje(const TKontiOkraje& o, const TKontiSit& s) {
+    bool ok = true;
+    for (int f = 0; ok && f < SideCount; ++f) {
+        const int nodes = f == Bok ? s.nh : s.nw;
+        ok = FaceShapeOk(o.PoleAlfa[f], s.nz, nodes) && FaceShapeOk(o.PoleToku[f], s.nz, nodes) &&
+             o.Tokoli[f].size() >= static_cast<std::size_t>(s.nz);
+        for (int k = 0; ok && k < s.nz; ++k)
+            ok = std::isfinite(o.Tokoli[f][static_cast<std::size_t>(k)]);
+    }
+    if (!ok)
+        LogHlaseni(KodChyby, "Okrajové podmínky neodpovídají síti výpočtu nebo obsahují neplatné "
+                             "hodnoty");
+    return ok;
+}
+
+} // namespace
+
+TKontiModel::TKontiModel(IKontiOutput& output) : output_(output) {}
+
+TKontiModel::~TKontiModel() {
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+}
+
+double TKontiModel::EntalpieLiti(const TSolverMaterialTables& tables, double TCast) {
+    const int n = static_cast<int>(TCast);
+    const auto at = static_cast<std::size_t>(n);
+    return tables.Hv[at] + (TCast - n) * (tables.Hv[at + 1] - tables.Hv[at]);
+}
+
+double TKontiModel::MezStability(const TKontiSit& sit, const TSolverMaterialTables& tables,
+                                 double castSpeed, double alfaMax) {
+    return StableStep(sit, MaxVodivost(tables), MinKapacita(tables), castSpeed, alfaMax);
+}
+
+double TKontiModel::MaxAlfaOkraje(const TKontiOkraje& okraje, const TKontiSit& sit, double TCast) {
+    double alfaMax = 0.0, tokoliMin = INFINITY;
+    for (int f = 0; f < SideCount; ++f) {
+        const int nodes = f == Bok ? sit.nh : sit.nw;
+        for (int k = 0; k < sit.nz; ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            tokoliMin = std::min(tokoliMin, okraje.Tokoli[f][kk]);
+            for (int n = 0; n < nodes; ++n) {
+                const auto nn = static_cast<std::size_t>(n);
+                if (!(okraje.PoleToku[f][kk][nn] > 0.0))
+                    alfaMax = std::max(alfaMax, okraje.PoleAlfa[f][kk][nn]);
+            }
+        }
+    }
+    return AlfaLimit(alfaMax, tokoliMin, TCast);
+}
+
+double TKontiModel::MezStability() const {
+    std::lock_guard lock(mutex_);
+    const TKontiParametry& p = pending_.parametry ? *pending_.parametry : aktivni_;
+    return StableStep(sit_, lambdaMax_, kapacitaMin_, p.CastSpeed,
+                      AlfaLimit(alfaMapMax_, tokoliMin_, p.TCast));
+}
+
+void TKontiModel::NoteFaces(const TKontiOkraje& okraje) {
+    alfaMapMax_ = 0.0;
+    tokoliMin_ = INFINITY;
+    // The same scan as MaxAlfaOkraje, keeping its two parts for later casting temperatures.
+    for (int f = 0; f < SideCount; ++f) {
+        const int nodes = f == Bok ? sit_.nh : sit_.nw;
+        for (int k = 0; k < sit_.nz; ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            tokoliMin_ = std::min(tokoliMin_, okraje.Tokoli[f][kk]);
+            for (int n = 0; n < nodes; ++n) {
+                const auto nn = static_cast<std::size_t>(n);
+                if (!(okraje.PoleToku[f][kk][nn] > 0.0))
+                    alfaMapMax_ = std::max(alfaMapMax_, okraje.PoleAlfa[f][kk][nn]);
+            }
+        }
+    }
+}
+
+void TKontiModel::NoteTables(const TSolverMaterialTables& tables) {
+    lambdaMax_ = MaxVodivost(tables);
+    kapacitaMin_ = MinKapacita(tables);
+}
+
+bool TKontiModel::CheckStability(const TKontiParametry& p) const {
+    const double mez = StableStep(sit_, lambdaMax_, kapacitaMin_, p.CastSpeed,
+                                  AlfaLimit(alfaMapMax_, tokoliMin_, p.TCast));
+    if (1.5 * p.VypKrok <= mez)
+        return true;
+    // Steps alternate VypKrok and 1.5 VypKrok, so the longer one must stay within the bound.
+    const double nejvetsi = std::floor(mez / 1.5 * 1e4) / 1e4;
+    const char sep = p.DecSep;
+    LogHlaseni(KodChyby, "Časový krok " + Cislo(p.VypKrok, 4, sep) +
+                             " s překračuje mez stability výpočtu (kroky se střídají " +
+                             Cislo(p.VypKrok, 4, sep) + " s a " + Cislo(1.5 * p.VypKrok, 4, sep) +
+                             " s, mez jednoho kroku je " + Cislo(mez, 4, sep) +
+                             " s); největší stabilní časový krok je " + Cislo(nejvetsi, 4, sep) +
+                             " s");
+    return false;
+}
+
+bool TKontiModel::Init(const TSolverMaterialTables& tables, const TKontiOkraje& okraje,
+                       std::span<const double> pocatecniH) {
+    if (running_.load()) {
+        LogHlaseni(KodChyby, "Výpočet již běží");
+        return false;
+    }
+    const TKontiParametry p = Parametry;
+    if (!CheckGrid(p) || !CheckRunValues(p) || !CheckTables(tables))
+        return false;
+    const TKontiSit sit{p.nw, p.nh, p.nz, p.HalfWidthM, p.HeightM, p.dz};
+    if (!CheckOkraje(okraje, sit))
+        return false;
+    const double hvMax = tables.Hv.back();
+    const bool startOk =
+        pocatecniH.empty() || (pocatecniH.size() == sit.Pocet() &&
+                               std::all_of(pocatecniH.begin(), pocatecniH.end(),
+                                           [hvMax](double h) { return h >= 0.0 && h <= hvMax; }));
+    if (!startOk) {
+        LogHlaseni(KodChyby, "Počáteční entalpie neodpovídá síti výpočtu nebo leží mimo tabulku "
+                             "materiálu");
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        sit_ = sit;
+        NoteTables(tables);
+        NoteFaces(okraje);
+        if (!CheckStability(p))
+            return false;
+        aktivni_ = p;
+        pending_ = {};
+    }
+    tables_ = tables;
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    kernel_ = std::make_unique<TKontiKernel>(sit_, p.Vlakna > 0 ? p.Vlakna : static_cast<int>(hw));
+    kernel_->SetMaterial(tables_);
+    kernel_->SetTminimalni(p.Tminimalni);
+    ApplyCasting();
+    kernel_->SetFaces(okraje);
+    if (pocatecniH.empty())
+        kernel_->SetEnthalpy(std::vector<double>(sit_.Pocet(), Hcast_), p.TCast);
+    else
+        kernel_->SetEnthalpy(pocatecniH, p.TCast);
+    // The monitored node: the centre plane, thickness node nh div 2 (counted from 1), last slice.
+    monitor_ = sit_.Index(0, sit_.nh / 2 - 1, sit_.nz - 1);
+    predchoziTeplota_ = kernel_->T()[monitor_];
+    return true;
+}
+
+void TKontiModel::ApplyCasting() {
+    v_ = aktivni_.CastSpeed / 60.0;
+    Hcast_ = EntalpieLiti(tables_, aktivni_.TCast);
+    kernel_->SetCasting(aktivni_.TCast, Hcast_, v_);
+}
+
+void TKontiModel::Start() {
+    if (running_.load() || !kernel_)
+        return;
+    Join();
+    // Cleared here, not on the new thread, so that a Stop pressed at once is not lost.
+    StopVypoctu = false;
+    running_ = true;
+    thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
+}
+
+void TKontiModel::Run() {
+    if (running_.load() || !kernel_)
+        return;
+    StopVypoctu = false;
+    running_ = true;
+    Execute(std::stop_token{});
+}
+
+void TKontiModel::Join() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+bool TKontiModel::Pripraven() const {
+    if (sit_.nw >= 2)
+        return true;
+    LogHlaseni(KodChyby, "Výpočet není připraven");
+    return false;
+}
+
+bool TKontiModel::Zmena(const TKontiParametry& p) {
+    if (!CheckRunValues(p))
+        return false;
+    std::lock_guard lock(mutex_);
+    if (!Pripraven())
+        return false;
+    if (!CheckStability(p))
+        return false;
+    pending_.parametry = p;
+    return true;
+}
+
+bool TKontiModel::PredejOkraje(const TKontiOkraje& okraje) {
+    std::lock_guard lock(mutex_);
+    if (!Pripraven() || !CheckOkraje(okraje, sit_))
+        return false;
+    pending_.okraje = okraje;
+    return true;
+}
+
+bool TKontiModel::RefreshMaterial(const TSolverMaterialTables& tables) {
+    if (!CheckTables(tables))
+        return false;
+    std::lock_guard lock(mutex_);
+    if (!Pripraven())
+        return false;
+    const double lambdaMax = lambdaMax_, kapacitaMin = kapacitaMin_;
+    NoteTables(tables);
+    const TKontiParametry& p = pending_.parametry ? *pending_.parametry : aktivni_;
+    if (!CheckStability(p)) {
+        lambdaMax_ = lambdaMax;
+        kapacitaMin_ = kapacitaMin;
+        return false;
+    }
+    pending_.tables = tables;
+    return true;
+}
+
+double TKontiModel::GetTeplota(double H, double Tg) const {
+    if (tables_.Hv.size() != static_cast<std::size_t>(TSolverMaterialTables::Size))
+        return aktivni_.Tminimalni;
+    return konti::Teplota(tables_.Hv.data(), H, Tg, aktivni_.Tminimalni);
+}
+
+double TKontiModel::GetVodivost(double T) const {
+    const auto& lam = tables_.Vodivost;
+    if (lam.size() != static_cast<std::size_t>(TSolverMaterialTables::Size) || !(T >= 0.0))
+        return lam.empty() ? 0.0 : lam.front();
+    T = std::min(T, static_cast<double>(TableLast));
+    const int n = std::min(static_cast<int>(T), TableLast - 1);
+    const auto at = static_cast<std::size_t>(n);
+    return lam[at] + (T - n) * (lam[at + 1] - lam[at]);
+}
+
+// Parameters from "Změna" and new tables take effect between steps.
+void TKontiModel::TakePending() {
+    std::lock_guard lock(mutex_);
+    if (pending_.parametry) {
+        TKontiParametry p = std::move(*pending_.parametry);
+        pending_.parametry.reset();
+        p.HalfWidthM = aktivni_.HalfWidthM;
+        p.HeightM = aktivni_.HeightM;
+        p.LengthM = aktivni_.LengthM;
+        p.dz = aktivni_.dz;
+        p.nw = aktivni_.nw;
+        p.nh = aktivni_.nh;
+        p.nz = aktivni_.nz;
+        p.Vlakna = aktivni_.Vlakna;
+        aktivni_ = std::move(p);
+        kernel_->SetTminimalni(aktivni_.Tminimalni);
+    }
+    if (pending_.tables) {
+        tables_ = std::move(*pending_.tables);
+        pending_.tables.reset();
+        kernel_->SetMaterial(tables_);
+    }
+}
+
+void TKontiModel::Execute(std::stop_token stop) {
+    LogHlaseni(3, "Zahájení výpočtu");
+    start_ = lastOutput_ = std::chrono::steady_clock::now();
+    double t = 0.0, dt = 0.0;
+    double doVypisu = aktivni_.VypTisk;
+    historie_[0] = 9000.0;
+    historie_[1] = 8000.0;
+    slot_ = 0;
+    stacionarni_ = false;
+    TEndReason reason = TEndReason::Stop;
+    std::string text;
+    try {
+        while (!StopVypoctu.load() && !stop.stop_requested() && !stacionarni_) {
+            if (!TimeStep(dt, doVypisu, t)) {
+                const TKontiDivergence& d = kernel_->Divergence();
+                reason = TEndReason::Divergence;
+                text = "Výpočet diverguje: entalpie uzlu (" + std::to_string(d.i) + ", " +
+                       std::to_string(d.j) + ", " + std::to_string(d.k) + ") v čase " +
+                       Cislo(t, 3, aktivni_.DecSep) +
+                       " s leží mimo tabulku materiálu; výpočet "
+                       "ukončen, zmenšete časový krok";
+                LogHlaseni(KodChyby, text);
+                break;
+            }
+            if (doVypisu <= 0.0 || StopVypoctu.load())
+                Output(t, doVypisu);
+        }
+        if (stacionarni_)
+            reason = TEndReason::Stacionarni;
+    } catch (const std::exception& e) {
+        reason = TEndReason::Chyba;
+        text = std::string("Chyba výpočtu: ") + e.what();
+        LogHlaseni(KodChyby, text);
+    }
+    StopVypoctu = true;
+    kernel_.reset();
+    output_.OnEnd(reason, text);
+    running_ = false;
+}
+
+// Steps alternate VypKrok and 1.5 VypKrok; a new VypKrok starts the sequence again.
+bool TKontiModel::TimeStep(double& dt, double& doVypisu, double& t) {
+    TakePending();
+    dt = dt == aktivni_.VypKrok ? 1.5 * aktivni_.VypKrok : aktivni_.VypKrok;
+    doVypisu -= dt;
+    t += dt;
+    if (!kernel_->Step(dt))
+        return false;
+    IncrementPocetKroku();
+    return true;
+}
+
+void TKontiModel::Output(double t, double& doVypisu) {
+    const auto now = std::chrono::steady_clock::now();
+    TOutputData d;
+    d.nw = sit_.nw;
+    d.nh = sit_.nh;
+    d.nz = sit_.nz;
+    d.T = kernel_->T();
+    d.H = kernel_->H();
+    d.Trvani = Sekundy(now - lastOutput_);
+    lastOutput_ = now;
+    const double sledovana = d.T[monitor_];
+    d.TeplotniRozdil = sledovana - predchoziTeplota_;
+    predchoziTeplota_ = sledovana;
+    doVypisu = aktivni_.VypTisk; // the overshoot is dropped
+    const char sep = aktivni_.DecSep;
+    LogHlaseni(999, "Čas " + FormatFixed(d.Trvani, 10, 3, sep) + ", " +
+                        FormatFixed(d.TeplotniRozdil, 20, 6, sep) + "," +
+                        FormatFixed(sledovana, 20, 2, sep));
+    d.CasodStartu = Sekundy(now - start_);
+    d.AktualniCas = t;
+    d.Odlitadelka = t * v_;
+
+    // Steady state: the monitored node changed by less than 1 K at two outputs in a row.
+    historie_[slot_] = d.TeplotniRozdil;
+    slot_ ^= 1;
+    if (std::fabs(historie_[0]) < 1.0 && std::fabs(historie_[1]) < 1.0 && t * v_ > 28.0 &&
+        aktivni_.StacionarniKonec) {
+        LogHlaseni(999, "Dosažen stacionární stav");
+        stacionarni_ = true;
+    }
+
+    ApplyCasting(); // speed and casting temperature changed while running
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.okraje) {
+            kernel_->SetFaces(*pending_.okraje);
+            NoteFaces(*pending_.okraje);
+            pending_.okraje.reset();
+        }
+    }
+    d.Posledni = StopVypoctu.load();
+    output_.OnOutput(d);
+}

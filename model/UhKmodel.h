@@ -1,0 +1,159 @@
+// The solver of the strand's temperature field: runs the thermal kernel (UhKernel.h) on a
+// thread of its own, step after step, and hands the field over at every output interval.
+//
+// Life of a run: fill Parametry, Init (tables, face maps, initial enthalpy), Start (or Run
+// on the calling thread), outputs through IKontiOutput, end on Stop (StopVypoctu), on the
+// steady state, on divergence or on an error; OnEnd says which. While it runs, Zmena hands
+// over new parameters and PredejOkraje new face maps; both are taken between steps.
+#pragma once
+
+#include "model/UhKernel.h"
+#include "model/UoDef.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+// Parameters of a run, filled by the calculation panel before Init and handed over again
+// by "Změna". The grid (counts, sizes, dz) is taken at Init and stays fixed for the run.
+struct TKontiParametry {
+    double HalfWidthM = 0.0; // m
+    double HeightM = 0.0;    // m
+    double LengthM = 0.0;    // m, machine length below the meniscus; the grid uses dz
+    double dz = 0.0;         // m, the slab's slice spacing
+    int nw = 0, nh = 0, nz = 0;
+    double TCast = 0.0;     // °C
+    double CastSpeed = 0.0; // m/min
+    double VypKrok = 0.6;   // s
+    double VypTisk = 20.0;  // s
+    // Handed over by the panel, not used by the solver.
+    std::string Meltage;
+    double Latentni = 0.0, Tlikvidus = 0.0, TSolidus = 0.0, Tokoli = 0.0;
+    // Settings values.
+    double Tminimalni = 600.0;
+    bool StacionarniKonec = false;
+    char DecSep = '.';
+    int Vlakna = 0; // solver threads; 0 = every processor
+};
+
+// What an output hands over: the field after the step and the progress values.
+struct TOutputData {
+    int nw = 0, nh = 0, nz = 0;
+    std::span<const double> T;   // °C, node (i, j, k) at (k * nh + j) * nw + i
+    std::span<const double> H;   // J/m³, same layout
+    double Trvani = 0.0;         // s of wall time since the previous output
+    double TeplotniRozdil = 0.0; // K, change of the monitored node since the previous output
+    double AktualniCas = 0.0;    // s of model time
+    double CasodStartu = 0.0;    // s of wall time since the start
+    double Odlitadelka = 0.0;    // m cast
+    bool Posledni = false;       // output made because the run was stopped
+};
+
+enum class TEndReason { Stop, Stacionarni, Divergence, Chyba };
+
+// Receives the outputs of a run on the solver thread. OnOutput copies the field into the
+// temperature-field object and starts the results work; the spans are valid only during
+// the call. OnEnd comes once, after the last output.
+class IKontiOutput {
+public:
+    virtual ~IKontiOutput() = default;
+    virtual void OnOutput(const TOutputData& data) = 0;
+    virtual void OnEnd(TEndReason reason, const std::string& text) = 0;
+};
+
+class TKontiModel {
+public:
+    TKontiParametry Parametry; // filled before Init
+
+    explicit TKontiModel(IKontiOutput& output);
+    ~TKontiModel(); // stops a running calculation and waits for it
+    TKontiModel(const TKontiModel&) = delete;
+    TKontiModel& operator=(const TKontiModel&) = delete;
+
+    // Prepares a run from Parametry: material tables, face maps and the initial
+    // enthalpy (flat, as in TOutputData; empty = casting enthalpy everywhere). False, with a
+    // message, for bad input or a time step beyond the stability bound.
+    bool Init(const TSolverMaterialTables& tables, const TKontiOkraje& okraje,
+              std::span<const double> pocatecniH = {});
+    // Runs Execute on a thread of its own / on the calling thread.
+    void Start();
+    void Run();
+    void Join();
+    bool Bezi() const { return running_.load(); }
+
+    // New parameters for the running calculation (grid values are ignored): the time step
+    // from the next step, speed, casting temperature and output interval from the next
+    // output. Refused, with a message, beyond the stability bound.
+    bool Zmena(const TKontiParametry& p);
+    // New face maps, taken at the next output.
+    bool PredejOkraje(const TKontiOkraje& okraje);
+    // New material tables, taken before the next step.
+    bool RefreshMaterial(const TSolverMaterialTables& tables);
+
+    // Inverse of the enthalpy table with a guess temperature.
+    double GetTeplota(double H, double Tg) const;
+    double GetVodivost(double T) const;
+    static double GetAlfaKonvekce(double Ts, double Ta) { return konti::AlfaKonvekce(Ts, Ta); }
+    static double GetAlfaRadiace(double Ts, double Ta) { return konti::AlfaRadiace(Ts, Ta); }
+
+    // Volumetric enthalpy at the casting temperature, linear between whole degrees.
+    static double EntalpieLiti(const TSolverMaterialTables& tables, double TCast);
+    // Largest stable single step (s): positivity of the explicit update at the most
+    // exposed node, 1 / [2 a (1/dx² + 1/dy² + 1/dz²) + 2 h/C (1/dx + 1/dy) + v/dz], with
+    // a = max λ / min C, C = dHv/dT over the table, h the largest face coefficient (W/m²K)
+    // and v the casting speed (m/min converted to m/s).
+    static double MezStability(const TKontiSit& sit, const TSolverMaterialTables& tables,
+                               double castSpeed, double alfaMax);
+    // Largest face coefficient the maps can give up to TCast: the largest α of a node
+    // without imposed flux or the largest natural convection, plus the largest radiation.
+    static double MaxAlfaOkraje(const TKontiOkraje& okraje, const TKontiSit& sit, double TCast);
+    double MezStability() const; // for the current run and its latest parameters
+
+    const TKontiKernel* Kernel() const { return kernel_.get(); }
+
+private:
+    struct TPending {
+        std::optional<TKontiParametry> parametry;
+        std::optional<TKontiOkraje> okraje;
+        std::optional<TSolverMaterialTables> tables;
+    };
+
+    void Execute(std::stop_token stop);
+    bool TimeStep(double& dt, double& doVypisu, double& t);
+    void Output(double t, double& doVypisu);
+    void TakePending();
+    bool Pripraven() const;                               // mutex_ held
+    bool CheckStability(const TKontiParametry& p) const;  // mutex_ held
+    void NoteFaces(const TKontiOkraje& okraje);           // mutex_ held
+    void NoteTables(const TSolverMaterialTables& tables); // mutex_ held
+    void ApplyCasting();
+
+    IKontiOutput& output_;
+    TKontiParametry aktivni_; // parameters of the running calculation
+    TKontiSit sit_;
+    TSolverMaterialTables tables_;
+    std::unique_ptr<TKontiKernel> kernel_;
+    double v_ = 0.0, Hcast_ = 0.0;
+
+    // Output and steady-state bookkeeping.
+    std::chrono::steady_clock::time_point start_, lastOutput_;
+    std::size_t monitor_ = 0;
+    double predchoziTeplota_ = 0.0;
+    double historie_[2] = {9000.0, 8000.0};
+    int slot_ = 0;
+    bool stacionarni_ = false;
+
+    // Guards pending_, aktivni_ against Zmena's reads, and the stability inputs.
+    mutable std::mutex mutex_;
+    TPending pending_;
+    double lambdaMax_ = 0.0, kapacitaMin_ = 0.0; // of the current tables
+    double alfaMapMax_ = 0.0, tokoliMin_ = 0.0;  // of the current face maps
+    std::atomic<bool> running_{false};
+    std::jthread thread_;
+};

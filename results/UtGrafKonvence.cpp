@@ -1,0 +1,158 @@
+#include "results/UtGrafKonvence.h"
+
+#include "model/UoDef.h"
+
+#include <numbers>
+
+namespace {
+
+const QString StitekSegmentu = QStringLiteral("segmenty");
+const QString StitekZon = QStringLiteral("zony");
+const QString StitekPasma = QStringLiteral("pasmo-tuhnuti");
+constexpr double NejmensiKonecSegmentu = 1.0; // mm; a smaller end closes the list
+constexpr int VyskaPopisu = 14;               // pixels
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Pixel offset of a label from the top end of its line.
+QPointF PosunPopisu(TSegmentPopis popis) {
+    switch (popis) {
+    case TSegmentPopis::Cislo:
+        return {-34, 15};
+    case TSegmentPopis::NazevNad:
+        return {-18, -14};
+    default:
+        return {-18, 15};
+    }
+}
+
+QCPItemText* PopisSegmentu(TGraphEx& chart, const TGrafKontext& k, TSegmentPopis popis, int i,
+                           TGraphLine* cara, double predchozi) {
+    const bool cislo = popis == TSegmentPopis::Cislo;
+    const QString text = cislo ? QStringLiteral("Seg.%1").arg(i) : Q(k.NazevSegmentu[i]);
+    const QColor barva = popis == TSegmentPopis::NazevNad ? Qt::black : Qt::red;
+    QCPItemText* label = chart.AddNote(text, barva, VyskaPopisu, popis == TSegmentPopis::NazevMezi);
+    QCPItemPosition* p = label->position;
+    if (popis == TSegmentPopis::NazevMezi) {
+        // Half way between the previous line (the origin for the first) and this one.
+        p->setTypeX(QCPItemPosition::ptPlotCoords);
+        p->setTypeY(QCPItemPosition::ptAbsolute);
+        p->setParentAnchorY(cara->start);
+        p->setCoords((predchozi + cara->Value()) / 2.0, 15);
+    } else {
+        p->setType(QCPItemPosition::ptAbsolute);
+        p->setParentAnchor(cara->start);
+        p->setCoords(PosunPopisu(popis));
+    }
+    return label;
+}
+
+} // namespace
+
+QString RadekTavba(const TGrafKontext& k) {
+    return Q(FormatTavba(k.Meltage, k.Znacka, k.Width, k.Height, k.DecSep));
+}
+
+QString RadekRychlost(const TGrafKontext& k, double castLength) {
+    return Q(FormatRychlost(k.CastSpeed, k.Prehrati, castLength, k.DecSep));
+}
+
+QString RadekMetalurgickaDelka(const TGrafKontext& k) {
+    return Q(FormatMetalurgickaDelka(k.MetalurgickaDelka, k.MetalurgickyPool, k.DecSep));
+}
+
+QString RadekPrutoky(const TGrafKontext& k) {
+    return Q(FormatPrutoky(k.Prutoky, k.DecSep));
+}
+
+QString RadekCasTuhnutiMax(const TGrafKontext& k, double time, double x, double y) {
+    return Q(FormatCasTuhnutiMax(time, x, y, k.DecSep));
+}
+
+double DelkaOdlitku(int kind, const TGrafKontext& k) {
+    return (kind == 2 || kind == 4 || kind == 7) ? k.OdlitaDelka : k.Odlitadelka;
+}
+
+QStringList PatickaGrafu(int kind, const TGrafKontext& k, const QString& casTuhnuti) {
+    const QString rychlost = RadekRychlost(k, DelkaOdlitku(kind, k));
+    switch (kind) {
+    case 1:
+    case 4:
+        return {RadekPrutoky(k), rychlost, RadekTavba(k)};
+    case 5:
+        return {RadekPrutoky(k), rychlost + "  " + RadekMetalurgickaDelka(k), RadekTavba(k)};
+    case 6:
+        return {casTuhnuti, RadekPrutoky(k), rychlost, RadekTavba(k)};
+    case 12:
+        return {RadekMetalurgickaDelka(k) + "   " + RadekPrutoky(k), rychlost, RadekTavba(k)};
+    default:
+        return {};
+    }
+}
+
+int PocetSegmentovychCar(const TGrafKontext& k) {
+    int n = 0;
+    while (n < TGrafKontext::PocetSegmentu && k.KotaEnd[n] >= NejmensiKonecSegmentu)
+        ++n;
+    return n;
+}
+
+std::vector<TSegmentCara> SetSegmentLines(TGraphEx& chart, const TGrafKontext& k,
+                                          TSegmentPopis popis) {
+    chart.RemoveTagged(StitekSegmentu);
+    std::vector<TSegmentCara> cary;
+    double predchozi = 0.0;
+    const int n = PocetSegmentovychCar(k);
+    for (int i = 0; i < n; ++i) {
+        TGraphLine* cara = chart.AddVLine(k.KotaEnd[i], QPen(Qt::red, 1, Qt::DashLine));
+        QCPItemText* label = PopisSegmentu(chart, k, popis, i, cara, predchozi);
+        chart.Tag(cara, StitekSegmentu);
+        chart.Tag(label, StitekSegmentu);
+        cary.push_back({cara, label});
+        predchozi = k.KotaEnd[i];
+    }
+    return cary;
+}
+
+std::array<double, 4> PolohyZon(TZonyStyl styl, const TGrafKontext& k) {
+    const double oblouk = k.Radius * std::numbers::pi / 2.0;
+    switch (styl) {
+    case TZonyStyl::Krivky: {
+        const double konecOblouku = oblouk + k.CrystHeight;
+        return {k.Level, k.CrystHeight, konecOblouku, konecOblouku + k.StraightPart};
+    }
+    case TZonyStyl::GrafU: {
+        const double konecOblouku = oblouk + k.UppCrystPart;
+        return {k.Hladina, k.CrystHeight, konecOblouku, konecOblouku + k.StraightPart};
+    }
+    case TZonyStyl::GrafML:
+    default: {
+        const double a = k.CrystHeight - k.Level;
+        const double b = oblouk + a;
+        const double c = b + k.CurvePart;
+        return {a, b, c, c + k.StraightPart};
+    }
+    }
+}
+
+std::vector<TGraphLine*> SetZoneLines(TGraphEx& chart, TZonyStyl styl, const TGrafKontext& k,
+                                      const QPen& pen) {
+    chart.RemoveTagged(StitekZon);
+    std::vector<TGraphLine*> cary;
+    for (double z : PolohyZon(styl, k)) {
+        TGraphLine* cara = chart.AddVLine(z, pen);
+        chart.Tag(cara, StitekZon);
+        cary.push_back(cara);
+    }
+    return cary;
+}
+
+QCPItemRect* SetSolidificationBand(TGraphEx& chart, const TGrafKontext& k, const QBrush& brush,
+                                   QCPAxis* axis) {
+    chart.RemoveTagged(StitekPasma);
+    QCPItemRect* band = chart.AddBand(axis ? axis : chart.YAxis(), k.TSolidus, k.Tlikvidus, brush);
+    chart.Tag(band, StitekPasma);
+    return band;
+}

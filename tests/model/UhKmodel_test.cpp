@@ -1,0 +1,718 @@
+#include "model/UhKmodel.h"
+#include "support/KontiFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <numbers>
+
+using namespace konti_test;
+
+namespace {
+
+// Collects LogHlaseni messages while alive.
+class MessageCapture {
+public:
+    MessageCapture() {
+        ResetPosledniHlaseni();
+        SetMessageListSink([this](int code, const std::string& text) {
+            std::lock_guard lock(mutex_);
+            messages_.emplace_back(code, text);
+        });
+    }
+    ~MessageCapture() {
+        SetMessageListSink(nullptr);
+        ResetPosledniHlaseni();
+    }
+    std::vector<std::pair<int, std::string>> Messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+    bool Has(int code, const std::string& part) {
+        for (const auto& [c, t] : Messages())
+            if (c == code && t.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<int, std::string>> messages_;
+};
+
+// Records the outputs of a run; stops it after a given number of outputs, and can hand a
+// "Změna" over at a given output.
+class Recorder : public IKontiOutput {
+public:
+    struct Output {
+        double AktualniCas, TeplotniRozdil, Odlitadelka;
+        bool Posledni;
+        int PocetKroku;
+        std::vector<double> T, H;
+    };
+    TKontiModel* model = nullptr;
+    int stopAfter = -1;
+    int zmenaAt = -1;
+    TKontiParametry zmena;
+    bool keepFields = false;
+    std::vector<Output> outputs;
+    std::vector<TEndReason> ends;
+    std::string endText;
+
+    void OnOutput(const TOutputData& d) override {
+        Output o{
+            d.AktualniCas, d.TeplotniRozdil, d.Odlitadelka, d.Posledni, PocetKroku.load(), {}, {}};
+        if (keepFields || d.Posledni) {
+            o.T.assign(d.T.begin(), d.T.end());
+            o.H.assign(d.H.begin(), d.H.end());
+        }
+        outputs.push_back(std::move(o));
+        const int count = static_cast<int>(outputs.size());
+        if (count == zmenaAt)
+            model->Zmena(zmena);
+        if (count == stopAfter)
+            StopVypoctu = true;
+    }
+    void OnEnd(TEndReason reason, const std::string& text) override {
+        ends.push_back(reason);
+        endText = text;
+    }
+};
+
+TKontiSit SmallSit(int nw, int nh, int nz, double dz = 0.05) {
+    return TKontiSit{nw, nh, nz, 0.4, 0.2, dz};
+}
+
+// Runs the kernel for a number of alternating steps from the casting enthalpy.
+std::unique_ptr<TKontiKernel> RunKernel(const TKontiSit& s, const TSolverMaterialTables& t,
+                                        const TKontiOkraje& o, int threads, int steps,
+                                        double TCast = 1540.0, double speed = 1.2,
+                                        double dt = 0.4) {
+    auto k = std::make_unique<TKontiKernel>(s, threads);
+    k->SetMaterial(t);
+    k->SetTminimalni(600.0);
+    const double hc = TKontiModel::EntalpieLiti(t, TCast);
+    k->SetCasting(TCast, hc, speed / 60.0);
+    k->SetFaces(o);
+    k->SetEnthalpy(std::vector<double>(s.Pocet(), hc), TCast);
+    for (int n = 0; n < steps; ++n)
+        EXPECT_TRUE(k->Step(n % 2 ? 1.5 * dt : dt));
+    return k;
+}
+
+bool SameBits(std::span<const double> a, std::span<const double> b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+} // namespace
+
+// The fast kernel does what the literal in-place step does, to the last bit.
+TEST(KontiKernel, MatchesLiteralStepBitForBit) {
+    const TKontiSit s = SmallSit(6, 5, 40);
+    const auto tables = SteelTables();
+    const auto faces = MachineFaces(s);
+    auto kernel = RunKernel(s, tables, faces, 1, 120);
+
+    const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
+    TKontiReference ref(s, tables, 1540.0, 1.2, 600.0, faces, std::vector<double>(s.Pocet(), hc));
+    for (int n = 0; n < 120; ++n)
+        ref.Step(n % 2 ? 1.5 * 0.4 : 0.4);
+    std::vector<double> T, H;
+    ref.Flatten(s, T, H);
+    EXPECT_TRUE(SameBits(kernel->T(), T));
+    EXPECT_TRUE(SameBits(kernel->H(), H));
+    // The run is not trivial: a shell has formed at the corner below the mould.
+    EXPECT_LT(kernel->T()[s.Index(5, 0, 10)], 1400.0);
+}
+
+// Splitting the slices over threads does not change a single bit of the field.
+TEST(KontiKernel, ThreadCountDoesNotChangeTheField) {
+    const TKontiSit s = SmallSit(7, 6, 31);
+    const auto tables = SteelTables();
+    const auto faces = MachineFaces(s);
+    auto one = RunKernel(s, tables, faces, 1, 80);
+    for (int threads : {3, 4}) {
+        auto many = RunKernel(s, tables, faces, threads, 80);
+        EXPECT_EQ(many->Threads(), threads);
+        EXPECT_TRUE(SameBits(one->T(), many->T())) << threads << " threads";
+        EXPECT_TRUE(SameBits(one->H(), many->H())) << threads << " threads";
+    }
+}
+
+namespace {
+
+// Heat exchanged through the boundary of the strand in one step, from the field before it:
+// inflow at the casting enthalpy, outflow at the end, and the three faces.
+struct Balance {
+    double in = 0, out = 0, faces = 0;
+};
+
+double CellSize(double d, int n, int count) {
+    return (n == 0 || n == count - 1) ? d / 2.0 : d;
+}
+
+Balance BoundaryHeat(const TKontiSit& s, const TKontiOkraje& o, std::span<const double> T,
+                     std::span<const double> H, double Hcast, double v) {
+    Balance b;
+    const double dx = s.dx(), dy = s.dy();
+    for (int k = 0; k < s.nz; ++k)
+        for (int j = 0; j < s.nh; ++j)
+            for (int i = 0; i < s.nw; ++i) {
+                const double ax = CellSize(dx, i, s.nw), ay = CellSize(dy, j, s.nh);
+                const double az = CellSize(s.dz, k, s.nz);
+                const double Tn = k == 0 ? 1540.0 : T[s.Index(i, j, k)];
+                auto face = [&](int f, int node, double area) {
+                    const double Ta = o.Tokoli[f][k];
+                    const double h =
+                        konti::AlfaPovrchu(Tn, Ta, o.PoleToku[f][k][node], o.PoleAlfa[f][k][node]);
+                    b.faces += area * h * (Ta - Tn);
+                };
+                if (j == 0)
+                    face(MalyR, i, ax * az);
+                if (j == s.nh - 1)
+                    face(VelkyR, i, ax * az);
+                if (i == s.nw - 1)
+                    face(Bok, j, ay * az);
+                if (k == 0)
+                    b.in += ax * ay * v * Hcast;
+                if (k == s.nz - 1)
+                    b.out += ax * ay * v * H[s.Index(i, j, k)];
+            }
+    return b;
+}
+
+double StoredHeat(const TKontiSit& s, std::span<const double> H) {
+    double e = 0.0;
+    for (int k = 0; k < s.nz; ++k)
+        for (int j = 0; j < s.nh; ++j)
+            for (int i = 0; i < s.nw; ++i)
+                e += H[s.Index(i, j, k)] * CellSize(s.dx(), i, s.nw) * CellSize(s.dy(), j, s.nh) *
+                     CellSize(s.dz, k, s.nz);
+    return e;
+}
+
+} // namespace
+
+// Heat brought in by casting = heat removed through the faces and the end + change of the
+// stored heat, step by step and over the run. The explicit scheme conserves the discrete
+// balance exactly, so the tolerance is rounding for any step length.
+TEST(KontiKernel, EnergyBalance) {
+    const TKontiSit s = SmallSit(6, 5, 30, 0.1);
+    const auto tables = SteelTables();
+    const auto faces = MachineFaces(s);
+    const double v = 1.5 / 60.0, hc = TKontiModel::EntalpieLiti(tables, 1540.0);
+    for (double dt : {0.8, 0.2}) {
+        auto k = RunKernel(s, tables, faces, 2, 0, 1540.0, 1.5);
+        double sumIn = 0, sumOut = 0, sumFaces = 0;
+        const double e0 = StoredHeat(s, k->H());
+        const int steps = static_cast<int>(std::lround(160.0 / dt));
+        for (int n = 0; n < steps; ++n) {
+            const Balance b = BoundaryHeat(s, faces, k->T(), k->H(), hc, v);
+            const double before = StoredHeat(s, k->H());
+            ASSERT_TRUE(k->Step(dt));
+            const double change = StoredHeat(s, k->H()) - before;
+            const double scale = (b.in + b.out + std::fabs(b.faces)) * dt;
+            ASSERT_NEAR(change, (b.in - b.out + b.faces) * dt, 1e-9 * scale) << "step " << n;
+            sumIn += b.in * dt;
+            sumOut += b.out * dt;
+            sumFaces += b.faces * dt;
+        }
+        const double stored = StoredHeat(s, k->H()) - e0;
+        EXPECT_NEAR(sumIn, sumOut - sumFaces + stored, 1e-9 * sumIn) << "dt " << dt;
+        EXPECT_GT(-sumFaces, 0.05 * sumIn); // the faces removed a real share of the heat
+    }
+}
+
+// Equal small- and large-radius faces give a field symmetric about the middle of the
+// thickness (to rounding: the two halves sum their fluxes in mirrored order).
+TEST(KontiKernel, SymmetricFacesGiveSymmetricField) {
+    const TKontiSit s = SmallSit(5, 7, 25);
+    TKontiOkraje faces = MachineFaces(s);
+    for (auto& row : faces.PoleAlfa[Bok]) // the narrow side's pattern mirrored as well
+        for (int j = 0; j < s.nh; ++j)
+            row[j] = row[std::min(j, s.nh - 1 - j)];
+    auto k = RunKernel(s, SteelTables(), faces, 2, 100);
+    double asym = 0.0, spread = 0.0;
+    for (int kk = 0; kk < s.nz; ++kk)
+        for (int j = 0; j < s.nh; ++j)
+            for (int i = 0; i < s.nw; ++i) {
+                const double a = k->T()[s.Index(i, j, kk)];
+                const double b = k->T()[s.Index(i, s.nh - 1 - j, kk)];
+                asym = std::max(asym, std::fabs(a - b));
+                spread = std::max(spread, std::fabs(a - k->T()[s.Index(i, s.nh / 2, kk)]));
+            }
+    EXPECT_LT(asym, 1e-9);
+    EXPECT_GT(spread, 50.0); // the faces are far colder than the middle
+}
+
+namespace {
+
+// Semi-infinite solid at Ti heated through its face by an ambient Ta with a constant
+// coefficient h (Carslaw and Jaeger): temperature at depth y after time t.
+double RobinHeating(double y, double t, double Ti, double Ta, double h, double lambda, double D) {
+    const double r = std::sqrt(D * t), eta = y / (2.0 * r);
+    return Ti + (Ta - Ti) *
+                    (std::erfc(eta) - std::exp(h * y / lambda + h * h * D * t / (lambda * lambda)) *
+                                          std::erfc(eta + h * r / lambda));
+}
+
+// Largest error against RobinHeating through the thickness, on nh nodes over 0.2 m.
+// The face is heated (Ts < Ta leaves only α), the other faces see an ambient above the
+// strand (no exchange), and a long dz makes the slices independent: a 1-D problem in y.
+double RobinError(int cells) {
+    const double lambda = 30.0, C = 4.0e6, h = 500.0, Ti = 100.0, Ta = 1000.0, tEnd = 100.0;
+    const TKontiSit s{2, cells + 1, 2, 0.1, 0.2, 1000.0};
+    TKontiOkraje o = UniformFaces(s, 0.0, 0.0, 1600.0);
+    for (int k = 1; k < s.nz; ++k) {
+        o.Tokoli[MalyR][k] = Ta;
+        for (auto& a : o.PoleAlfa[MalyR][k])
+            a = h;
+    }
+    TKontiKernel kernel(s, 1);
+    kernel.SetMaterial(ConstantTables(lambda, C));
+    kernel.SetTminimalni(0.0);
+    kernel.SetCasting(1600.0, C * 1600.0, 0.0);
+    kernel.SetFaces(o);
+    kernel.SetEnthalpy(std::vector<double>(s.Pocet(), C * Ti), Ti);
+    const int steps = 1000;
+    for (int n = 0; n < steps; ++n)
+        EXPECT_TRUE(kernel.Step(tEnd / steps));
+    double err = 0.0;
+    for (int j = 0; j < s.nh; ++j) {
+        const double exact = RobinHeating(j * s.dy(), tEnd, Ti, Ta, h, lambda, lambda / C);
+        for (int i = 0; i < s.nw; ++i)
+            err = std::max(err, std::fabs(kernel.T()[s.Index(i, j, 1)] - exact));
+    }
+    return err;
+}
+
+} // namespace
+
+// Conduction with constant properties converges to the analytic solution of a heated
+// semi-infinite solid as the grid is refined.
+TEST(KontiKernel, ConvergesToAnalyticConduction) {
+    const double coarse = RobinError(10), middle = RobinError(20), fine = RobinError(40);
+    EXPECT_LT(middle, coarse / 2.5);
+    EXPECT_LT(fine, middle / 2.5);
+    EXPECT_LT(fine, 1.0); // of a 900 K step at the ambient
+}
+
+// A node heated above the casting temperature is set to TCast and Hcast; slice 0 stays at
+// TCast whatever its enthalpy.
+TEST(KontiKernel, ClipsAtCastingTemperature) {
+    const TKontiSit s = SmallSit(4, 4, 6);
+    const auto tables = SteelTables();
+    TKontiOkraje o = UniformFaces(s, 5000.0, 0.0, 1700.0); // hotter ambient than the steel
+    o.Tokoli[Bok].assign(s.nz + 1, 20.0);                  // the narrow side cools
+    for (auto& row : o.PoleAlfa[Bok])
+        std::fill(row.begin(), row.end(), 2000.0);
+    auto k = RunKernel(s, tables, o, 1, 6, 1540.0, 0.6);
+    const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
+    for (int kk = 1; kk < s.nz; ++kk) {
+        EXPECT_EQ(k->T()[s.Index(0, 0, kk)], 1540.0);
+        EXPECT_EQ(k->H()[s.Index(0, 0, kk)], hc);
+    }
+    const std::size_t corner0 = s.Index(s.nw - 1, s.nh / 2, 0);
+    EXPECT_EQ(k->T()[corner0], 1540.0);
+    EXPECT_LT(k->H()[corner0], hc); // cooled, yet held at the casting temperature
+    EXPECT_LT(k->T()[s.Index(s.nw - 1, s.nh / 2, 3)], 1540.0);
+}
+
+// The branch-free inverse gives the same bits as the search for any enthalpy and guess.
+TEST(KontiKernel, FastInverseEqualsSearch) {
+    const auto t = SteelTables();
+    const double* Hv = t.Hv.data();
+    std::uint64_t x = 12345;
+    auto next = [&x] {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(x >> 11) / 9007199254740992.0;
+    };
+    for (int n = 0; n < 200000; ++n) {
+        const double T = next() * 1620.0 - 10.0;
+        const double H = (T / 1601.0) * Hv[1601] * (n % 97 == 0 ? -1.0 : 1.0);
+        const double Tg = T + (next() - 0.5) * (n % 5 == 0 ? 400.0 : 3.0);
+        const double a = konti::Teplota(Hv, H, Tg, 600.0);
+        const double b = konti::TeplotaRychle(Hv, H, Tg, 600.0);
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "H " << H << " guess " << Tg;
+    }
+}
+
+TEST(KontiModel, FaceCoefficientsAgainstHandValues) {
+    // hconv = 0.84 * 1000^0.333
+    EXPECT_NEAR(TKontiModel::GetAlfaKonvekce(1100.0, 100.0), 8.380681, 1e-6);
+    // ε(1000) = 0.724; a = 12.7315, a⁴ = 26273.52; b = 2.9315, b⁴ = 73.85
+    EXPECT_NEAR(TKontiModel::GetAlfaRadiace(1000.0, 20.0), 159.74668, 1e-5);
+    // Below the ambient neither acts, so only α (or an imposed flux) remains.
+    EXPECT_EQ(TKontiModel::GetAlfaKonvekce(1000.0, 1200.0), 0.0);
+    EXPECT_EQ(TKontiModel::GetAlfaRadiace(1000.0, 1200.0), 0.0);
+    EXPECT_EQ(konti::AlfaPovrchu(1000.0, 1200.0, 0.0, 350.0), 350.0);
+    // At Ts = Ta: the limit 4 ε σ a³ / 100 + 50, continuous with the cooling side.
+    const double limit = TKontiModel::GetAlfaRadiace(1000.0, 1000.0);
+    EXPECT_NEAR(limit, 388.86003, 1e-5);
+    EXPECT_NEAR(TKontiModel::GetAlfaRadiace(1000.0 + 1e-6, 1000.0), limit, 1e-3);
+    EXPECT_EQ(TKontiModel::GetAlfaKonvekce(1000.0, 1000.0), 0.0);
+    // An imposed flux removes q per unit area whatever the temperatures, and nothing at Ts = Ta.
+    EXPECT_DOUBLE_EQ(konti::AlfaPovrchu(900.0, 30.0, 8.7e5, 0.0) * (30.0 - 900.0), -8.7e5);
+    EXPECT_EQ(konti::AlfaPovrchu(30.0, 30.0, 8.7e5, 0.0), 0.0);
+    // The shortcut past the power gives the same bits near and far from its limit.
+    for (double alfa : {0.0, 3.0, 8.38, 8.3807, 400.0})
+        for (double d : {-5.0, 0.0, 1.0, 999.0, 999.999, 1000.0, 1001.0, 1500.0}) {
+            const double a = konti::AlfaPovrchu(1100.0 + d - 1000.0, 100.0, 0.0, alfa);
+            const double b = konti::AlfaPovrchuRychle(1100.0 + d - 1000.0, 100.0, 0.0, alfa,
+                                                      konti::MezKonvekce(alfa));
+            EXPECT_EQ(a, b) << alfa << " " << d;
+        }
+}
+
+namespace {
+
+TKontiParametry Params(const TKontiSit& s, double TCast, double speed, double krok, double tisk) {
+    TKontiParametry p;
+    p.HalfWidthM = s.HalfWidthM;
+    p.HeightM = s.HeightM;
+    p.dz = s.dz;
+    p.LengthM = s.dz * s.nz;
+    p.nw = s.nw;
+    p.nh = s.nh;
+    p.nz = s.nz;
+    p.TCast = TCast;
+    p.CastSpeed = speed;
+    p.VypKrok = krok;
+    p.VypTisk = tisk;
+    p.Vlakna = 2;
+    return p;
+}
+
+} // namespace
+
+TEST(KontiModel, InverseTemperatureCases) {
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(3, 3, 4);
+    m.Parametry = Params(s, 1500.0, 1.0, 0.1, 10.0);
+    ASSERT_TRUE(m.Init(ConstantTables(30.0, 4.0e6), UniformFaces(s, 100.0, 0.0, 20.0)));
+    const double C = 4.0e6;
+    struct Case {
+        double H, guess, expected;
+    } cases[] = {
+        {0.0, 1000.0, 600.0},           // no enthalpy: Tminimalni
+        {-5.0, 1000.0, 600.0},          //
+        {C * 1000.25, 1000.0, 1000.25}, // search up from the guess
+        {C * 999.5, 1000.4, 999.5},     // search down from the guess
+        {C * 500.5, 1200.0, 500.5},     // a long way down
+        {C * 1000.0, 1000.0, 1000.0},   // exactly on the table
+        {C * 1700.0, 1000.0, 600.0},    // above the table: Tminimalni
+        {C * 1700.0, 1601.0, 600.0},    // guess at the top of the table
+        {C * 0.5, 2.5, 2.0},            // below Hv[1]: the rounded guess, ties to even
+        {C * 0.5, 3.5, 4.0},            //
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(m.GetTeplota(c.H, c.guess), c.expected) << c.H << " " << c.guess;
+    EXPECT_DOUBLE_EQ(m.GetVodivost(812.5), 30.0);
+}
+
+TEST(KontiModel, ConductivityIsLinearBetweenDegrees) {
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(3, 3, 4);
+    m.Parametry = Params(s, 1500.0, 1.0, 0.1, 10.0);
+    const auto t = SteelTables();
+    ASSERT_TRUE(m.Init(t, UniformFaces(s, 100.0, 0.0, 20.0)));
+    EXPECT_DOUBLE_EQ(m.GetVodivost(700.25),
+                     t.Vodivost[700] + 0.25 * (t.Vodivost[701] - t.Vodivost[700]));
+    EXPECT_DOUBLE_EQ(m.GetVodivost(1601.0), t.Vodivost[1601]);
+}
+
+// Steps alternate VypKrok and 1.5 VypKrok; after "Změna" to 0.5 the next step is 0.5.
+TEST(KontiModel, StepSequenceAndChange) {
+    Recorder rec;
+    TKontiModel m(rec);
+    rec.model = &m;
+    const TKontiSit s = SmallSit(4, 4, 10);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.6, 0.01);
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 300.0, 0.0, 30.0)));
+    rec.zmenaAt = 4;
+    rec.zmena = m.Parametry;
+    rec.zmena.VypKrok = 0.5;
+    rec.stopAfter = 7;
+    m.Run();
+    const double expected[] = {0.6, 0.9, 0.6, 0.9, 0.5, 0.75, 0.5};
+    ASSERT_EQ(rec.outputs.size(), 7u);
+    double prev = 0.0;
+    for (std::size_t n = 0; n < 7; ++n) {
+        EXPECT_NEAR(rec.outputs[n].AktualniCas - prev, expected[n], 1e-12) << n;
+        prev = rec.outputs[n].AktualniCas;
+    }
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
+}
+
+// "Změna" with new node counts does not reach the grid of the running calculation.
+TEST(KontiModel, ChangeKeepsGridCounts) {
+    Recorder rec;
+    TKontiModel m(rec);
+    rec.model = &m;
+    const TKontiSit s = SmallSit(4, 4, 10);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 0.01);
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 300.0, 0.0, 30.0)));
+    rec.zmenaAt = 1;
+    rec.zmena = m.Parametry;
+    rec.zmena.nw = 40;
+    rec.zmena.nz = 3;
+    rec.stopAfter = 3;
+    rec.keepFields = true;
+    m.Run();
+    ASSERT_EQ(rec.outputs.size(), 3u);
+    EXPECT_EQ(rec.outputs.back().T.size(), s.Pocet());
+}
+
+TEST(KontiModel, StepCounterWrapsAfterOneMillion) {
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(3, 3, 4);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 0.01);
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 300.0, 0.0, 30.0)));
+    PocetKroku = 999999;
+    rec.stopAfter = 3;
+    m.Run();
+    ASSERT_EQ(rec.outputs.size(), 3u);
+    EXPECT_EQ(rec.outputs[0].PocetKroku, 1000000);
+    EXPECT_EQ(rec.outputs[1].PocetKroku, 0);
+    EXPECT_EQ(rec.outputs[2].PocetKroku, 1);
+}
+
+namespace {
+
+// A strand that starts steady: insulated faces (ambient above the steel, no α) and the
+// casting enthalpy everywhere, so the monitored node never changes.
+void RunSteadyFromStart(Recorder& rec, double tisk, bool stacionarniKonec) {
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(3, 4, 6, 0.5);
+    m.Parametry = Params(s, 1540.0, 60.0, 0.3, tisk);
+    m.Parametry.StacionarniKonec = stacionarniKonec;
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 0.0, 0.0, 1600.0)));
+    rec.stopAfter = 8;
+    m.Run();
+}
+
+} // namespace
+
+// The steady-state test needs two outputs with |TeplotniRozdil| < 1 K and 28 m cast.
+TEST(KontiModel, SteadyStateNotBeforeTwoOutputsAnd28m) {
+    MessageCapture log;
+    Recorder twoOutputs; // 30 m cast by the first output, 1 m/s
+    RunSteadyFromStart(twoOutputs, 30.0, true);
+    ASSERT_EQ(twoOutputs.outputs.size(), 2u);
+    EXPECT_EQ(twoOutputs.outputs[0].TeplotniRozdil, 0.0);
+    EXPECT_THAT(twoOutputs.ends, testing::ElementsAre(TEndReason::Stacionarni));
+    EXPECT_TRUE(log.Has(999, "Dosažen stacionární stav"));
+
+    Recorder length; // 10 m per output: 28 m first passed at the third output
+    RunSteadyFromStart(length, 10.0, true);
+    ASSERT_EQ(length.outputs.size(), 3u);
+    EXPECT_LT(length.outputs[1].Odlitadelka, 28.0);
+    EXPECT_GT(length.outputs[2].Odlitadelka, 28.0);
+    EXPECT_THAT(length.ends, testing::ElementsAre(TEndReason::Stacionarni));
+
+    Recorder off; // without the switch the run goes on until stopped
+    RunSteadyFromStart(off, 10.0, false);
+    EXPECT_EQ(off.outputs.size(), 8u);
+    EXPECT_THAT(off.ends, testing::ElementsAre(TEndReason::Stop));
+}
+
+// A cooling strand ends at the first output where the last two changes are below 1 K
+// (not where two changes merely agree) and 28 m have been cast.
+TEST(KontiModel, SteadyStateOfACoolingStrand) {
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s{4, 5, 40, 0.05, 0.06, 1.0}; // 40 m: 28 m are cast before it settles
+    m.Parametry = Params(s, 1540.0, 6.0, 0.5, 20.0);
+    m.Parametry.StacionarniKonec = true;
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 800.0, 0.0, 30.0)));
+    rec.stopAfter = 200;
+    m.Run();
+    ASSERT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stacionarni));
+    const auto& o = rec.outputs;
+    const std::size_t e = o.size() - 1;
+    ASSERT_GE(e, 1u);
+    auto fires = [&](std::size_t n) {
+        return n >= 1 && std::fabs(o[n].TeplotniRozdil) < 1.0 &&
+               std::fabs(o[n - 1].TeplotniRozdil) < 1.0 && o[n].Odlitadelka > 28.0;
+    };
+    EXPECT_TRUE(fires(e));
+    for (std::size_t n = 0; n < e; ++n)
+        EXPECT_FALSE(fires(n)) << n;
+    double largest = 0.0; // the end of the strand did cool on the way
+    for (const auto& out : o)
+        largest = std::max(largest, std::fabs(out.TeplotniRozdil));
+    EXPECT_GT(largest, 100.0);
+    EXPECT_GT(o[e - 1].Odlitadelka, 28.0); // here the changes, not the length, decided
+    // Two nearly equal changes of more than 1 K do not count as steady.
+    bool agreeingEarlier = false;
+    for (std::size_t n = 1; n < e; ++n)
+        agreeingEarlier |= std::fabs(o[n].TeplotniRozdil - o[n - 1].TeplotniRozdil) < 1.0 &&
+                           std::fabs(o[n - 1].TeplotniRozdil) >= 1.0 && o[n].Odlitadelka > 28.0;
+    EXPECT_TRUE(agreeingEarlier);
+}
+
+// Stop from another thread: the last output carries the field and logs its 999 line.
+TEST(KontiModel, StopMakesALastOutput) {
+    MessageCapture log;
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(5, 5, 40);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.3, 1e6);
+    ASSERT_TRUE(m.Init(SteelTables(), MachineFaces(s)));
+    m.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    StopVypoctu = true;
+    m.Join();
+    EXPECT_FALSE(m.Bezi());
+    ASSERT_EQ(rec.outputs.size(), 1u);
+    EXPECT_TRUE(rec.outputs[0].Posledni);
+    EXPECT_EQ(rec.outputs[0].T.size(), s.Pocet());
+    EXPECT_GT(rec.outputs[0].AktualniCas, 0.0);
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
+    EXPECT_TRUE(log.Has(3, "Zahájení výpočtu"));
+    EXPECT_TRUE(log.Has(999, "Čas "));
+    EXPECT_TRUE(StopVypoctu.load());
+}
+
+namespace {
+
+// Hands new face maps to the model during the first output.
+class FaceHandover : public Recorder {
+public:
+    TKontiOkraje maps;
+    void OnOutput(const TOutputData& d) override {
+        Recorder::OnOutput(d);
+        if (outputs.size() == 1) {
+            EXPECT_TRUE(model->PredejOkraje(maps));
+        }
+    }
+};
+
+} // namespace
+
+// Face maps handed over while running take effect from the next output on.
+TEST(KontiModel, NewFaceMapsTakenAtTheNextOutput) {
+    FaceHandover rec;
+    TKontiModel m(rec);
+    rec.model = &m;
+    const TKontiSit s = SmallSit(3, 3, 5);
+    m.Parametry = Params(s, 1540.0, 0.0, 0.5, 0.01);
+    const auto tables = SteelTables();
+    // Insulated at first: ambient above the steel and no α, so nothing changes.
+    ASSERT_TRUE(m.Init(tables, UniformFaces(s, 0.0, 0.0, 1600.0)));
+    rec.maps = UniformFaces(s, 2000.0, 0.0, 20.0);
+    rec.keepFields = true;
+    rec.stopAfter = 3;
+    m.Run();
+    ASSERT_EQ(rec.outputs.size(), 3u);
+    const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
+    const std::size_t corner = s.Index(s.nw - 1, 0, s.nz - 1);
+    EXPECT_EQ(rec.outputs[0].H[corner], hc);
+    EXPECT_EQ(rec.outputs[1].H[corner], hc); // maps taken at output 1, used from step 2
+    EXPECT_LT(rec.outputs[2].H[corner], hc);
+}
+
+// A time step beyond the stability bound is refused with a message naming the largest
+// stable step; the bound is the positivity limit of the explicit update.
+TEST(KontiModel, StepBeyondStabilityBoundRefused) {
+    const TKontiSit s{5, 6, 20, 0.2, 0.1, 0.02};
+    const double lambda = 30.0, C = 4.0e6, speed = 1.2;
+    const auto tables = ConstantTables(lambda, C);
+    // By hand: dx = 0.05, dy = 0.02, dz = 0.02; a = λ/C = 7.5e-6.
+    const double rate =
+        2 * 7.5e-6 * (400.0 + 2500.0 + 2500.0) + 2 * 1000.0 / C * (20.0 + 50.0) + 0.02 / 0.02;
+    EXPECT_NEAR(TKontiModel::MezStability(s, tables, speed, 1000.0), 1.0 / rate, 1e-12);
+
+    // The face coefficient of the maps: α, or convection, plus the largest radiation.
+    const TKontiOkraje faces = UniformFaces(s, 1000.0, 0.0, 20.0);
+    double hrad = 0.0;
+    for (int T = 0; T <= 1540; ++T) {
+        const double e = 0.78828571429 + 3.375e-4 * T - 4.017857143e-7 * T * T;
+        const double a = (T + 273.15) / 100.0;
+        hrad = std::max(hrad, e * 5.67 * 4.0 * a * a * a / 100.0 + 50.0);
+    }
+    const double alfaMax = TKontiModel::MaxAlfaOkraje(faces, s, 1540.0);
+    EXPECT_NEAR(alfaMax, 1000.0 + hrad, 1e-9);
+    const double bound = TKontiModel::MezStability(s, tables, speed, alfaMax);
+    const double largest = std::floor(bound / 1.5 * 1e4) / 1e4;
+
+    MessageCapture log;
+    Recorder rec;
+    TKontiModel m(rec);
+    m.Parametry = Params(s, 1540.0, speed, bound / 1.5 * 1.01, 10.0);
+    EXPECT_FALSE(m.Init(tables, faces));
+    EXPECT_TRUE(log.Has(889, "největší stabilní časový krok je " + FormatFixed(largest, 0, 4)));
+    m.Parametry.VypKrok = largest;
+    ASSERT_TRUE(m.Init(tables, faces));
+    EXPECT_NEAR(m.MezStability(), bound, 1e-12);
+
+    // "Změna" beyond the bound is refused too, also by a higher speed.
+    TKontiParametry z = m.Parametry;
+    z.VypKrok = bound;
+    EXPECT_FALSE(m.Zmena(z));
+    z.VypKrok = largest;
+    z.CastSpeed = 5.0;
+    EXPECT_FALSE(m.Zmena(z));
+    z.CastSpeed = speed;
+    EXPECT_TRUE(m.Zmena(z));
+}
+
+// A node whose enthalpy leaves the table ends the run with a message, not a silent
+// Tminimalni.
+TEST(KontiModel, DivergenceEndsTheRun) {
+    MessageCapture log;
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(4, 4, 8);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 5.0);
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 0.0, 1e12, 20.0))); // absurd flux
+    rec.stopAfter = 50;
+    m.Run();
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Divergence));
+    EXPECT_TRUE(rec.outputs.empty());
+    EXPECT_THAT(rec.endText, testing::HasSubstr("diverguje"));
+    EXPECT_TRUE(log.Has(889, "leží mimo tabulku materiálu"));
+    EXPECT_TRUE(StopVypoctu.load());
+}
+
+TEST(KontiModel, BadInputRefusedWithMessage) {
+    MessageCapture log;
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(4, 4, 8);
+    const auto tables = SteelTables();
+    const auto faces = UniformFaces(s, 300.0, 0.0, 20.0);
+
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 5.0);
+    m.Parametry.nh = 1;
+    EXPECT_FALSE(m.Init(tables, faces));
+    EXPECT_TRUE(log.Has(889, "Neplatná síť výpočtu"));
+
+    m.Parametry = Params(s, 1650.0, 1.0, 0.5, 5.0);
+    EXPECT_FALSE(m.Init(tables, faces));
+    EXPECT_TRUE(log.Has(889, "licí teplota"));
+
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 5.0);
+    auto flat = tables;
+    flat.Hv[800] = flat.Hv[799];
+    EXPECT_FALSE(m.Init(flat, faces));
+    EXPECT_TRUE(log.Has(889, "Neplatné tabulky materiálu"));
+
+    auto shortMaps = faces;
+    shortMaps.PoleAlfa[Bok].resize(3);
+    EXPECT_FALSE(m.Init(tables, shortMaps));
+    EXPECT_TRUE(log.Has(889, "Okrajové podmínky neodpovídají"));
+
+    std::vector<double> hot(s.Pocet(), tables.Hv[1601] * 2.0);
+    EXPECT_FALSE(m.Init(tables, faces, hot));
+    EXPECT_TRUE(log.Has(889, "Počáteční entalpie"));
+    EXPECT_FALSE(m.Init(tables, faces, std::vector<double>(5, 1.0)));
+
+    EXPECT_TRUE(m.Init(tables, faces));
+}
