@@ -150,13 +150,17 @@ TEST_F(DemoDataTest, FirstStartCreatesTheDatabaseUnderTheProgramFolderWithTheDem
 
 TEST_F(DemoDataTest, EveryTableTheModelLoadsHoldsTheCase) {
     const std::pair<const char*, std::size_t> tables[] = {
-        {"KANALY", 494},         {"EXPERIMENT_TRYSKY", 2}, {"TRYSKY_VR", 2},
-        {"TRYSKY_MR", 2},        {"TRYSKY_BOK", 2},        {"VALCE_VR", 2},
-        {"VALCE_MR", 2},         {"VALCE_BOK", 1},         {"MATERIAL", 3},
-        {"PRASKY", 1},           {"KRYSTALIZATOR", 1},     {"KRYSTALIZATOR_ROZ", 20},
-        {"TRYSKY", 2},           {"SEKUNDAR", 13},         {"STROJ", 1},
-        {"SEGMENTY", 2},         {"ROZMER", 1},            {"TECHNOLOGIE", 1},
-        {"TOCEL", 1},            {"CHLADICIKRIVKA", 13},   {"PREHRATI", 1}};
+        {"KANALY", 494},      {"EXPERIMENT_TRYSKY", 2},
+        {"TRYSKY_VR", 2},     {"TRYSKY_MR", 2},
+        {"TRYSKY_BOK", 2},    {"VALCE_VR", 2},
+        {"VALCE_MR", 2},      {"VALCE_BOK", 1},
+        {"MATERIAL", 3},      {"PRASKY", 1},
+        {"KRYSTALIZATOR", 1}, {"KRYSTALIZATOR_ROZ", 20},
+        {"TRYSKY", 2},        {"SEKUNDAR", 13},
+        {"STROJ", 1},         {"SEGMENTY", 2},
+        {"ROZMER", 1},        {"TECHNOLOGIE", 1},
+        {"TOCEL", 1},         {"CHLADICIKRIVKA", 13},
+        {"PREHRATI", 1}};
     for (const auto& [table, least] : tables)
         EXPECT_GE(Rows(table).size(), least) << table;
     // The mould reads each distribution type 1..4 at the rows 1..5.
@@ -209,15 +213,46 @@ TEST_F(DemoDataTest, ChannelsCarryTheQuantitiesOfTheModelChannelMapping) {
         EXPECT_TRUE(c.Barva >= 0 && c.Barva < static_cast<int>(BarvyKanalu.size())) << n;
     }
     // A sample of every kind of mapped quantity: the unit says which one a number carries.
-    const std::pair<int, const char*> units[] = {
-        {1, "s"},       {2, "m"},       {4, "mm"},       {5, "°C"},     {51, "°C"},
-        {56, "l/min"},  {74, "l/min"},  {86, "l/min"},   {88, "MPa"},   {99, "MPa"},
-        {100, "m/min"}, {104, "mm"},    {105, "mm"},     {119, "%"},    {136, "%"},
-        {137, "°C"},    {140, "°C"},    {144, "K"},      {148, "W"},    {152, "W/m²"},
-        {157, "W/m²K"}, {209, "m"},     {231, "%"},      {299, "°C"},   {313, "mm"},
-        {322, "s"},     {324, "kJ"},    {325, "%"},      {338, "kJ"},   {352, "%"},
-        {357, "t"},     {430, "kJ"},    {450, "mm"},     {455, "s"},    {456, "s"},
-        {459, "°C"},    {460, "mm/min^0.5"}, {461, "m"}, {469, "°C"},   {493, "%"}};
+    const std::pair<int, const char*> units[] = {{1, "s"},
+                                                 {2, "m"},
+                                                 {4, "mm"},
+                                                 {5, "°C"},
+                                                 {51, "°C"},
+                                                 {56, "l/min"},
+                                                 {74, "l/min"},
+                                                 {86, "l/min"},
+                                                 {88, "MPa"},
+                                                 {99, "MPa"},
+                                                 {100, "m/min"},
+                                                 {104, "mm"},
+                                                 {105, "mm"},
+                                                 {119, "%"},
+                                                 {136, "%"},
+                                                 {137, "°C"},
+                                                 {140, "°C"},
+                                                 {144, "K"},
+                                                 {148, "W"},
+                                                 {152, "W/m²"},
+                                                 {157, "W/m²K"},
+                                                 {209, "m"},
+                                                 {231, "%"},
+                                                 {299, "°C"},
+                                                 {313, "mm"},
+                                                 {322, "s"},
+                                                 {324, "kJ"},
+                                                 {325, "%"},
+                                                 {338, "kJ"},
+                                                 {352, "%"},
+                                                 {357, "t"},
+                                                 {430, "kJ"},
+                                                 {450, "mm"},
+                                                 {455, "s"},
+                                                 {456, "s"},
+                                                 {459, "°C"},
+                                                 {460, "mm/min^0.5"},
+                                                 {461, "m"},
+                                                 {469, "°C"},
+                                                 {493, "%"}};
     for (const auto& [n, unit] : units)
         EXPECT_EQ(M().Channels.GetItem(n).Jednotka, unit) << "channel " << n;
     // The composition runs C .. H in the mapping's order.
@@ -258,8 +293,8 @@ TEST_F(DemoDataTest, MouldMapsFitTheMeshAndFallAlongTheMould) {
     mould.ComputeToky({s.Width, s.Height, M().Stroj.CrystHeight, M().Technology.Level});
     TTemperatureFile pole;
     pole.Reset({s.nw, s.nh, s.nz, s.dw, s.dh, s.dz, s.Height}, {}, hladina);
-    const TMouldGrid grid{s.nw, s.nh, s.dw, s.dh, s.dz, s.Width, s.Height,
-                          M().Stroj.CrystHeight, hladina};
+    const TMouldGrid grid{s.nw,   s.nh, s.dw, s.dh, s.dz, s.Width, s.Height, M().Stroj.CrystHeight,
+                          hladina};
     ASSERT_NO_THROW(mould.ComputeRozlozeni(grid, pole));
     ASSERT_GT(mould.PocetRezu, 10);
     EXPECT_LE(mould.PocetRezu, s.nz + 1);
@@ -342,7 +377,7 @@ TEST_F(DemoDataTest, SecondaryCoolingUsesATypicalSpecificWaterAmount) {
     const TSlab& s = M().Slab;
     const double steel = s.Width / 1000 * s.Height / 1000 * M().Technology.CastSpeed *
                          M().Material.GetHustota(20.0); // kg/min
-    const double specific = flow / steel;              // l/kg
+    const double specific = flow / steel;               // l/kg
     EXPECT_GT(specific, 0.4);
     EXPECT_LT(specific, 1.5);
 }
