@@ -2,6 +2,8 @@
 
 #include "model/UoDef.h"
 
+#include <algorithm>
+
 #ifndef ZORVIDA_VERSION
 #define ZORVIDA_VERSION "0.0.0"
 #endif
@@ -38,8 +40,38 @@ TDataGlobal::TDataGlobal(const fs::path& programFolder, const std::string& progr
     : programFolder_(programFolder),
       logSession_(programFolder, programName, params),
       store_(programFolder / IniFileName),
-      Setting(programFolder) {
+      Setting(programFolder),
+      Evalue(EvalueModel()) {
+    OkrajVypocet.Allocate(Slab);
     LoadSettings();
+    // The slab still has its constructor grid here: the database loads it later.
+    ResetField();
+}
+
+TFieldGeometry TDataGlobal::FieldGeometry() const {
+    return TFieldGeometry{Slab.nw, Slab.nh, Slab.nz, Slab.dw, Slab.dh, Slab.dz, Slab.Height};
+}
+
+std::vector<double> TDataGlobal::SegmentEnds() const {
+    std::vector<double> ends;
+    for (int i = 0; i < std::clamp(Stroj.NSegmentu, 0, TStroj::MaxSegmentu); ++i)
+        ends.push_back(Stroj.GetKotaEnd(i));
+    return ends;
+}
+
+double TDataGlobal::Hladina() const { return Mould.GetHladina(Technology.Level); }
+
+void TDataGlobal::ResetField() { TemperatureFile.Reset(FieldGeometry(), SegmentEnds(), Hladina()); }
+
+TOkrajVstupy TDataGlobal::OkrajVstupy() const {
+    return TOkrajVstupy{Slab,       Stroj,   Mould,  SekudarniChlazeni,   Technology,
+                        OstrikPlan, Valce,   Trysky, TemperatureFile,     Setting.SaveOkrajYes,
+                        Setting.AdrTmp};
+}
+
+TEvalueModel TDataGlobal::EvalueModel() {
+    return TEvalueModel{Channels, Setting,  Slab,           Technology,
+                        Mould,    SekudarniChlazeni, Material, TemperatureFile, nullptr};
 }
 
 TDataGlobal::~TDataGlobal() {

@@ -3,10 +3,18 @@
 // settings and closes the log at exit.
 #pragma once
 
+#include "model/UoChannel.h"
+#include "model/UoEvalue.h"
+#include "model/UoFileT.h"
 #include "model/UoJet.h"
+#include "model/UoMaterial.h"
+#include "model/UoMould.h"
+#include "model/UoOkraj.h"
 #include "model/UoOstrikList.h"
 #include "model/UoSekundar.h"
 #include "model/UoSetting.h"
+#include "model/UoSlab.h"
+#include "model/UoStroj.h"
 #include "model/UoTechnology.h"
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
@@ -64,18 +72,31 @@ private:
 public:
     // The model objects, created in this order when the module is created.
     TSetting Setting;
-    // Integrator: TSlab Slab and TStroj Stroj go here.
+    TSlab Slab;
+    TStroj Stroj;
     TTechnology Technology;
-    // Integrator: ToMaterial Material and TMould Mould go here.
+    ToMaterial Material;
+    TMould Mould;
     ToJets Jets;
     TOstrikPlan OstrikPlan;
     TValce Valce;
     TSekudarniChlazeni SekudarniChlazeni;
-    // Integrator: TOkrajVypocet OkrajVypocet goes here (Allocate for the slab grid in the
-    // constructor body, before LoadSettings), then TChannels Channels and TEvalue Evalue.
+    TOkrajVypocet OkrajVypocet;
+    TChannels Channels;
+    TEvalue Evalue;
     TTrysky Trysky;
-    // Integrator: TTemperatureFile TemperatureFile goes here (Reset in the constructor
-    // body, after LoadSettings).
+    TTemperatureFile TemperatureFile;
+
+    // The field's grid, segment ends and meniscus level as the slab, machine and mould
+    // now stand.
+    TFieldGeometry FieldGeometry() const;
+    std::vector<double> SegmentEnds() const;
+    double Hladina() const;
+    // Sizes the field for the slab grid (a calculation start, a recomputation).
+    void ResetField();
+    // What a boundary computation and the channel mapping read.
+    TOkrajVstupy OkrajVstupy() const;
+    TEvalueModel EvalueModel();
 };
 
 // The one global data module of the running program (set by the start-up sequence).

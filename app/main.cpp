@@ -6,6 +6,9 @@
 #include "app/UApplication.h"
 #include "app/UMain.h"
 #include "app/UZorvida.h"
+#include "app/UdFbSchema.h"
+#include "app/UdModelSteps.h"
+#include "app/Udglobal.h"
 
 #include <QTimer>
 
@@ -35,13 +38,16 @@ void scheduleScreenshot(TMain& main, const QString& file) {
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     TZorvida program(TStartOptions{programFolder(), "zorvida", programParams(argc, argv), true});
-    // Integrator: program.ModelDatabase creates TDMFIB (connect and load the model) and
-    // program.ResultsDatabase creates TDMData.
+    program.ModelDatabase = [](TDataGlobal& g) -> TModuleHolder { return ConnectModelDatabase(g); };
+    program.ResultsDatabase = [](TDataGlobal& g) -> TModuleHolder {
+        return ConnectResultsDatabase(g);
+    };
     const QString screenshot = qEnvironmentVariable("ZORVIDA_SCREENSHOT");
     if (!screenshot.isEmpty())
         program.MainCreated = [screenshot](TMain& main) { scheduleScreenshot(main, screenshot); };
     program.Start();
     int result = program.Run();
     program.Shutdown();
+    ShutdownFirebirdClient();
     return result;
 }

@@ -78,6 +78,9 @@ public:
 
     explicit TEvalue(const TEvalueModel& model) : m_(model) {}
 
+    // The database the grade named by the channels is loaded from (none: not loaded).
+    void SetDb(TModelDb* db) { m_.Db = db; }
+
     void ModelToChannels();
     void FieldToChannels();
     void ChannelsToModel();
