@@ -252,7 +252,8 @@ void TFGrafTavba::MouseMove(QMouseEvent* event) {
     for (std::size_t b = 0; b < Pasma.size(); ++b) {
         if (!Pasma[b]->rect().contains(pos.toPoint()))
             continue;
-        PosunKurzor(static_cast<TPasmo>(b), Pasma[b]->axis(QCPAxis::atBottom)->pixelToCoord(pos.x()));
+        PosunKurzor(static_cast<TPasmo>(b),
+                    Pasma[b]->axis(QCPAxis::atBottom)->pixelToCoord(pos.x()));
         Chart()->Plot()->replot(QCustomPlot::rpQueuedReplot);
         return;
     }

@@ -16,8 +16,7 @@ bool PoleObsahujeSit(const TTemperatureFile& field, const TSlab& slab) {
 
 } // namespace
 
-std::vector<TBodTepla> TeploRezu(const TTemperatureFile& field, const TSlab& slab,
-                                 double hladina) {
+std::vector<TBodTepla> TeploRezu(const TTemperatureFile& field, const TSlab& slab, double hladina) {
     std::vector<TBodTepla> body;
     if (!PoleObsahujeSit(field, slab))
         return body;
@@ -32,11 +31,12 @@ int PocetSloupcuSegmentu(const TTemperatureFile& field, int nSegmentu) {
     // A segment s needs its first and last slice (SegmentIZ[s], SegmentIZ[s + 1]) and its sum.
     const long long konce = static_cast<long long>(field.SegmentIZ.size()) - 1;
     const long long sumy = static_cast<long long>(field.OdvedeneTeploSegment.size());
-    return static_cast<int>(std::max(0LL, std::min({static_cast<long long>(nSegmentu), konce, sumy})));
+    return static_cast<int>(
+        std::max(0LL, std::min({static_cast<long long>(nSegmentu), konce, sumy})));
 }
 
-std::vector<TBodTepla> TeploSegmentu(const TTemperatureFile& field, int nSegmentu,
-                                     double hladina, double dz) {
+std::vector<TBodTepla> TeploSegmentu(const TTemperatureFile& field, int nSegmentu, double hladina,
+                                     double dz) {
     std::vector<TBodTepla> body;
     const int n = PocetSloupcuSegmentu(field, nSegmentu);
     for (int s = 0; s < n; ++s) {

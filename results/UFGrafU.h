@@ -25,8 +25,8 @@ std::vector<TBodTepla> TeploRezu(const TTemperatureFile& field, const TSlab& sla
 // segment tables hold.
 int PocetSloupcuSegmentu(const TTemperatureFile& field, int nSegmentu);
 // Heat removed per machine segment, at the middle slice of each segment.
-std::vector<TBodTepla> TeploSegmentu(const TTemperatureFile& field, int nSegmentu,
-                                     double hladina, double dz);
+std::vector<TBodTepla> TeploSegmentu(const TTemperatureFile& field, int nSegmentu, double hladina,
+                                     double dz);
 
 class TFGrafU : public TFGraf {
     Q_OBJECT

@@ -77,8 +77,9 @@ TWorkbook TabulkaWorkbook(const TChannels& channels) {
         sheet.SetText(row, 1, c.Nazev);
         sheet.SetText(row, 2, c.Jednotka);
         // Files of the system use "." whatever the display separator.
-        sheet.SetText(row, 3, i < 2 ? FormatCasDne(c.Merena(), true)
-                                    : FormatHodnotyKanalu(c, c.Aktualni(), '.'));
+        sheet.SetText(row, 3,
+                      i < 2 ? FormatCasDne(c.Merena(), true)
+                            : FormatHodnotyKanalu(c, c.Aktualni(), '.'));
     }
     return wb;
 }
@@ -110,8 +111,7 @@ bool ExportTabulky(const TChannels& channels, const std::filesystem::path& adrDa
 TFTabulka::TFTabulka(const TGrafKontext& kontext, const TChannels& channels,
                      const TSetting& setting, QWidget* parent)
     : TFGraf(Druh, kontext, parent), Kanaly(channels), Nastaveni(setting),
-      Mrizka(new QTableWidget(this)),
-      Export(new QPushButton(QStringLiteral("&Export XLS"), this)),
+      Mrizka(new QTableWidget(this)), Export(new QPushButton(QStringLiteral("&Export XLS"), this)),
       Radku(channels.NMaxKanaly()) {
     Telo()->addWidget(Mrizka, 1);
     BottomPanel()->insertWidget(BottomPanel()->count() - 1, Export);

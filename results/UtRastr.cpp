@@ -280,9 +280,7 @@ struct TKuzel {
         Rozsah = RozsahPole(f, in.nw, in.nh, in.nz);
     }
 
-    TObrBod Barva(double T) const {
-        return TempToColor(T, Rozsah.Tmin, Rozsah.Tmax, In.TL, In.TS);
-    }
+    TObrBod Barva(double T) const { return TempToColor(T, Rozsah.Tmin, Rozsah.Tmax, In.TL, In.TS); }
     void Bod(int x, int y, double T) { Mat.Set(x, y, Barva(T)); }
     // Four-edge average of the side section (fixed width index).
     double Bok(int j, int k, double fj, double fk) const {
@@ -427,17 +425,19 @@ void TKuzel::Segments(QPainter& p) const {
         p.setPen(Zelena);
         if (z < KonecOblouku) {
             const double fi = (z - In.CrystHeight) / In.Radius;
-            const double fiM = n == 0 ? (z / 2 - In.CrystHeight) / In.Radius
-                                      : (zp + Nearest(std::fabs(z - zp) / 2) - In.CrystHeight) /
-                                            In.Radius;
-            const QPoint a(240 - NearestInt(150 * std::cos(fi)), 50 + NearestInt(150 * std::sin(fi)));
-            const QPoint b(240 - NearestInt(130 * std::cos(fi)), 50 + NearestInt(130 * std::sin(fi)));
+            const double fiM =
+                n == 0 ? (z / 2 - In.CrystHeight) / In.Radius
+                       : (zp + Nearest(std::fabs(z - zp) / 2) - In.CrystHeight) / In.Radius;
+            const QPoint a(240 - NearestInt(150 * std::cos(fi)),
+                           50 + NearestInt(150 * std::sin(fi)));
+            const QPoint b(240 - NearestInt(130 * std::cos(fi)),
+                           50 + NearestInt(130 * std::sin(fi)));
             p.drawLine(a, b);
             vnitrni[n] = b;
             const int xt = NearestInt(s1 * z + 20);
             p.drawLine(xt, 300, xt, 310);
-            TextNaBile(p, 240 - NearestInt(110 * std::cos(fiM)), 50 + NearestInt(110 * std::sin(fiM)),
-                       nazev, Qt::black);
+            TextNaBile(p, 240 - NearestInt(110 * std::cos(fiM)),
+                       50 + NearestInt(110 * std::sin(fiM)), nazev, Qt::black);
             TextNaBile(p, NearestInt(((z - zp) / 2 + zp) * s1 + 20), 285, nazev, Qt::black);
         } else {
             const int dx = NearestInt((z - KonecOblouku) * s2);
@@ -470,7 +470,8 @@ void TKuzel::Overlays(QPainter& p) const {
         p.setPen(Purpurova);
         p.drawLine(x, 200, x, 510);
         TextNaBile(p, x + 5, 276,
-                   QStringLiteral("ML = ") + Q(FormatFixed(F.MetalurgickaDelka / 1000, 6, 3, K.DecSep)) +
+                   QStringLiteral("ML = ") +
+                       Q(FormatFixed(F.MetalurgickaDelka / 1000, 6, 3, K.DecSep)) +
                        QStringLiteral(" m"),
                    Purpurova);
         p.setPen(Qt::black);
@@ -488,7 +489,9 @@ void TKuzel::Overlays(QPainter& p) const {
                              RadekMetalurgickaDelka(K)};
     for (int n = 0; n < 4; ++n)
         TextNaBile(p, 340, 80 + 16 * n, radky[n], Qt::blue);
-    auto pyrometr = [&](double v) { return Q(FormatFixed(v, 4, 0, K.DecSep)) + QStringLiteral(" °C"); };
+    auto pyrometr = [&](double v) {
+        return Q(FormatFixed(v, 4, 0, K.DecSep)) + QStringLiteral(" °C");
+    };
     TextNaBile(p, 240, 140, pyrometr(F.VypocetPyrometr1), Qt::blue);
     TextNaBile(p, 550, 140, pyrometr(F.VypocetPyrometr2), Qt::blue);
 
@@ -522,15 +525,16 @@ bool KuzelLzeKreslit(const TKuzelVstup& in) {
     if (in.nw < 2 || in.nh < 2 || !(in.dz > 0) || in.iw < 0 || in.iw >= in.nw)
         return false;
     const double prima = in.StraightPart + in.Burning;
-    if (!(prima > 0) || !(in.Radius > 0) || !(in.CrystHeight + std::numbers::pi * in.Radius / 2 > 0))
+    if (!(prima > 0) || !(in.Radius > 0) ||
+        !(in.CrystHeight + std::numbers::pi * in.Radius / 2 > 0))
         return false;
     const int nMould = NearestInt(in.DelkaKrystalizatoru / in.dz);
     const int nStraight0 = in.nz - NearestInt(prima / in.dz);
     return nMould >= 2 && nStraight0 - nMould >= 1 && in.nz - nStraight0 >= 2;
 }
 
-QImage DrawKuzel(const TTemperatureFile& field, const TGrafKontext& kontext,
-                 const TKuzelVstup& in, QSize size) {
+QImage DrawKuzel(const TTemperatureFile& field, const TGrafKontext& kontext, const TKuzelVstup& in,
+                 QSize size) {
     size = size.expandedTo(VelikostKuzele);
     if (!KuzelLzeKreslit(in)) {
         QImage blank(size, QImage::Format_RGB888);

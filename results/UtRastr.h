@@ -59,8 +59,8 @@ constexpr QSize VelikostKuzele(791, 511);
 // Page of six cross-sections A to F at the cut positions (mm below the meniscus).
 struct TRezyVstup {
     int nw = 0, nh = 0, nz = 0;
-    double dz = 0.0;                 // mm
-    std::array<double, 6> Rezy{};    // mm
+    double dz = 0.0;              // mm
+    std::array<double, 6> Rezy{}; // mm
     double Tmin = 0, TS = 0, TL = 0, Tmax = 0;
 };
 // Slice a cut falls on; a cut outside the computed strand shows its nearest end slice.
@@ -71,16 +71,16 @@ QImage DrawRezy(const TTemperatureFile& field, const TRezyVstup& in, QSize size)
 
 // The cone picture: side view along the centre plane and top view at mid-thickness.
 struct TKuzelVstup {
-    int iw = 0, ih = 0;           // width and thickness index of the two sections
+    int iw = 0, ih = 0; // width and thickness index of the two sections
     int nw = 0, nh = 0, nz = 0;
-    double dz = 0.0;              // mm
+    double dz = 0.0; // mm
     double TL = 0, TS = 0;
-    double DelkaKrystalizatoru = 0.0;        // mould length below the meniscus, mm
-    std::array<double, 19> KonceSegmentu{};  // ends of machine segments 1..19, mm
+    double DelkaKrystalizatoru = 0.0;          // mould length below the meniscus, mm
+    std::array<double, 19> KonceSegmentu{};    // ends of machine segments 1..19, mm
     std::array<std::string, 19> NazvySegmentu; // names of machine segments 1..19
-    int PosledniRez = 0;                     // last slice
-    double MaxMetDelka = 0.0;                // mm
-    std::array<double, 6> Rezy{};            // mm
+    int PosledniRez = 0;                       // last slice
+    double MaxMetDelka = 0.0;                  // mm
+    std::array<double, 6> Rezy{};              // mm
     double CrystHeight = 0, Radius = 0, StraightPart = 0, Burning = 0; // mm
 };
 // Temperature range of the picture: the largest node temperature and the smallest one
@@ -93,5 +93,5 @@ TRozsahTeplot RozsahPole(const TTemperatureFile& field, int nw, int nh, int nz);
 // a part, a straight part of no length); DrawKuzel then returns a blank picture.
 bool KuzelLzeKreslit(const TKuzelVstup& in);
 // Footer lines and pyrometer values are taken from kontext and field.
-QImage DrawKuzel(const TTemperatureFile& field, const TGrafKontext& kontext,
-                 const TKuzelVstup& in, QSize size);
+QImage DrawKuzel(const TTemperatureFile& field, const TGrafKontext& kontext, const TKuzelVstup& in,
+                 QSize size);

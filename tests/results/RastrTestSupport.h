@@ -11,7 +11,8 @@
 namespace restest {
 
 // A field of nw x nh x nz nodes whose temperature is t(i, j, k).
-inline TTemperatureFile Pole(int nw, int nh, int nz, const std::function<double(int, int, int)>& t) {
+inline TTemperatureFile Pole(int nw, int nh, int nz,
+                             const std::function<double(int, int, int)>& t) {
     TTemperatureFile f;
     TFieldGeometry g{nw, nh, nz, 10, 10, 100, 250};
     f.Reset(g, {}, 0);

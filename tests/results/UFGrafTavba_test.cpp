@@ -38,7 +38,7 @@ TEST(ChannelChartSlots, SlotsMapToTheirChannelsBandsAndSides) {
         EXPECT_EQ(s.TitulOsy, QString::fromStdString(c.Nazev) + " [°C]");
         EXPECT_EQ(s.Barva, QColor::fromRgb(BarvyKanalu[c.Barva]));
     }
-    const TPasmo pasmo[] = {TPasmo::Dolni, TPasmo::Dolni, TPasmo::Stredni,
+    const TPasmo pasmo[] = {TPasmo::Dolni,   TPasmo::Dolni, TPasmo::Stredni,
                             TPasmo::Stredni, TPasmo::Horni, TPasmo::Horni};
     for (int n = 1; n <= 6; ++n) {
         EXPECT_EQ(PasmoSlotu(n), pasmo[n - 1]);
@@ -51,7 +51,9 @@ TEST(ChannelChartSlots, AxisIsFixedOnlyForAManualScaleWithARealRange) {
         bool autoKanal;
         double min, max;
         bool fixed;
-    } pripady[] = {{false, 10, 20, true}, {true, 10, 20, false}, {false, 20, 20, false},
+    } pripady[] = {{false, 10, 20, true},
+                   {true, 10, 20, false},
+                   {false, 20, 20, false},
                    {false, 30, 20, false}};
     for (const Pripad& p : pripady) {
         Tavba t;
@@ -72,7 +74,7 @@ TEST(ChannelChartSlots, EditTextsCoverEverySlotAndTheCastLength) {
     t.nastaveni.SetAktivKanal(3, false);
     const TTextyTavby texty = TextyTavby(t.nastaveni, t.kanaly, ',');
     EXPECT_EQ(texty.Cas, QStringLiteral("14:30:15"));
-    EXPECT_EQ(texty.Delka, QStringLiteral("       102,1")); // "%12.1f" of 102.125
+    EXPECT_EQ(texty.Delka, QStringLiteral("       102,1"));  // "%12.1f" of 102.125
     EXPECT_EQ(texty.Hodnoty[0], QStringLiteral("  103,12")); // "%8.2f", ties to even
     EXPECT_EQ(texty.Hodnoty[2], QStringLiteral("  105,12"));
 }

@@ -37,7 +37,7 @@ TEST(TableTexts, TimeOfDayRoundsToTheMillisecond) {
         {CasVystupu, "14:30:15", "14:30:15.250"},
         {45292.0, "00:00:00", "00:00:00.000"},
         {45292.0 + 0.9999999999, "00:00:00", "00:00:00.000"}, // rounds up to midnight
-        {-1.5, "12:00:00", "12:00:00.000"},                  // the fraction without sign
+        {-1.5, "12:00:00", "12:00:00.000"},                   // the fraction without sign
         {45292.0 + 86399.9994 / 86400.0, "23:59:59", "23:59:59.999"},
     };
     for (const Pripad& p : pripady) {

@@ -91,7 +91,7 @@ TEST(CrossSections, CaptionsAndSlices) {
     EXPECT_EQ(PopisRezu(0, 900), QStringLiteral("A - A    (  900 mm)"));
     EXPECT_EQ(PopisRezu(5, 22000), QStringLiteral("F - F    (22000 mm)"));
     EXPECT_EQ(RezNaRez(0, 100, 50), 0);
-    EXPECT_EQ(RezNaRez(250, 100, 50), 2);   // ties to even
+    EXPECT_EQ(RezNaRez(250, 100, 50), 2); // ties to even
     EXPECT_EQ(RezNaRez(350, 100, 50), 4);
     EXPECT_EQ(RezNaRez(99999, 100, 50), 49); // beyond the strand: its last slice
     EXPECT_EQ(RezNaRez(-500, 100, 50), 0);
@@ -118,8 +118,8 @@ TEST(CrossSections, PixelsShowTheInterpolatedTemperatureMirrored) {
             EXPECT_EQ(Pixel(img, x0[n] + 325 - j, y0[n] + 117), c) << n << " " << m;
         }
     }
-    EXPECT_EQ(Pixel(img, 20, 300), QColor(Qt::white));  // outside every section
-    EXPECT_EQ(Pixel(img, 50, 100), QColor(Qt::white));  // x0 itself is not painted
+    EXPECT_EQ(Pixel(img, 20, 300), QColor(Qt::white)); // outside every section
+    EXPECT_EQ(Pixel(img, 50, 100), QColor(Qt::white)); // x0 itself is not painted
 }
 
 TEST(CrossSections, TooFewNodesPaintNoSection) {
@@ -151,9 +151,8 @@ TKuzelVstup Kuzel() {
 }
 
 TEST(ConePicture, ScaleComesFromTheField) {
-    const TTemperatureFile f = restest::Pole(4, 6, 100, [](int i, int j, int k) {
-        return (i + j + k == 0) ? 0.5 : 1300.0 + k + j;
-    });
+    const TTemperatureFile f = restest::Pole(
+        4, 6, 100, [](int i, int j, int k) { return (i + j + k == 0) ? 0.5 : 1300.0 + k + j; });
     const TRozsahTeplot r = RozsahPole(f, 4, 6, 100);
     EXPECT_EQ(r.Tmax, 1300.0 + 99 + 5);
     EXPECT_EQ(r.Tmin, 1300.0); // node (0,0,0) at 0.5 °C is not counted
@@ -163,8 +162,7 @@ TEST(ConePicture, ScaleComesFromTheField) {
 }
 
 TEST(ConePicture, SideAndTopViewsUseTheColourMap) {
-    const TTemperatureFile f =
-        restest::Pole(4, 6, 100, [](int, int, int k) { return 1300.0 + k; });
+    const TTemperatureFile f = restest::Pole(4, 6, 100, [](int, int, int k) { return 1300.0 + k; });
     TGrafKontext k;
     const QImage img = DrawKuzel(f, k, Kuzel(), QSize(800, 600));
     ASSERT_EQ(img.size(), QSize(800, 600));
@@ -183,7 +181,7 @@ TEST(ConePicture, SideAndTopViewsUseTheColourMap) {
     // column; a node further down the arc keeps its colour.
     const double fi = 10 * (3.141592653589793 / 2) / 47;
     EXPECT_EQ(Pixel(img, 240 - static_cast<int>(std::nearbyint(180 * std::cos(fi))),
-                     50 + static_cast<int>(std::nearbyint(180 * std::sin(fi)))),
+                    50 + static_cast<int>(std::nearbyint(180 * std::sin(fi)))),
               barva(1318.0));
 }
 
