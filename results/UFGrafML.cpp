@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int SirkaDelice = 3; // pixels
+constexpr int SirkaDelice = 3;    // pixels
+constexpr int NejmensiVyska = 40; // pixels
 const QColor BarvaSolidu(0, 0, 255);
 const QColor BarvaLikvidu(255, 0, 0);
 
@@ -108,7 +109,15 @@ void TFGrafML::BuildCharts() {
     telo->removeWidget(&g1);
     Delic->addWidget(&g1);
     Delic->addWidget(&g2);
-    telo->insertWidget(0, Delic, 1);
+    // The shares of the form height hold down to small forms; the charts' own hints
+    // would otherwise claim more.
+    for (TGraphEx* g : {&g1, &g2})
+        g->setMinimumHeight(NejmensiVyska);
+    Grafy = new QWidget(this);
+    auto* drzak = new QVBoxLayout(Grafy);
+    drzak->setContentsMargins(0, 0, 0, 0);
+    drzak->addWidget(Delic);
+    telo->insertWidget(0, Grafy, 1);
     for (TGraphEx* g : {&g1, &g2})
         connect(g->Plot(), &QCustomPlot::mousePress, this, [this, g] { SetAktivniGraf(g); });
     SetAktivniGraf(&g1);
@@ -155,7 +164,8 @@ void TFGrafML::ReDraw() {
 void TFGrafML::resizeEvent(QResizeEvent* event) {
     TFGraf::resizeEvent(event);
     const auto [horni, dolni] = VyskyGrafu(event->size().height());
-    Delic->setMaximumHeight(horni + dolni + Delic->handleWidth());
+    // The splitter sets its own size limits from the charts, so its holder carries ours.
+    Grafy->setMaximumHeight(horni + dolni + Delic->handleWidth());
     layout()->activate();
     Delic->setSizes({horni, dolni});
 }

@@ -60,6 +60,7 @@ private:
     const TSlab& Slab;
     TGraphEx* Graf2 = nullptr;
     TGraphEx* Aktivni = nullptr;
+    QWidget* Grafy = nullptr;
     QSplitter* Delic = nullptr;
     std::array<QCPGraph*, 4> Rady{};
     QDoubleSpinBox* RezX = nullptr;
