@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QOpenGLContext>
@@ -80,6 +81,10 @@ std::vector<QColor> TFGrafInterval::Paleta() {
 }
 
 bool TFGrafInterval::OpenGLDostupne() {
+    // These platforms cannot embed the surface's window even where they make a context.
+    const QString platforma = QGuiApplication::platformName();
+    if (platforma == QLatin1String("offscreen") || platforma == QLatin1String("minimal"))
+        return false;
     QOpenGLContext kontext;
     return kontext.create();
 }

@@ -45,7 +45,8 @@ public:
     static std::vector<QColor> Paleta();
     // Whether a screen of this colour depth shows the surface well.
     static bool DostatekBarev(int hloubka) { return hloubka >= 16; }
-    // Whether this display can give the surface an OpenGL context.
+    // Whether this display can show the surface: an OpenGL context and a platform that
+    // embeds the surface's window.
     static bool OpenGLDostupne();
 
     // Null where the display has no OpenGL; the view then shows a note in its place.
