@@ -15,9 +15,10 @@ namespace {
 
 constexpr double TeplotaOd = 600.0; // °C, the temperature axis
 constexpr double TeplotaDo = 1600.0;
-constexpr int VyskaKlice = 50;  // pixels
-constexpr int PosunKlice = 50;  // key below the plot, pixels
-constexpr int VyskaPisma = 12;  // pixels
+constexpr int VyskaKlice = 50;                                       // pixels
+constexpr int PosunKlice = 50;                                       // key below the plot, pixels
+constexpr int VyskaPisma = 12;                                       // pixels
+constexpr int MistoKlice = PosunKlice + VyskaKlice + 2 * VyskaPisma; // below the plot
 
 struct TRadaKrivky {
     const char* Titulek;
@@ -199,9 +200,11 @@ void TFKrivky::BuildChart() {
     g.SetAxisTitle(g.YAxis(), QStringLiteral("Teplota [°C]"));
     g.SetLegend(TGraphEx::TLegenda::Dole);
     for (std::size_t n = 0; n < RadyKrivek.size(); ++n)
-        Teploty[n] = g.AddLineSeries(QString::fromUtf8(RadyKrivek[n].Titulek),
-                                     RadyKrivek[n].Barva, 2.0);
+        Teploty[n] =
+            g.AddLineSeries(QString::fromUtf8(RadyKrivek[n].Titulek), RadyKrivek[n].Barva, 2.0);
     Odlito = PridejCaruOdlitku(g);
+    // Room below the plot for the key and on the right for the solidus and liquidus.
+    g.Plot()->axisRect()->setMinimumMargins(QMargins(0, 0, 40, MistoKlice));
     g.SetAfterDraw([this](QPainter& painter) { AfterDraw(painter); });
 }
 
@@ -286,6 +289,8 @@ void TFKrivky::AfterDraw(QPainter& painter) {
     pismo.setPixelSize(VyskaPisma);
     painter.setFont(pismo);
     painter.setPen(Qt::red);
-    KresliText(painter, QPoint(vpravo, PixelBodu(osa->coordToPixel(TL)) - 8), TeplotaText(TL, false));
-    KresliText(painter, QPoint(vpravo, PixelBodu(osa->coordToPixel(TS)) + 2), TeplotaText(TS, false));
+    KresliText(painter, QPoint(vpravo, PixelBodu(osa->coordToPixel(TL)) - 8),
+               TeplotaText(TL, false));
+    KresliText(painter, QPoint(vpravo, PixelBodu(osa->coordToPixel(TS)) + 2),
+               TeplotaText(TS, false));
 }

@@ -58,13 +58,13 @@ struct TKlicRezu {
     std::vector<TPopisKlice> Popisy;
 };
 struct TKlicVstup {
-    QRect Plocha;      // plot rectangle of the chart
-    int Posun = 50;    // the key's top lies this far below the plot
+    QRect Plocha;   // plot rectangle of the chart
+    int Posun = 50; // the key's top lies this far below the plot
     bool Sochor = false;
     // Label colours of "11" .. "33" row by row; an invalid colour leaves the label out.
     std::array<QColor, 9> Barvy{};
     int nw = 0, nh = 0;
-    int sx = 1, sy = 1;                   // direction of the "+" offsets
+    int sx = 1, sy = 1; // direction of the "+" offsets
     int SloupecSymbolu = 0, RadekSymbolu = 0;
 };
 TKlicRezu KlicRezu(const TKlicVstup& vstup);

@@ -77,7 +77,7 @@ std::optional<int> TFKrivky2::RadekKury(const TTemperatureFile& pole) {
 }
 
 std::vector<QPointF> TFKrivky2::TloustkaKury(const TTemperatureFile& pole, const TSlab& slab,
-                                              double level) {
+                                             double level) {
     const std::optional<int> jm = RadekKury(pole);
     if (!jm)
         return {};
@@ -89,7 +89,7 @@ std::vector<QPointF> TFKrivky2::TloustkaKury(const TTemperatureFile& pole, const
 }
 
 std::vector<QPointF> TFKrivky2::ParabolickyZakon(const TTemperatureFile& pole, const TSlab& slab,
-                                                  double level, double castSpeed) {
+                                                 double level, double castSpeed) {
     const std::optional<int> jm = RadekKury(pole);
     if (!jm || !(castSpeed > 0.0) || !(slab.dz >= 0.0))
         return {};
@@ -137,12 +137,14 @@ void TFKrivky2::BuildChart() {
     BuildThicknessAxis();
     g.SetLegend(TGraphEx::TLegenda::Dole);
     for (std::size_t n = 0; n < RadyTeplot.size(); ++n)
-        Rady[n] = g.AddLineSeries(QString::fromUtf8(RadyTeplot[n].Titulek), RadyTeplot[n].Barva,
-                                  2.0);
+        Rady[n] =
+            g.AddLineSeries(QString::fromUtf8(RadyTeplot[n].Titulek), RadyTeplot[n].Barva, 2.0);
     QCPAxis* tloustka = g.Plot()->yAxis2;
     Rady[PocetTeplot] = g.AddLineSeries(QStringLiteral("Tl"), BarvaKury, 2.0, tloustka);
     Rady[PocetTeplot + 1] = g.AddLineSeries(QStringLiteral("Pz"), BarvaZakona, 2.0, tloustka);
     Odlito = PridejCaruOdlitku(g);
+    // Room above the plot for the segment names and below it for the key.
+    g.Plot()->axisRect()->setMinimumMargins(QMargins(0, 20, 0, PosunKlice + 50 + 2 * VyskaPisma));
     for (QCPItemText*& note : Pyrometry) {
         note = g.AddNote(QString(), Qt::black, VyskaPisma);
         note->position->setTypeX(QCPItemPosition::ptPlotCoords);

@@ -18,9 +18,10 @@ namespace {
 
 constexpr double TeplotaOd = 600.0; // °C, the temperature axis
 constexpr double TeplotaDo = 1600.0;
-constexpr double PolohaPyrometru = 220.0; // mm below the mould end
-constexpr double MezEditu = 1e6;          // the edit keeps whatever the user types
-constexpr int VyskaPisma = 12;            // pixels
+constexpr double PolohaPyrometru = 220.0;       // mm below the mould end
+constexpr double MezEditu = 1e6;                // the edit keeps whatever the user types
+constexpr int VyskaPisma = 12;                  // pixels
+constexpr int MistoTextu = 86 + 2 * VyskaPisma; // below the plot
 
 const QColor BarvaModra(0, 0, 255);
 
@@ -127,6 +128,8 @@ void TFProfil::BuildChart() {
     Chyby->removeFromLegend();
     Rady[2] = g.AddLineSeries(QStringLiteral("Large Radius"), QColor(255, 0, 0), 2.0);
     Rady[3] = g.AddLineSeries(QStringLiteral("Height"), QColor(0, 255, 0), 2.0);
+    // Room below the plot for the section and zone texts.
+    g.Plot()->axisRect()->setMinimumMargins(QMargins(0, 0, 0, MistoTextu));
     g.SetAfterDraw([this](QPainter& painter) { AfterDraw(painter); });
 }
 

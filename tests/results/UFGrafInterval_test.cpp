@@ -66,10 +66,11 @@ TEST(SolidificationInterval, SurfaceMirroredAboutTheCentrePlane) {
     const auto radky = TFGrafInterval::PlochaIntervalu(pole);
     ASSERT_EQ(radky.size(), 2u);
     for (int j = 0; j < 2; ++j) {
-        const std::vector<QVector3D> ocekavane = {
-            {1, float(CasUzlu(2, j)), float(j)}, {2, float(CasUzlu(1, j)), float(j)},
-            {3, float(CasUzlu(0, j)), float(j)}, {4, float(CasUzlu(1, j)), float(j)},
-            {5, float(CasUzlu(2, j)), float(j)}};
+        const std::vector<QVector3D> ocekavane = {{1, float(CasUzlu(2, j)), float(j)},
+                                                  {2, float(CasUzlu(1, j)), float(j)},
+                                                  {3, float(CasUzlu(0, j)), float(j)},
+                                                  {4, float(CasUzlu(1, j)), float(j)},
+                                                  {5, float(CasUzlu(2, j)), float(j)}};
         EXPECT_EQ(radky[static_cast<std::size_t>(j)], ocekavane) << j;
     }
     // One node across the width: a single column at the centre plane.
@@ -82,7 +83,8 @@ TEST(SolidificationInterval, FooterNamesTheLongestTimeAndItsPlace) {
     const TGrafKontext k = Kontext();
     const QStringList radky = TFGrafInterval::PatickaIntervalu(k, {322.0, 2, 1}, 10.0, 12.5);
     ASSERT_EQ(radky.size(), 4);
-    EXPECT_EQ(radky[0], QStringLiteral("Maximální čas    322,0 s v x =     20,0 mm, y =    12,5 mm"));
+    EXPECT_EQ(radky[0],
+              QStringLiteral("Maximální čas    322,0 s v x =     20,0 mm, y =    12,5 mm"));
     EXPECT_EQ(radky.mid(1), PatickaGrafu(6, k).mid(1));
 }
 

@@ -16,9 +16,9 @@ using namespace restest;
 
 TEST(ConeData, WidthFrontsMirroredAtMidThickness) {
     const TTemperatureFile pole = Pole(3, 5, 2); // mid-thickness row 5 / 2 = 2
-    const std::vector<QPointF> solidus = {
-        {SolidusUzlu(2, 2), -20}, {SolidusUzlu(1, 2), -10}, {SolidusUzlu(0, 2), 0},
-        {SolidusUzlu(0, 2), 0},   {SolidusUzlu(1, 2), 10},  {SolidusUzlu(2, 2), 20}};
+    const std::vector<QPointF> solidus = {{SolidusUzlu(2, 2), -20}, {SolidusUzlu(1, 2), -10},
+                                          {SolidusUzlu(0, 2), 0},   {SolidusUzlu(0, 2), 0},
+                                          {SolidusUzlu(1, 2), 10},  {SolidusUzlu(2, 2), 20}};
     EXPECT_EQ(TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, 10.0), solidus);
     const std::vector<QPointF> likvidus = TFGrafML::FrontaSirky(pole, TFGrafML::Likvidus, 10.0);
     ASSERT_EQ(likvidus.size(), 6u);

@@ -57,8 +57,7 @@ TEST(ShellThickness, CurveRunsToTheDeepestRowAndClosesAtHalfTheThickness) {
     TTemperatureFile pole = Pole(3, 4, 2);
     SolidusStredu(pole, {50, 80, 80, 30});
     const TSlab slab = Slab(); // dh 10, dz 20, thickness 40
-    const std::vector<QPointF> ocekavane = {
-        {100, 0}, {150, 10}, {180, 20}, {180, 30}, {200, 20}};
+    const std::vector<QPointF> ocekavane = {{100, 0}, {150, 10}, {180, 20}, {180, 30}, {200, 20}};
     EXPECT_EQ(TFKrivky2::TloustkaKury(pole, slab, 100.0), ocekavane);
     EXPECT_TRUE(TFKrivky2::TloustkaKury(Pole(0, 0, 0), slab, 100.0).empty());
 }

@@ -129,7 +129,7 @@ TEST(CurveKey, BilletKeyIsSquareOtherwiseWide) {
 TEST(CurveKey, SymbolOffsetsAndMissingLabels) {
     TKlicVstup v = Vstup(false);
     v.sx = -1;
-    v.SloupecSymbolu = 1; // one column step of 200 / 4 = 50 pixels, to the left
+    v.SloupecSymbolu = 1;  // one column step of 200 / 4 = 50 pixels, to the left
     v.Barvy[1] = QColor(); // no "12" curve
     TKlicRezu klic = KlicRezu(v);
     EXPECT_EQ(Mista(klic, "+"), (std::vector<QPoint>{{94, 391}}));

@@ -24,8 +24,8 @@ struct TRezCase {
 TEST(ProfileSection, DistanceBecomesTheNearestSlice) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const TRezCase cases[] = {
-        {0, 20, 100, 0, 0},      {-5, 20, 100, 0, 0},      {40000, 20, 100, 0, 0},
-        {34000, 20, 2000, 34000, 1700},
+        {0, 20, 100, 0, 0},      {-5, 20, 100, 0, 0},
+        {40000, 20, 100, 0, 0},  {34000, 20, 2000, 34000, 1700},
         {30, 20, 100, 30, 2},    // 1.5 rounds to the even 2
         {50, 20, 100, 50, 2},    // 2.5 rounds to the even 2
         {10, 20, 100, 10, 0},    // 0.5 rounds to 0
@@ -34,7 +34,7 @@ TEST(ProfileSection, DistanceBecomesTheNearestSlice) {
         {80, 20, 5, 80, 4},      // the last slice
         {30, 0, 100, 0, 0},      // no step
         {30, -20, 100, 0, 0},    // nor a negative one
-        {30, nan, 100, 0, 0},    //
+        {30, nan, 100, 0, 0},    // nor an undefined one
         {30, 1e-300, 100, 0, 0}, // far beyond any field
         {30, 20, 0, 0, 0},       // a field without slices
     };
@@ -47,9 +47,9 @@ TEST(ProfileSection, DistanceBecomesTheNearestSlice) {
 
 TEST(ProfileData, FacesMirroredAcrossTheWidth) {
     const TTemperatureFile pole = Pole(3, 4, 5);
-    const std::vector<QPointF> maly = {{0, TUzlu(0, 0, 2)},   {0, TUzlu(0, 0, 2)},
-                                       {10, TUzlu(1, 0, 2)},  {-10, TUzlu(1, 0, 2)},
-                                       {20, TUzlu(2, 0, 2)},  {-20, TUzlu(2, 0, 2)}};
+    const std::vector<QPointF> maly = {{0, TUzlu(0, 0, 2)},  {0, TUzlu(0, 0, 2)},
+                                       {10, TUzlu(1, 0, 2)}, {-10, TUzlu(1, 0, 2)},
+                                       {20, TUzlu(2, 0, 2)}, {-20, TUzlu(2, 0, 2)}};
     EXPECT_EQ(TFProfil::ProfilSirky(pole, 0, 2, 10.0), maly);
     const std::vector<QPointF> velky = TFProfil::ProfilSirky(pole, 3, 2, 10.0);
     ASSERT_EQ(velky.size(), 6u);
@@ -58,10 +58,8 @@ TEST(ProfileData, FacesMirroredAcrossTheWidth) {
 
 TEST(ProfileData, NarrowSideAcrossTheThicknessUnmirrored) {
     const TTemperatureFile pole = Pole(3, 4, 5);
-    const std::vector<QPointF> bok = {{0, TUzlu(2, 0, 4)},
-                                      {7.5, TUzlu(2, 1, 4)},
-                                      {15, TUzlu(2, 2, 4)},
-                                      {22.5, TUzlu(2, 3, 4)}};
+    const std::vector<QPointF> bok = {
+        {0, TUzlu(2, 0, 4)}, {7.5, TUzlu(2, 1, 4)}, {15, TUzlu(2, 2, 4)}, {22.5, TUzlu(2, 3, 4)}};
     EXPECT_EQ(TFProfil::ProfilBoku(pole, 4, 7.5), bok);
 }
 
@@ -80,16 +78,15 @@ TEST(ProfileData, NodesOutsideTheFieldGiveEmptyProfiles) {
 
 TEST(ProfileTexts, SectionLine) {
     EXPECT_EQ(TFProfil::PopisRezu({30.0, 2}), QStringLiteral("Příčný řez    2 =    30 mm"));
-    EXPECT_EQ(TFProfil::PopisRezu({12345.0, 617}),
-              QStringLiteral("Příčný řez  617 = 12345 mm"));
+    EXPECT_EQ(TFProfil::PopisRezu({12345.0, 617}), QStringLiteral("Příčný řez  617 = 12345 mm"));
 }
 
 TEST(ProfileTexts, MachineZoneOfTheSection) {
     TGrafKontext k;
     k.CrystHeight = 900;
-    k.Level = 100;                              // mould zone up to A = 800 mm
-    k.Radius = 21100.0 / std::numbers::pi;      // E = 10550 - 450 - 100 = 10000 mm
-    k.StraightPart = 5000;                      // straight part up to 15000 mm
+    k.Level = 100;                         // mould zone up to A = 800 mm
+    k.Radius = 21100.0 / std::numbers::pi; // E = 10550 - 450 - 100 = 10000 mm
+    k.StraightPart = 5000;                 // straight part up to 15000 mm
     struct {
         double z;
         QStringList texty;
