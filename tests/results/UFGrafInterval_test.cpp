@@ -1,6 +1,6 @@
 #include "results/UFGrafInterval.h"
 
-#include "tests/results/PoleTestSupport.h"
+#include "tests/results/PohledyTestSupport.h"
 
 #include <QApplication>
 #include <QtDataVisualization/Q3DSurface>
@@ -16,7 +16,7 @@ void Cas(TTemperatureFile& pole, int i, int j, double cas) {
 }
 
 TEST(SolidificationInterval, LongestTimeAndItsNode) {
-    TTemperatureFile pole = Pole(3, 3, 1);
+    TTemperatureFile pole = PoleUzlu(3, 3, 1);
     TFGrafInterval::TMaximum m = TFGrafInterval::MaxCasTuhnuti(pole);
     EXPECT_DOUBLE_EQ(m.Cas, CasUzlu(2, 2));
     EXPECT_EQ(std::make_pair(m.i, m.j), std::make_pair(2, 2));
@@ -36,7 +36,7 @@ TEST(SolidificationInterval, TiesTakeTheLargerThicknessIndexThenTheLargerWidthIn
         {{{1, 0}, {2, 0}, {0, 2}, {1, 2}}, {1, 2}},
     };
     for (const auto& c : cases) {
-        TTemperatureFile pole = Pole(3, 3, 1);
+        TTemperatureFile pole = PoleUzlu(3, 3, 1);
         for (auto [i, j] : c.uzly)
             Cas(pole, i, j, 750.0);
         const TFGrafInterval::TMaximum m = TFGrafInterval::MaxCasTuhnuti(pole);
@@ -47,14 +47,15 @@ TEST(SolidificationInterval, TiesTakeTheLargerThicknessIndexThenTheLargerWidthIn
 
 TEST(SolidificationInterval, NoFieldOrNoTimes) {
     // All times 0: 0 s at the last node scanned.
-    TTemperatureFile pole = Pole(4, 3, 1);
+    TTemperatureFile pole = PoleUzlu(4, 3, 1);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
             Cas(pole, i, j, 0.0);
     TFGrafInterval::TMaximum m = TFGrafInterval::MaxCasTuhnuti(pole);
     EXPECT_EQ(std::make_tuple(m.Cas, m.i, m.j), std::make_tuple(0.0, 3, 2));
     // No field, or counts the arrays do not hold: 0 s at node (0, 0).
-    for (const TTemperatureFile& jine : {Pole(0, 0, 0), Pole(3, 0, 1), PoleVetsiNezPole()}) {
+    for (const TTemperatureFile& jine :
+         {PoleUzlu(0, 0, 0), PoleUzlu(3, 0, 1), PoleVetsiNezPole()}) {
         m = TFGrafInterval::MaxCasTuhnuti(jine);
         EXPECT_EQ(std::make_tuple(m.Cas, m.i, m.j), std::make_tuple(0.0, 0, 0));
         EXPECT_TRUE(TFGrafInterval::PlochaIntervalu(jine).empty());
@@ -62,7 +63,7 @@ TEST(SolidificationInterval, NoFieldOrNoTimes) {
 }
 
 TEST(SolidificationInterval, SurfaceMirroredAboutTheCentrePlane) {
-    const TTemperatureFile pole = Pole(3, 2, 1);
+    const TTemperatureFile pole = PoleUzlu(3, 2, 1);
     const auto radky = TFGrafInterval::PlochaIntervalu(pole);
     ASSERT_EQ(radky.size(), 2u);
     for (int j = 0; j < 2; ++j) {
@@ -74,13 +75,13 @@ TEST(SolidificationInterval, SurfaceMirroredAboutTheCentrePlane) {
         EXPECT_EQ(radky[static_cast<std::size_t>(j)], ocekavane) << j;
     }
     // One node across the width: a single column at the centre plane.
-    const auto jedna = TFGrafInterval::PlochaIntervalu(Pole(1, 2, 1));
+    const auto jedna = TFGrafInterval::PlochaIntervalu(PoleUzlu(1, 2, 1));
     ASSERT_EQ(jedna.size(), 2u);
     EXPECT_EQ(jedna[1], (std::vector<QVector3D>{{1, float(CasUzlu(0, 1)), 1}}));
 }
 
 TEST(SolidificationInterval, FooterNamesTheLongestTimeAndItsPlace) {
-    const TGrafKontext k = Kontext();
+    const TGrafKontext k = KontextPohledu();
     const QStringList radky = TFGrafInterval::PatickaIntervalu(k, {322.0, 2, 1}, 10.0, 12.5);
     ASSERT_EQ(radky.size(), 4);
     EXPECT_EQ(radky[0],
@@ -99,16 +100,16 @@ TEST(SolidificationInterval, PaletteOfThirtyTwoStepsFromBlueToRed) {
 
 class TFGrafIntervalView : public ::testing::Test {
 protected:
-    TTemperatureFile pole = Pole(3, 2, 1);
-    TSlab slab = Slab();
-    TGrafKontext k = Kontext();
+    TTemperatureFile pole = PoleUzlu(3, 2, 1);
+    TSlab slab = SlabPohledu();
+    TGrafKontext k = KontextPohledu();
 };
 
 TEST_F(TFGrafIntervalView, FooterFollowsTheField) {
     TFGrafInterval view(pole, slab, k);
     EXPECT_EQ(view.Footer(), TFGrafInterval::PatickaIntervalu(
                                  k, TFGrafInterval::MaxCasTuhnuti(pole), slab.dw, slab.dh));
-    pole = Pole(0, 0, 0);
+    pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
     EXPECT_EQ(view.Footer().front(),
               QStringLiteral("Maximální čas      0,0 s v x =      0,0 mm, y =     0,0 mm"));
@@ -131,7 +132,7 @@ TEST_F(TFGrafIntervalView, OpenGLSurfaceIsRebuiltNotAppended) {
         EXPECT_FLOAT_EQ(data->itemAt(1, 2)->y(), float(CasUzlu(0, 1)));
         view.ReDraw();
     }
-    pole = Pole(0, 0, 0);
+    pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
     QApplication::processEvents();
     EXPECT_EQ(data->rowCount(), 0);

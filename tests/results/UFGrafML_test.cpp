@@ -1,6 +1,6 @@
 #include "results/UFGrafML.h"
 
-#include "tests/results/PoleTestSupport.h"
+#include "tests/results/PohledyTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ namespace {
 using namespace restest;
 
 TEST(ConeData, WidthFrontsMirroredAtMidThickness) {
-    const TTemperatureFile pole = Pole(3, 5, 2); // mid-thickness row 5 / 2 = 2
+    const TTemperatureFile pole = PoleUzlu(3, 5, 2); // mid-thickness row 5 / 2 = 2
     const std::vector<QPointF> solidus = {{SolidusUzlu(2, 2), -20}, {SolidusUzlu(1, 2), -10},
                                           {SolidusUzlu(0, 2), 0},   {SolidusUzlu(0, 2), 0},
                                           {SolidusUzlu(1, 2), 10},  {SolidusUzlu(2, 2), 20}};
@@ -25,12 +25,12 @@ TEST(ConeData, WidthFrontsMirroredAtMidThickness) {
     EXPECT_EQ(likvidus.front(), QPointF(LikvidusUzlu(2, 2), -20));
     EXPECT_EQ(likvidus.back(), QPointF(LikvidusUzlu(2, 2), 20));
     // nh = 4: the middle row is 2 as well (integer halving).
-    EXPECT_EQ(TFGrafML::FrontaSirky(Pole(2, 4, 1), TFGrafML::Solidus, 5.0).front(),
+    EXPECT_EQ(TFGrafML::FrontaSirky(PoleUzlu(2, 4, 1), TFGrafML::Solidus, 5.0).front(),
               QPointF(SolidusUzlu(1, 2), -5));
 }
 
 TEST(ConeData, ThicknessFrontsAtTheCentrePlaneUnmirrored) {
-    const TTemperatureFile pole = Pole(3, 3, 2);
+    const TTemperatureFile pole = PoleUzlu(3, 3, 2);
     const std::vector<QPointF> likvidus = {
         {LikvidusUzlu(0, 0), 0}, {LikvidusUzlu(0, 1), 12.5}, {LikvidusUzlu(0, 2), 25}};
     EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Likvidus, 12.5), likvidus);
@@ -40,14 +40,14 @@ TEST(ConeData, ThicknessFrontsAtTheCentrePlaneUnmirrored) {
 
 TEST(ConeData, BadCountsGiveEmptyFronts) {
     for (const TTemperatureFile& pole :
-         {Pole(0, 0, 0), Pole(0, 3, 1), Pole(3, 0, 1), PoleVetsiNezPole()}) {
+         {PoleUzlu(0, 0, 0), PoleUzlu(0, 3, 1), PoleUzlu(3, 0, 1), PoleVetsiNezPole()}) {
         for (auto f : {TFGrafML::Solidus, TFGrafML::Likvidus}) {
             EXPECT_TRUE(TFGrafML::FrontaSirky(pole, f, 10).empty());
             EXPECT_TRUE(TFGrafML::FrontaTloustky(pole, f, 10).empty());
         }
     }
     // A single node: the width front holds it twice, at 0.
-    EXPECT_EQ(TFGrafML::FrontaSirky(Pole(1, 1, 1), TFGrafML::Solidus, 10).size(), 2u);
+    EXPECT_EQ(TFGrafML::FrontaSirky(PoleUzlu(1, 1, 1), TFGrafML::Solidus, 10).size(), 2u);
 }
 
 TEST(ConeData, ChartHeightsShareTheFormHeight) {
@@ -59,9 +59,9 @@ TEST(ConeData, ChartHeightsShareTheFormHeight) {
 
 class TFGrafMLView : public ::testing::Test {
 protected:
-    TTemperatureFile pole = Pole(3, 5, 2);
-    TSlab slab = Slab();
-    TGrafKontext k = Kontext();
+    TTemperatureFile pole = PoleUzlu(3, 5, 2);
+    TSlab slab = SlabPohledu();
+    TGrafKontext k = KontextPohledu();
 };
 
 TEST_F(TFGrafMLView, FourSeriesRunAlongTheirVerticalAxes) {
@@ -80,7 +80,7 @@ TEST_F(TFGrafMLView, FourSeriesRunAlongTheirVerticalAxes) {
         std::vector<QPointF> ocekavane;
         for (const QPointF& p : c.body)
             ocekavane.emplace_back(p.y(), p.x());
-        EXPECT_EQ(Body(view.Series(c.rada)), ocekavane) << c.rada;
+        EXPECT_EQ(BodyRady(view.Series(c.rada)), ocekavane) << c.rada;
     }
     EXPECT_EQ(view.Series(1)->keyAxis(), view.Chart1()->YAxis());
     EXPECT_EQ(view.Series(3)->keyAxis(), view.Chart2()->YAxis());
@@ -92,7 +92,7 @@ TEST_F(TFGrafMLView, FourSeriesRunAlongTheirVerticalAxes) {
     EXPECT_DOUBLE_EQ(view.EditY()->value(), slab.Height / 2.0);
     EXPECT_DOUBLE_EQ(view.EditX()->maximum(), slab.Width);
 
-    pole = Pole(0, 0, 0);
+    pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(view.Series(n)->dataCount(), 0) << n;

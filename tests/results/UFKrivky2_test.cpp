@@ -1,6 +1,6 @@
 #include "results/UFKrivky2.h"
 
-#include "tests/results/PoleTestSupport.h"
+#include "tests/results/PohledyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ void SolidusStredu(TTemperatureFile& pole, const std::vector<double>& polohy) {
 }
 
 TEST(TemperatureCurves2, SixCurvesOfTheOuterColumns) {
-    const TTemperatureFile pole = Pole(5, 4, 3);
+    const TTemperatureFile pole = PoleUzlu(5, 4, 3);
     const std::vector<TKrivka> krivky = TFKrivky2::Krivky(pole, 20.0, 100.0);
     struct TOcekavani {
         const char* titulek;
@@ -41,31 +41,31 @@ TEST(TemperatureCurves2, SixCurvesOfTheOuterColumns) {
 }
 
 TEST(ShellThickness, DeepestSolidusRowTiesGoToTheLaterRow) {
-    TTemperatureFile pole = Pole(3, 4, 2);
+    TTemperatureFile pole = PoleUzlu(3, 4, 2);
     SolidusStredu(pole, {50, 80, 80, 30});
     EXPECT_EQ(TFKrivky2::RadekKury(pole), 2);
     SolidusStredu(pole, {0, 0, 0, 0}); // not evaluated yet: the last row
     EXPECT_EQ(TFKrivky2::RadekKury(pole), 3);
     SolidusStredu(pole, {-1, -1, -1, -1});
     EXPECT_FALSE(TFKrivky2::RadekKury(pole));
-    EXPECT_FALSE(TFKrivky2::RadekKury(Pole(3, 0, 2)));
-    EXPECT_FALSE(TFKrivky2::RadekKury(Pole(0, 3, 2)));
+    EXPECT_FALSE(TFKrivky2::RadekKury(PoleUzlu(3, 0, 2)));
+    EXPECT_FALSE(TFKrivky2::RadekKury(PoleUzlu(0, 3, 2)));
     EXPECT_FALSE(TFKrivky2::RadekKury(PoleVetsiNezPole()));
 }
 
 TEST(ShellThickness, CurveRunsToTheDeepestRowAndClosesAtHalfTheThickness) {
-    TTemperatureFile pole = Pole(3, 4, 2);
+    TTemperatureFile pole = PoleUzlu(3, 4, 2);
     SolidusStredu(pole, {50, 80, 80, 30});
-    const TSlab slab = Slab(); // dh 10, dz 20, thickness 40
+    const TSlab slab = SlabPohledu(); // dh 10, dz 20, thickness 40
     const std::vector<QPointF> ocekavane = {{100, 0}, {150, 10}, {180, 20}, {180, 30}, {200, 20}};
     EXPECT_EQ(TFKrivky2::TloustkaKury(pole, slab, 100.0), ocekavane);
-    EXPECT_TRUE(TFKrivky2::TloustkaKury(Pole(0, 0, 0), slab, 100.0).empty());
+    EXPECT_TRUE(TFKrivky2::TloustkaKury(PoleUzlu(0, 0, 0), slab, 100.0).empty());
 }
 
 TEST(PowerLaw, ReachesHalfTheThicknessWhereTheCentreSolidifies) {
-    TTemperatureFile pole = Pole(2, 2, 2);
+    TTemperatureFile pole = PoleUzlu(2, 2, 2);
     SolidusStredu(pole, {1000, 400}); // deepest: 1000 mm
-    TSlab slab = Slab();              // thickness 40 mm
+    TSlab slab = SlabPohledu();       // thickness 40 mm
     slab.dz = 500;
     slab.nz = 3;
     // 1 m/min: the centre solidifies after 1 min, so K = 40 / 2 = 20 mm/min^0.6.
@@ -85,15 +85,15 @@ TEST(PowerLaw, ReachesHalfTheThicknessWhereTheCentreSolidifies) {
 }
 
 TEST(PowerLaw, UndefinedScaleSkipsTheCurve) {
-    TTemperatureFile pole = Pole(2, 2, 2);
+    TTemperatureFile pole = PoleUzlu(2, 2, 2);
     SolidusStredu(pole, {1000, 400});
-    const TSlab slab = Slab();
+    const TSlab slab = SlabPohledu();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double v : {0.0, -1.0, nan})
         EXPECT_TRUE(TFKrivky2::ParabolickyZakon(pole, slab, 0.0, v).empty()) << v;
     SolidusStredu(pole, {0, 0}); // field not evaluated
     EXPECT_TRUE(TFKrivky2::ParabolickyZakon(pole, slab, 0.0, 1.0).empty());
-    EXPECT_TRUE(TFKrivky2::ParabolickyZakon(Pole(0, 0, 0), slab, 0.0, 1.0).empty());
+    EXPECT_TRUE(TFKrivky2::ParabolickyZakon(PoleUzlu(0, 0, 0), slab, 0.0, 1.0).empty());
     TSlab zpet = slab;
     zpet.dz = -20;
     SolidusStredu(pole, {1000, 400});
@@ -111,9 +111,9 @@ protected:
         pole.MetalurgickaDelka = 6000;
         SolidusStredu(pole, {1000, 2000, 3000, 2500});
     }
-    TTemperatureFile pole = Pole(5, 4, 3);
-    TSlab slab = Slab();
-    TGrafKontext k = Kontext();
+    TTemperatureFile pole = PoleUzlu(5, 4, 3);
+    TSlab slab = SlabPohledu();
+    TGrafKontext k = KontextPohledu();
     TSetting setting;
 };
 
@@ -121,15 +121,16 @@ TEST_F(TFKrivky2View, SeriesOnTheirAxes) {
     TFKrivky2 view(pole, slab, setting, k);
     const std::vector<TKrivka> krivky = TFKrivky2::Krivky(pole, slab.dz, k.Level);
     for (int n = 1; n <= TFKrivky2::PocetTeplot; ++n) {
-        EXPECT_EQ(Body(view.Rada(n)), krivky[n - 1].Body);
+        EXPECT_EQ(BodyRady(view.Rada(n)), krivky[n - 1].Body);
         EXPECT_EQ(view.Rada(n)->valueAxis(), view.Chart()->YAxis());
     }
     QCPAxis* tloustka = view.Chart()->Plot()->yAxis2;
     EXPECT_EQ(view.Rada(7)->name(), QStringLiteral("Tl"));
     EXPECT_EQ(view.Rada(8)->name(), QStringLiteral("Pz"));
     EXPECT_EQ(view.Rada(7)->valueAxis(), tloustka);
-    EXPECT_EQ(Body(view.Rada(7)), TFKrivky2::TloustkaKury(pole, slab, k.Level));
-    EXPECT_EQ(Body(view.Rada(8)), TFKrivky2::ParabolickyZakon(pole, slab, k.Level, k.CastSpeed));
+    EXPECT_EQ(BodyRady(view.Rada(7)), TFKrivky2::TloustkaKury(pole, slab, k.Level));
+    EXPECT_EQ(BodyRady(view.Rada(8)),
+              TFKrivky2::ParabolickyZakon(pole, slab, k.Level, k.CastSpeed));
     EXPECT_EQ(view.Rada(8)->dataCount(), slab.nz + 1);
     EXPECT_DOUBLE_EQ(tloustka->range().lower, 0.0);
     EXPECT_DOUBLE_EQ(tloustka->range().upper, 125.0);
@@ -162,7 +163,7 @@ TEST_F(TFKrivky2View, SpeedZeroDrawsNoPowerLawAndBadFieldsDrawNothing) {
     view.resize(900, 700);
     EXPECT_EQ(view.Rada(8)->dataCount(), 0);
     EXPECT_GT(view.Rada(7)->dataCount(), 0);
-    for (const TTemperatureFile& jine : {Pole(0, 0, 0), PoleVetsiNezPole()}) {
+    for (const TTemperatureFile& jine : {PoleUzlu(0, 0, 0), PoleVetsiNezPole()}) {
         pole = jine;
         view.ReDraw();
         EXPECT_FALSE(view.grab().isNull());

@@ -1,6 +1,6 @@
 #include "results/UFKrivky.h"
 
-#include "tests/results/PoleTestSupport.h"
+#include "tests/results/PohledyTestSupport.h"
 
 #include <QDoubleSpinBox>
 
@@ -26,7 +26,7 @@ TEST(CurveGrid, ColumnsAndRowsFollowTheCounts) {
         {9, 5, {0, 4, 8}, {0, 2, 4}, 2},
     };
     for (const TGridCase& c : cases) {
-        const auto m = MrizkaKrivek(Pole(c.nw, c.nh, 2));
+        const auto m = MrizkaKrivek(PoleUzlu(c.nw, c.nh, 2));
         ASSERT_TRUE(m) << c.nw << "x" << c.nh;
         EXPECT_EQ(m->Sloupec, c.sloupce) << c.nw << "x" << c.nh;
         EXPECT_EQ(m->Radek, c.radky) << c.nw << "x" << c.nh;
@@ -35,20 +35,20 @@ TEST(CurveGrid, ColumnsAndRowsFollowTheCounts) {
 }
 
 TEST(CurveGrid, NoNodesOrCountsBeyondTheArraysSampleNothing) {
-    EXPECT_FALSE(MrizkaKrivek(Pole(0, 3, 3)));
-    EXPECT_FALSE(MrizkaKrivek(Pole(3, 0, 3)));
+    EXPECT_FALSE(MrizkaKrivek(PoleUzlu(0, 3, 3)));
+    EXPECT_FALSE(MrizkaKrivek(PoleUzlu(3, 0, 3)));
     EXPECT_FALSE(MrizkaKrivek(PoleVetsiNezPole()));
     EXPECT_FALSE(MrizkaKrivek(TTemperatureFile{}));
 
-    const TTemperatureFile pole = Pole(3, 3, 4);
+    const TTemperatureFile pole = PoleUzlu(3, 3, 4);
     EXPECT_TRUE(KrivkaTeploty(pole, 3, 0, 20, 0).empty()); // beyond the narrow side
     EXPECT_TRUE(KrivkaTeploty(pole, 0, -1, 20, 0).empty());
-    EXPECT_TRUE(KrivkaTeploty(Pole(3, 3, 0), 0, 0, 20, 0).empty());
+    EXPECT_TRUE(KrivkaTeploty(PoleUzlu(3, 3, 0), 0, 0, 20, 0).empty());
     EXPECT_TRUE(KrivkaTeploty(PoleVetsiNezPole(), 1, 1, 20, 0).empty());
 }
 
 TEST(TemperatureCurves, TenCurvesAtTheirNodesAlongTheStrand) {
-    const TTemperatureFile pole = Pole(5, 4, 3);
+    const TTemperatureFile pole = PoleUzlu(5, 4, 3);
     const std::vector<TKrivka> krivky = TFKrivky::Krivky(pole, 20.0, 100.0);
     struct TOcekavani {
         const char* titulek;
@@ -76,14 +76,14 @@ TEST(TemperatureCurves, TenCurvesAtTheirNodesAlongTheStrand) {
 
 TEST(TemperatureCurves, BadCountsGiveEmptyCurves) {
     for (const TTemperatureFile& pole :
-         {Pole(0, 0, 0), Pole(3, 3, 0), Pole(0, 3, 3), PoleVetsiNezPole()}) {
+         {PoleUzlu(0, 0, 0), PoleUzlu(3, 3, 0), PoleUzlu(0, 3, 3), PoleVetsiNezPole()}) {
         const std::vector<TKrivka> krivky = TFKrivky::Krivky(pole, 20.0, 0.0);
         ASSERT_EQ(krivky.size(), 10u);
         for (const TKrivka& k : krivky)
             EXPECT_TRUE(k.Body.empty()) << k.Titulek.toStdString();
     }
     // One node in each direction: every curve samples it.
-    for (const TKrivka& k : TFKrivky::Krivky(Pole(1, 1, 1), 20.0, 0.0)) {
+    for (const TKrivka& k : TFKrivky::Krivky(PoleUzlu(1, 1, 1), 20.0, 0.0)) {
         ASSERT_EQ(k.Body.size(), 1u);
         EXPECT_DOUBLE_EQ(k.Body[0].y(), TUzlu(0, 0, 0));
     }
@@ -157,9 +157,9 @@ TEST(CurveTexts, TemperatureInFourPlaces) {
 
 class TFKrivkyView : public ::testing::Test {
 protected:
-    TTemperatureFile pole = Pole(5, 4, 3);
-    TSlab slab = Slab();
-    TGrafKontext k = Kontext();
+    TTemperatureFile pole = PoleUzlu(5, 4, 3);
+    TSlab slab = SlabPohledu();
+    TGrafKontext k = KontextPohledu();
 };
 
 TEST_F(TFKrivkyView, SeriesHoldTheCurvesOfTheField) {
@@ -167,7 +167,7 @@ TEST_F(TFKrivkyView, SeriesHoldTheCurvesOfTheField) {
     const std::vector<TKrivka> krivky = TFKrivky::Krivky(pole, slab.dz, k.Level);
     for (int n = 1; n <= TFKrivky::PocetKrivek; ++n) {
         EXPECT_EQ(view.Teplota(n)->name(), krivky[n - 1].Titulek);
-        EXPECT_EQ(Body(view.Teplota(n)), krivky[n - 1].Body) << n;
+        EXPECT_EQ(BodyRady(view.Teplota(n)), krivky[n - 1].Body) << n;
     }
     EXPECT_EQ(view.Chart()->Title(), QStringLiteral("Teplota v bodě příčného řezu"));
     EXPECT_EQ(view.Chart()->Footer(), PatickaGrafu(1, k));
@@ -198,7 +198,8 @@ TEST_F(TFKrivkyView, RedrawForcesSomeCurvesAndKeepsTheUsersChoiceForOthers) {
 TEST_F(TFKrivkyView, AFieldWithoutNodesDrawsEmptySeries) {
     TFKrivky view(pole, slab, k);
     view.resize(900, 700);
-    for (const TTemperatureFile& jine : {Pole(0, 0, 0), PoleVetsiNezPole(), Pole(1, 1, 1)}) {
+    for (const TTemperatureFile& jine :
+         {PoleUzlu(0, 0, 0), PoleVetsiNezPole(), PoleUzlu(1, 1, 1)}) {
         pole = jine;
         view.ReDraw();
         EXPECT_FALSE(view.grab().isNull()); // the key and the after-draw texts too

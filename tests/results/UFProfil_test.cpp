@@ -1,6 +1,6 @@
 #include "results/UFProfil.h"
 
-#include "tests/results/PoleTestSupport.h"
+#include "tests/results/PohledyTestSupport.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -46,7 +46,7 @@ TEST(ProfileSection, DistanceBecomesTheNearestSlice) {
 }
 
 TEST(ProfileData, FacesMirroredAcrossTheWidth) {
-    const TTemperatureFile pole = Pole(3, 4, 5);
+    const TTemperatureFile pole = PoleUzlu(3, 4, 5);
     const std::vector<QPointF> maly = {{0, TUzlu(0, 0, 2)},  {0, TUzlu(0, 0, 2)},
                                        {10, TUzlu(1, 0, 2)}, {-10, TUzlu(1, 0, 2)},
                                        {20, TUzlu(2, 0, 2)}, {-20, TUzlu(2, 0, 2)}};
@@ -57,19 +57,20 @@ TEST(ProfileData, FacesMirroredAcrossTheWidth) {
 }
 
 TEST(ProfileData, NarrowSideAcrossTheThicknessUnmirrored) {
-    const TTemperatureFile pole = Pole(3, 4, 5);
+    const TTemperatureFile pole = PoleUzlu(3, 4, 5);
     const std::vector<QPointF> bok = {
         {0, TUzlu(2, 0, 4)}, {7.5, TUzlu(2, 1, 4)}, {15, TUzlu(2, 2, 4)}, {22.5, TUzlu(2, 3, 4)}};
     EXPECT_EQ(TFProfil::ProfilBoku(pole, 4, 7.5), bok);
 }
 
 TEST(ProfileData, NodesOutsideTheFieldGiveEmptyProfiles) {
-    const TTemperatureFile pole = Pole(3, 4, 5);
+    const TTemperatureFile pole = PoleUzlu(3, 4, 5);
     EXPECT_TRUE(TFProfil::ProfilSirky(pole, 0, 5, 10).empty());
     EXPECT_TRUE(TFProfil::ProfilSirky(pole, 4, 0, 10).empty());
     EXPECT_TRUE(TFProfil::ProfilSirky(pole, -1, 0, 10).empty());
     EXPECT_TRUE(TFProfil::ProfilBoku(pole, -1, 10).empty());
-    for (const TTemperatureFile& jine : {Pole(0, 0, 0), Pole(0, 3, 3), PoleVetsiNezPole()}) {
+    for (const TTemperatureFile& jine :
+         {PoleUzlu(0, 0, 0), PoleUzlu(0, 3, 3), PoleVetsiNezPole()}) {
         EXPECT_TRUE(TFProfil::ProfilSirky(jine, 0, 0, 10).empty());
         EXPECT_TRUE(TFProfil::ProfilSirky(jine, jine.nh - 1, 0, 10).empty());
         EXPECT_TRUE(TFProfil::ProfilBoku(jine, 0, 10).empty());
@@ -111,9 +112,9 @@ TEST(ProfileTexts, MachineZoneOfTheSection) {
 
 class TFProfilView : public ::testing::Test {
 protected:
-    TTemperatureFile pole = Pole(3, 4, 5);
-    TSlab slab = Slab();
-    TGrafKontext k = Kontext();
+    TTemperatureFile pole = PoleUzlu(3, 4, 5);
+    TSlab slab = SlabPohledu();
+    TGrafKontext k = KontextPohledu();
 };
 
 TEST_F(TFProfilView, SeriesOfTheChosenSection) {
@@ -126,9 +127,9 @@ TEST_F(TFProfilView, SeriesOfTheChosenSection) {
     const std::vector<QPointF> maly = {{-20, TUzlu(2, 0, 2)}, {-10, TUzlu(1, 0, 2)},
                                        {0, TUzlu(0, 0, 2)},   {0, TUzlu(0, 0, 2)},
                                        {10, TUzlu(1, 0, 2)},  {20, TUzlu(2, 0, 2)}};
-    EXPECT_EQ(Body(view.Series(1)), maly);
-    EXPECT_EQ(Body(view.Series(3)).front(), QPointF(-20, TUzlu(2, 3, 2)));
-    EXPECT_EQ(Body(view.Series(4)), TFProfil::ProfilBoku(pole, 2, slab.dh));
+    EXPECT_EQ(BodyRady(view.Series(1)), maly);
+    EXPECT_EQ(BodyRady(view.Series(3)).front(), QPointF(-20, TUzlu(2, 3, 2)));
+    EXPECT_EQ(BodyRady(view.Series(4)), TFProfil::ProfilBoku(pole, 2, slab.dh));
     EXPECT_EQ(view.Series(2)->dataCount(), 0);
     EXPECT_FALSE(view.Series(2)->visible());
     EXPECT_EQ(view.Chart()->Footer(), PatickaGrafu(4, k));
@@ -145,7 +146,7 @@ TEST_F(TFProfilView, OutOfRangeSectionShowsTheMeniscusAndTheEditKeepsItsText) {
         EXPECT_EQ(view.Rez().k, 0) << z;
         EXPECT_DOUBLE_EQ(view.Rez().z, 0.0) << z;
         EXPECT_DOUBLE_EQ(view.EditRez()->value(), z);
-        EXPECT_EQ(Body(view.Series(4)).front(), QPointF(0, TUzlu(2, 0, 0)));
+        EXPECT_EQ(BodyRady(view.Series(4)).front(), QPointF(0, TUzlu(2, 0, 0)));
     }
 }
 
@@ -153,12 +154,12 @@ TEST_F(TFProfilView, SliceIsRecheckedAfterAnotherFieldIsLoaded) {
     TFProfil view(pole, slab, k);
     view.EditRez()->setValue(80.0);
     ASSERT_EQ(view.Rez().k, 4);
-    pole = Pole(3, 4, 2); // a result with two slices only
+    pole = PoleUzlu(3, 4, 2); // a result with two slices only
     view.ReDraw();
     EXPECT_EQ(view.Rez().k, 0);
     EXPECT_DOUBLE_EQ(view.Rez().z, 0.0);
-    EXPECT_EQ(Body(view.Series(4)).back(), QPointF(30, TUzlu(2, 3, 0)));
-    for (const TTemperatureFile& jine : {Pole(0, 0, 0), PoleVetsiNezPole()}) {
+    EXPECT_EQ(BodyRady(view.Series(4)).back(), QPointF(30, TUzlu(2, 3, 0)));
+    for (const TTemperatureFile& jine : {PoleUzlu(0, 0, 0), PoleVetsiNezPole()}) {
         pole = jine;
         view.ReDraw();
         view.resize(800, 600);
@@ -173,7 +174,7 @@ TEST_F(TFProfilView, ZeroStepShowsTheMeniscusSlice) {
     TFProfil view(pole, slab, k);
     view.EditRez()->setValue(30.0);
     EXPECT_EQ(view.Rez().k, 0);
-    EXPECT_EQ(Body(view.Series(4)).front(), QPointF(0, TUzlu(2, 0, 0)));
+    EXPECT_EQ(BodyRady(view.Series(4)).front(), QPointF(0, TUzlu(2, 0, 0)));
 }
 
 TEST_F(TFProfilView, CheckBoxesSwitchProfilesAndTheLegend) {

@@ -29,7 +29,7 @@ inline double CasUzlu(int i, int j) {
 }
 
 // A field of nw x nh x nz nodes filled by the formulas above.
-inline TTemperatureFile Pole(int nw, int nh, int nz, double dz = 20.0) {
+inline TTemperatureFile PoleUzlu(int nw, int nh, int nz, double dz = 20.0) {
     TTemperatureFile pole;
     pole.Reset({nw, nh, nz, 10.0, 10.0, dz, 250.0}, {}, 0.0);
     for (int i = 0; i < nw; ++i)
@@ -46,14 +46,14 @@ inline TTemperatureFile Pole(int nw, int nh, int nz, double dz = 20.0) {
 // A field whose counts claim more nodes than its arrays hold (a count set without
 // resizing), and one without any node.
 inline TTemperatureFile PoleVetsiNezPole() {
-    TTemperatureFile pole = Pole(2, 2, 2);
+    TTemperatureFile pole = PoleUzlu(2, 2, 2);
     pole.nw = 40;
     pole.nh = 30;
     pole.nz = 500;
     return pole;
 }
 
-inline TSlab Slab(int nw = 5, int nh = 4, int nz = 3) {
+inline TSlab SlabPohledu(int nw = 5, int nh = 4, int nz = 3) {
     TSlab s;
     s.Width = 100.0;
     s.Height = 40.0;
@@ -66,7 +66,7 @@ inline TSlab Slab(int nw = 5, int nh = 4, int nz = 3) {
     return s;
 }
 
-inline TGrafKontext Kontext() {
+inline TGrafKontext KontextPohledu() {
     TGrafKontext k;
     k.DecSep = ',';
     k.Meltage = "T123";
@@ -89,7 +89,7 @@ inline TGrafKontext Kontext() {
     return k;
 }
 
-inline std::vector<QPointF> Body(const QCPGraph* rada) {
+inline std::vector<QPointF> BodyRady(const QCPGraph* rada) {
     std::vector<QPointF> body;
     for (auto it = rada->data()->constBegin(); it != rada->data()->constEnd(); ++it)
         body.emplace_back(it->key, it->value);
