@@ -7,6 +7,7 @@
 #include "model/UoSlab.h"
 #include "results/UFGraf.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QVector3D>
 
