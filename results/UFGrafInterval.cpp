@@ -1,0 +1,151 @@
+#include "results/UFGrafInterval.h"
+
+#include "model/UoDef.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QtDataVisualization/Q3DSurface>
+
+#include <cstdlib>
+
+namespace {
+
+const QColor BarvaSite(128, 128, 128); // grey pen of the surface
+
+QSurfaceDataArray* PoleDat(const std::vector<std::vector<QVector3D>>& radky) {
+    auto* data = new QSurfaceDataArray;
+    data->reserve(static_cast<qsizetype>(radky.size()));
+    for (const std::vector<QVector3D>& radek : radky) {
+        auto* r = new QSurfaceDataRow;
+        r->reserve(static_cast<qsizetype>(radek.size()));
+        for (const QVector3D& bod : radek)
+            r->append(QSurfaceDataItem(bod));
+        data->append(r);
+    }
+    return data;
+}
+
+QValue3DAxis* Osa(const QString& titulek) {
+    auto* osa = new QValue3DAxis;
+    osa->setTitle(titulek);
+    osa->setTitleVisible(true);
+    return osa;
+}
+
+} // namespace
+
+TFGrafInterval::TMaximum TFGrafInterval::MaxCasTuhnuti(const TTemperatureFile& pole) {
+    TMaximum m;
+    if (pole.nw < 1 || pole.nh < 1 || !pole.PoleTuhnuti.Contains(pole.nw - 1, pole.nh - 1, 2))
+        return m;
+    for (int j = 0; j < pole.nh; ++j)
+        for (int i = 0; i < pole.nw; ++i)
+            if (pole.PoleTuhnuti(i, j, 2) >= m.Cas)
+                m = {pole.PoleTuhnuti(i, j, 2), i, j};
+    return m;
+}
+
+std::vector<std::vector<QVector3D>> TFGrafInterval::PlochaIntervalu(const TTemperatureFile& pole) {
+    std::vector<std::vector<QVector3D>> radky;
+    if (pole.nw < 1 || pole.nh < 1 || !pole.PoleTuhnuti.Contains(pole.nw - 1, pole.nh - 1, 2))
+        return radky;
+    const int nw = pole.nw;
+    for (int j = 0; j < pole.nh; ++j) {
+        std::vector<QVector3D> radek;
+        for (int x = 1; x <= 2 * nw - 1; ++x) {
+            const double cas = pole.PoleTuhnuti(std::abs(x - nw), j, 2);
+            radek.emplace_back(float(x), float(cas), float(j));
+        }
+        radky.push_back(std::move(radek));
+    }
+    return radky;
+}
+
+QStringList TFGrafInterval::PatickaIntervalu(const TGrafKontext& k, const TMaximum& m, double dw,
+                                             double dh) {
+    return PatickaGrafu(6, k, RadekCasTuhnutiMax(k, m.Cas, m.i * dw, m.j * dh));
+}
+
+std::vector<QColor> TFGrafInterval::Paleta() {
+    std::vector<QColor> barvy;
+    for (int n = 0; n < KrokuPalety; ++n) {
+        // Blue for the shortest times through green and yellow to red for the longest.
+        const double podil = double(n) / (KrokuPalety - 1);
+        barvy.push_back(QColor::fromHsvF(float((1.0 - podil) * 240.0 / 360.0), 1.0f, 1.0f));
+    }
+    return barvy;
+}
+
+bool TFGrafInterval::OpenGLDostupne() {
+    // These platforms cannot embed the surface's window even where they make a context.
+    const QString platforma = QGuiApplication::platformName();
+    if (platforma == QLatin1String("offscreen") || platforma == QLatin1String("minimal"))
+        return false;
+    QOpenGLContext kontext;
+    return kontext.create();
+}
+
+TFGrafInterval::TFGrafInterval(const TTemperatureFile& pole, const TSlab& slab,
+                               const TGrafKontext& kontext, QWidget* parent)
+    : TFGraf(6, kontext, parent), Pole(pole), Slab(slab) {
+    CentreOnScreen();
+    setToolTip(QStringLiteral("Zobrazuje čas v intervalu tuhnutí"));
+    auto* titulek = new QLabel(QStringLiteral("Místní interval tuhnutí"), this);
+    QFont tucne = titulek->font();
+    tucne.setBold(true);
+    titulek->setFont(tucne);
+    titulek->setAlignment(Qt::AlignCenter);
+    Telo()->addWidget(titulek);
+    BuildSurface();
+    Paticka = new QLabel(this);
+    Paticka->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Telo()->addWidget(Paticka);
+    ReDraw();
+}
+
+void TFGrafInterval::BuildSurface() {
+    if (!OpenGLDostupne()) {
+        auto* poznamka = new QLabel(
+            QStringLiteral("Prostorový graf nelze zobrazit: displej nepodporuje OpenGL."), this);
+        poznamka->setAlignment(Qt::AlignCenter);
+        Telo()->addWidget(poznamka, 1);
+        return;
+    }
+    if (screen() && !DostatekBarev(screen()->depth()))
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("This demo looks much better with\r16k colors "
+                                                "or greater."));
+    Plocha = new Q3DSurface;
+    Plocha->setAxisX(Osa(QStringLiteral("Šířka [mm]")));
+    Plocha->setAxisY(Osa(QStringLiteral("Interval tuhnutí [s]")));
+    Plocha->setAxisZ(Osa(QStringLiteral("Tloušťka [mm]")));
+    Plocha->axisY()->setLabelFormat(QStringLiteral("%.1f"));
+    auto* rada = new QSurface3DSeries;
+    rada->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
+    rada->setWireframeColor(BarvaSite);
+    rada->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
+    Plocha->addSeries(rada);
+    Telo()->addWidget(QWidget::createWindowContainer(Plocha, this), 1);
+}
+
+void TFGrafInterval::FillSurface() {
+    if (!Plocha)
+        return;
+    QSurface3DSeries* rada = Plocha->seriesList().first();
+    rada->dataProxy()->resetArray(PoleDat(PlochaIntervalu(Pole)));
+    QLinearGradient prechod(0, 0, 1, 1);
+    const std::vector<QColor> barvy = Paleta();
+    for (std::size_t n = 0; n < barvy.size(); ++n)
+        prechod.setColorAt(double(n) / double(barvy.size() - 1), barvy[n]);
+    rada->setBaseGradient(prechod);
+}
+
+void TFGrafInterval::ReDraw() {
+    FillSurface();
+    Radky = PatickaIntervalu(Kontext(), MaxCasTuhnuti(Pole), Slab.dw, Slab.dh);
+    Paticka->setText(Radky.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,130 @@
+#include "results/UFGrafML.h"
+
+#include "tests/results/PohledyTestSupport.h"
+#include "tests/results/ResultsTestSupport.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace restest;
+
+TEST(ConeData, WidthFrontsMirroredAtMidThickness) {
+    const TTemperatureFile pole = PoleUzlu(3, 5, 2); // mid-thickness row 5 / 2 = 2
+    const std::vector<QPointF> solidus = {{SolidusUzlu(2, 2), -20}, {SolidusUzlu(1, 2), -10},
+                                          {SolidusUzlu(0, 2), 0},   {SolidusUzlu(0, 2), 0},
+                                          {SolidusUzlu(1, 2), 10},  {SolidusUzlu(2, 2), 20}};
+    EXPECT_EQ(TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, 10.0), solidus);
+    const std::vector<QPointF> likvidus = TFGrafML::FrontaSirky(pole, TFGrafML::Likvidus, 10.0);
+    ASSERT_EQ(likvidus.size(), 6u);
+    EXPECT_EQ(likvidus.front(), QPointF(LikvidusUzlu(2, 2), -20));
+    EXPECT_EQ(likvidus.back(), QPointF(LikvidusUzlu(2, 2), 20));
+    // nh = 4: the middle row is 2 as well (integer halving).
+    EXPECT_EQ(TFGrafML::FrontaSirky(PoleUzlu(2, 4, 1), TFGrafML::Solidus, 5.0).front(),
+              QPointF(SolidusUzlu(1, 2), -5));
+}
+
+TEST(ConeData, ThicknessFrontsAtTheCentrePlaneUnmirrored) {
+    const TTemperatureFile pole = PoleUzlu(3, 3, 2);
+    const std::vector<QPointF> likvidus = {
+        {LikvidusUzlu(0, 0), 0}, {LikvidusUzlu(0, 1), 12.5}, {LikvidusUzlu(0, 2), 25}};
+    EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Likvidus, 12.5), likvidus);
+    EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, 12.5)[1],
+              QPointF(SolidusUzlu(0, 1), 12.5));
+}
+
+TEST(ConeData, BadCountsGiveEmptyFronts) {
+    for (const TTemperatureFile& pole :
+         {PoleUzlu(0, 0, 0), PoleUzlu(0, 3, 1), PoleUzlu(3, 0, 1), PoleVetsiNezPole()}) {
+        for (auto f : {TFGrafML::Solidus, TFGrafML::Likvidus}) {
+            EXPECT_TRUE(TFGrafML::FrontaSirky(pole, f, 10).empty());
+            EXPECT_TRUE(TFGrafML::FrontaTloustky(pole, f, 10).empty());
+        }
+    }
+    // A single node: the width front holds it twice, at 0.
+    EXPECT_EQ(TFGrafML::FrontaSirky(PoleUzlu(1, 1, 1), TFGrafML::Solidus, 10).size(), 2u);
+}
+
+TEST(ConeData, ChartHeightsShareTheFormHeight) {
+    EXPECT_EQ(TFGrafML::VyskyGrafu(380), std::make_pair(200, 100));
+    EXPECT_EQ(TFGrafML::VyskyGrafu(381), std::make_pair(200, 100));
+    EXPECT_EQ(TFGrafML::VyskyGrafu(383), std::make_pair(202, 101));
+    EXPECT_EQ(TFGrafML::VyskyGrafu(50), std::make_pair(0, 0));
+}
+
+class TFGrafMLView : public ::testing::Test {
+protected:
+    TTemperatureFile pole = PoleUzlu(3, 5, 2);
+    TSlab slab = SlabPohledu();
+    TGrafKontext k = KontextPohledu();
+};
+
+TEST_F(TFGrafMLView, FourSeriesRunAlongTheirVerticalAxes) {
+    TFGrafML view(pole, slab, k);
+    // A series' keys are its vertical values, kept in ascending order.
+    struct {
+        int rada;
+        std::vector<QPointF> body;
+    } cases[] = {
+        {1, TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, slab.dw)},
+        {2, TFGrafML::FrontaSirky(pole, TFGrafML::Likvidus, slab.dw)},
+        {3, TFGrafML::FrontaTloustky(pole, TFGrafML::Likvidus, slab.dh)},
+        {4, TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, slab.dh)},
+    };
+    for (const auto& c : cases) {
+        std::vector<QPointF> ocekavane;
+        for (const QPointF& p : c.body)
+            ocekavane.emplace_back(p.y(), p.x());
+        EXPECT_EQ(BodyRady(view.Series(c.rada)), ocekavane) << c.rada;
+    }
+    EXPECT_EQ(view.Series(1)->keyAxis(), view.Chart1()->YAxis());
+    EXPECT_EQ(view.Series(3)->keyAxis(), view.Chart2()->YAxis());
+    EXPECT_EQ(view.Series(1)->name(), QStringLiteral("Ts"));
+    EXPECT_EQ(view.Series(4)->name(), QStringLiteral("Ts"));
+    EXPECT_EQ(view.Chart1()->Footer(), PatickaGrafu(5, k));
+    EXPECT_DOUBLE_EQ(view.Chart2()->XAxis()->range().upper, k.Delka);
+    EXPECT_DOUBLE_EQ(view.Chart2()->YAxis()->range().lower, 0.0);
+    EXPECT_DOUBLE_EQ(view.EditY()->value(), slab.Height / 2.0);
+    EXPECT_DOUBLE_EQ(view.EditX()->maximum(), slab.Width);
+
+    pole = PoleUzlu(0, 0, 0);
+    view.ReDraw();
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(view.Series(n)->dataCount(), 0) << n;
+}
+
+TEST_F(TFGrafMLView, ResizeTo380GivesTheChartsTwoHundredAndOneHundred) {
+    TFGrafML view(pole, slab, k);
+    view.resize(700, 380);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.Chart1()->height(), 200);
+    EXPECT_EQ(view.Chart2()->height(), 100);
+    view.resize(700, 680);
+    QApplication::processEvents();
+    EXPECT_EQ(view.Chart1()->height(), 400);
+    EXPECT_EQ(view.Chart2()->height(), 200);
+}
+
+TEST_F(TFGrafMLView, ClickingAChartBindsTheToolBarToIt) {
+    TFGrafML view(pole, slab, k);
+    view.resize(700, 500);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view.AktivniGraf(), view.Chart1());
+    EXPECT_FALSE(view.Chart2()->ToolBar()->isVisible());
+    Click(view.Chart2()->Plot(), QPointF(100, 40));
+    EXPECT_EQ(view.AktivniGraf(), view.Chart2());
+    EXPECT_TRUE(view.Chart2()->ToolBar()->isVisible());
+    EXPECT_FALSE(view.Chart1()->ToolBar()->isVisible());
+    Click(view.Chart1()->Plot(), QPointF(100, 40));
+    EXPECT_EQ(view.AktivniGraf(), view.Chart1());
+    EXPECT_TRUE(view.Chart1()->ToolBar()->isVisible());
+}
+
+} // namespace
