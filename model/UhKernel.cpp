@@ -42,6 +42,40 @@ void TBarrier::ArriveAndWait() {
         generation_.wait(gen, std::memory_order_acquire);
 }
 
+namespace {
+struct TMocnina {
+    static constexpr double p = 0.333;
+    std::array<double, 2047> dvojka{};  // 2^(p (e - 1023)) for the biased exponent e
+    std::array<double, 128> stred{}, inverze{}, mocnina{}; // c, 1 / c, c^p
+    TMocnina() {
+        for (int e = 1; e < 2047; ++e)
+            dvojka[static_cast<std::size_t>(e)] = std::pow(2.0, p * (e - 1023));
+        for (std::size_t k = 0; k < 128; ++k) {
+            stred[k] = 1.0 + (static_cast<double>(k) + 0.5) / 128.0;
+            inverze[k] = 1.0 / stred[k];
+            mocnina[k] = std::pow(stred[k], p);
+        }
+    }
+};
+} // namespace
+
+double Mocnina0333(double x) {
+    static const TMocnina t;
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto e = static_cast<std::size_t>(bits >> 52); // with the sign: x < 0 gives e > 2047
+    if (e < 1 || e > 2046)
+        return std::pow(x, TMocnina::p);
+    const auto k = static_cast<std::size_t>(bits >> 45) & 127;
+    const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
+    const double u = (m - t.stred[k]) * t.inverze[k];
+    constexpr double p = TMocnina::p;
+    const double rada =
+        1.0 + p * u *
+                  (1.0 + (p - 1.0) / 2.0 * u *
+                             (1.0 + (p - 2.0) / 3.0 * u * (1.0 + (p - 3.0) / 4.0 * u)));
+    return t.dvojka[e] * t.mocnina[k] * rada;
+}
+
 std::vector<double> Sklony(const std::vector<double>& Hv) {
     std::vector<double> r(Hv.size(), 0.0);
     for (std::size_t a = 0; a + 1 < Hv.size(); ++a) {
@@ -294,8 +328,19 @@ KONTI_TARGET_AVX2 inline __m256d Teplota4(const TRowArgs& r, __m256d H, __m256d 
     return T;
 }
 
+// Stores v at p, keeping the lanes of p that keep marks.
+KONTI_TARGET_AVX2 inline void Store4(double* p, __m256d v, __m256d keep, bool partial) {
+    _mm256_storeu_pd(p, partial ? _mm256_blendv_pd(v, _mm256_loadu_pd(p), keep) : v);
+}
+
+// Nodes i .. i+3 of the row. The first `skip` of them are already updated (the last group
+// of a row whose length is not a multiple of four overlaps the group before); their lanes
+// are computed from partly updated carry-overs and thrown away.
 template <int JKind, bool LastSlice>
-KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, TRowBad& bad) {
+KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, int skip, TRowBad& bad) {
+    const bool partial = skip > 0;
+    const __m256d keep = _mm256_cmp_pd(_mm256_set_pd(3.0, 2.0, 1.0, 0.0), _mm256_set1_pd(skip),
+                                       _CMP_LT_OQ);
     const __m256d Tc = _mm256_loadu_pd(r.To + i), Hc = _mm256_loadu_pd(r.Ho + i);
     const __m256d fxFrom = Neg4(_mm256_loadu_pd(r.fx + i - 1));
     const __m256d fxTo = _mm256_loadu_pd(r.fx + i);
@@ -309,7 +354,7 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, TRowBad& bad) {
     } else {
         fyTo = Vedeni4(_mm256_loadu_pd(r.Gy + i), r.lam, Tc,
                        _mm256_loadu_pd(r.To + i + r.nextRow));
-        _mm256_storeu_pd(r.yf + i, fyTo);
+        Store4(r.yf + i, fyTo, keep, partial);
     }
     const __m256d fzFrom = Neg4(_mm256_loadu_pd(r.zf + i));
     __m256d fzTo;
@@ -319,7 +364,7 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, TRowBad& bad) {
         fzTo = _mm256_sub_pd(Vedeni4(_mm256_loadu_pd(r.Gz + i), r.lam, Tc,
                                      _mm256_loadu_pd(r.To + i + r.plane)),
                              _mm256_mul_pd(_mm256_loadu_pd(r.ZAdv + i), Hc));
-        _mm256_storeu_pd(r.zf + i, fzTo);
+        Store4(r.zf + i, fzTo, keep, partial);
     }
     __m256d R = _mm256_add_pd(fxFrom, fxTo);
     R = _mm256_add_pd(R, fyFrom);
@@ -329,7 +374,7 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, TRowBad& bad) {
     __m256d Hnew = _mm256_add_pd(Hc, _mm256_mul_pd(R, _mm256_loadu_pd(r.dtV + i)));
     const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(Hnew, _mm256_setzero_pd(), _CMP_GE_OQ),
                                      _mm256_cmp_pd(Hnew, _mm256_set1_pd(r.HvMax), _CMP_LE_OQ));
-    if (const int out = ~_mm256_movemask_pd(ok) & 0xF) [[unlikely]] {
+    if (const int out = ~(_mm256_movemask_pd(ok) | _mm256_movemask_pd(keep)) & 0xF) [[unlikely]] {
         alignas(32) double h[4];
         _mm256_store_pd(h, Hnew);
         const int l = std::countr_zero(static_cast<unsigned>(out));
@@ -342,8 +387,14 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, TRowBad& bad) {
     Hnew = _mm256_blendv_pd(Hnew, _mm256_set1_pd(r.Hcast), hot);
     if (r.firstSlice)
         Tnew = TCast;
-    _mm256_storeu_pd(r.Tn + i, Tnew);
-    _mm256_storeu_pd(r.Hn + i, Hnew);
+    Store4(r.Tn + i, Tnew, keep, partial);
+    Store4(r.Hn + i, Hnew, keep, partial);
+}
+
+// Fluxes toward i+1 of nodes at .. at+3.
+KONTI_TARGET_AVX2 inline void XGroup4(const TRowArgs& r, __m256d Gx, int at) {
+    _mm256_storeu_pd(r.fx + at, Vedeni4(Gx, r.lam, _mm256_loadu_pd(r.To + at),
+                                        _mm256_loadu_pd(r.To + at + 1)));
 }
 
 template <int JKind, bool LastSlice> KONTI_TARGET_AVX2 TRowBad RowAvx2(const TRowArgs& args, int nw) {
@@ -351,14 +402,23 @@ template <int JKind, bool LastSlice> KONTI_TARGET_AVX2 TRowBad RowAvx2(const TRo
     int i = 0;
     const __m256d Gx = _mm256_set1_pd(r.Gx);
     for (; i + 4 <= nw - 1; i += 4)
-        _mm256_storeu_pd(r.fx + i, Vedeni4(Gx, r.lam, _mm256_loadu_pd(r.To + i),
-                                           _mm256_loadu_pd(r.To + i + 1)));
-    XPassScalar(r, i, nw - 1);
+        XGroup4(r, Gx, i);
+    if (i < nw - 1) {
+        if (nw - 1 >= 4)
+            XGroup4(r, Gx, nw - 5); // overlaps the group before: the same values again
+        else
+            XPassScalar(r, i, nw - 1);
+    }
     TRowBad bad;
     for (i = 0; i + 4 <= nw; i += 4)
-        Nodes4<JKind, LastSlice>(r, i, bad);
-    for (; i < nw; ++i)
-        NodeScalar<JKind, LastSlice>(r, i, bad);
+        Nodes4<JKind, LastSlice>(r, i, 0, bad);
+    if (i < nw) {
+        if (nw >= 4)
+            Nodes4<JKind, LastSlice>(r, nw - 4, i - (nw - 4), bad);
+        else
+            for (; i < nw; ++i)
+                NodeScalar<JKind, LastSlice>(r, i, bad);
+    }
     return bad;
 }
 #endif

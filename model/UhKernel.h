@@ -78,9 +78,15 @@ namespace konti {
 
 constexpr int TabulkaMax = TSolverMaterialTables::Size - 1; // 1601
 
+// x^0.333 without pow, which costs more than the rest of a face node: with x = m 2^e,
+// m in [1, 2), 2^(0.333 e) and c^0.333 for c the middle of one of 128 parts of [1, 2)
+// come from tables, and (m / c)^0.333 from its series to the fourth power (|m/c - 1| <
+// 1/256: relative error below 1e-13). Zero, subnormal and non-finite x go to pow.
+double Mocnina0333(double x);
+
 // Natural convection 0.84 (Ts - Ta)^0.333 for Ts >= Ta, else 0.
 inline double AlfaKonvekce(double Ts, double Ta) {
-    return Ts >= Ta ? 0.84 * std::pow(Ts - Ta, 0.333) : 0.0;
+    return Ts >= Ta ? 0.84 * Mocnina0333(Ts - Ta) : 0.0;
 }
 
 inline double Emisivita(double Ts) {

@@ -380,6 +380,20 @@ TEST(KontiKernel, KernelInverseMatchesSearch) {
     EXPECT_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), -1.0, 812.0, 600.0), 600.0);
 }
 
+// The tabulated power agrees with pow to 1e-13 over the whole range of temperature
+// differences and far beyond; zero and the special values are pow's.
+TEST(KontiKernel, PowerOfConvectionMatchesPow) {
+    double worst = 0.0;
+    for (double x = 1e-9; x < 1e7; x *= 1.000731)
+        worst = std::max(worst, std::fabs(konti::Mocnina0333(x) / std::pow(x, 0.333) - 1.0));
+    EXPECT_LT(worst, 1e-13);
+    for (double x : {1.0, 2.0, 1000.0, 1600.0 - 1e-9})
+        EXPECT_NEAR(konti::Mocnina0333(x), std::pow(x, 0.333), 1e-13 * std::pow(x, 0.333));
+    EXPECT_EQ(konti::Mocnina0333(0.0), 0.0);
+    EXPECT_EQ(konti::Mocnina0333(1e-310), std::pow(1e-310, 0.333));
+    EXPECT_TRUE(std::isnan(konti::Mocnina0333(-1.0)));
+}
+
 TEST(KontiModel, FaceCoefficientsAgainstHandValues) {
     // hconv = 0.84 * 1000^0.333
     EXPECT_NEAR(TKontiModel::GetAlfaKonvekce(1100.0, 100.0), 8.380681, 1e-6);
