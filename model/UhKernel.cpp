@@ -22,7 +22,7 @@ inline void Pause() {
     std::this_thread::yield();
 #endif
 }
-constexpr int SpinLimit = 20000;
+constexpr int SpinLimit = 2000;
 } // namespace
 
 void TBarrier::ArriveAndWait() {
@@ -142,9 +142,8 @@ struct TKontiKernel::TRowArgs {
     bool firstSlice;
 };
 
-// Per-thread slice range and flux carry-over buffers.
+// Per-thread flux carry-over buffers, and the first diverging node of the current chunk.
 struct TKontiKernel::TThreadWork {
-    int kBegin = 0, kEnd = 0;
     std::vector<double> zFlux;   // per (j, i): flux that slice k-1 formed toward k
     std::vector<double> yFlux;   // per i: flux that row j-1 formed toward j
     std::vector<double> xFlux;   // -0, then fx[0..nw-1] of the current row
@@ -156,6 +155,7 @@ struct TKontiKernel::TThreadWork {
 
 namespace {
 constexpr std::size_t NoNode = std::numeric_limits<std::size_t>::max();
+constexpr int ChunksPerThread = 8;
 
 // First node of a row whose enthalpy left the table, and that enthalpy.
 struct TRowBad {
@@ -523,11 +523,11 @@ TKontiKernel::TKontiKernel(const TKontiSit& sit, int threads)
     }
     BuildCoefficients();
     SetSimd(true);
+    chunks_ = threads_ == 1 ? 1 : std::min(sit_.nz, ChunksPerThread * threads_);
+    chunkBad_.assign(static_cast<std::size_t>(chunks_), {NoNode, 0.0});
     const auto nw = static_cast<std::size_t>(sit_.nw);
     for (int t = 0; t < threads_; ++t) {
         auto w = std::make_unique<TThreadWork>();
-        w->kBegin = static_cast<int>(static_cast<long long>(sit_.nz) * t / threads_);
-        w->kEnd = static_cast<int>(static_cast<long long>(sit_.nz) * (t + 1) / threads_);
         w->zFlux.assign(plane_, 0.0);
         w->yFlux.assign(nw, 0.0);
         w->xFlux.assign(nw + 1, 0.0);
@@ -564,7 +564,7 @@ void TKontiKernel::WorkerLoop(int t) {
         start_->ArriveAndWait();
         if (quit_)
             return;
-        SweepChunk(t);
+        SweepChunks(t);
         done_->ArriveAndWait();
     }
 }
@@ -679,21 +679,19 @@ void TKontiKernel::SetEnthalpy(std::span<const double> H, double Tg) {
 bool TKontiKernel::Step(double dt) {
     UpdateStep(dt);
     std::fill(T_.begin(), T_.begin() + static_cast<std::ptrdiff_t>(plane_), TCast_);
-    for (auto& w : work_)
-        w->bad = NoNode;
+    nextChunk_.store(0, std::memory_order_relaxed);
     if (threads_ > 1) {
         start_->ArriveAndWait();
-        SweepChunk(0);
+        SweepChunks(0);
         done_->ArriveAndWait();
     } else {
-        SweepChunk(0);
+        SweepChunks(0);
     }
-    for (const auto& w : work_) {
-        if (w->bad != NoNode) {
-            const std::size_t n = w->bad;
+    for (const auto& [n, H] : chunkBad_) { // the first in sweep order
+        if (n != NoNode) {
             const auto nw = static_cast<std::size_t>(sit_.nw);
             divergence_ = {true, static_cast<int>(n % nw), static_cast<int>(n / nw % sit_.nh),
-                           static_cast<int>(n / plane_), w->badH};
+                           static_cast<int>(n / plane_), H};
             return false;
         }
     }
@@ -723,13 +721,27 @@ void TKontiKernel::InterfaceFluxes(TThreadWork& w, int k) {
     }
 }
 
-void TKontiKernel::SweepChunk(int t) {
+// Takes chunks of slices until none is left: a thread that has lost its core for a while
+// holds up only its current chunk. Which thread sweeps a chunk does not change the field.
+void TKontiKernel::SweepChunks(int t) {
     TThreadWork& w = *work_[static_cast<std::size_t>(t)];
-    if (w.kBegin >= w.kEnd)
+    for (;;) {
+        const int c = nextChunk_.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chunks_)
+            return;
+        const auto nz = static_cast<long long>(sit_.nz);
+        w.bad = NoNode;
+        SweepSlices(w, static_cast<int>(nz * c / chunks_), static_cast<int>(nz * (c + 1) / chunks_));
+        chunkBad_[static_cast<std::size_t>(c)] = {w.bad, w.badH};
+    }
+}
+
+void TKontiKernel::SweepSlices(TThreadWork& w, int kBegin, int kEnd) {
+    if (kBegin >= kEnd)
         return;
-    InterfaceFluxes(w, w.kBegin);
+    InterfaceFluxes(w, kBegin);
     const int nh = sit_.nh, nz = sit_.nz;
-    for (int k = w.kBegin; k < w.kEnd; ++k) {
+    for (int k = kBegin; k < kEnd; ++k) {
         const bool last = k == nz - 1;
         FaceFluxes(w, k);
         for (int j = 0; j < nh; ++j) {
@@ -753,8 +765,6 @@ void TKontiKernel::SweepChunk(int t) {
     }
 }
 
-// One row (fixed j, k): JKind 0 = small-radius face row, 1 = inner row, 2 = large-radius
-// face row. The face fluxes of the slice are formed before its rows.
 // Fluxes through the three faces of slice k from the old temperatures.
 void TKontiKernel::FaceFluxes(TThreadWork& w, int k) {
     const int nw = sit_.nw, nh = sit_.nh;
@@ -777,6 +787,8 @@ void TKontiKernel::FaceFluxes(TThreadWork& w, int k) {
     run(Bok, w.sideT.data(), bokPlocha_[kHalf ? 1 : 0].data(), nh);
 }
 
+// One row (fixed j, k): JKind 0 = small-radius face row, 1 = inner row, 2 = large-radius
+// face row. The face fluxes of the slice are formed before its rows.
 template <int JKind, bool LastSlice> void TKontiKernel::SweepRow(TThreadWork& w, int k, int j) {
     const int nw = sit_.nw;
     const std::size_t n0 = sit_.Index(0, j, k);

@@ -28,7 +28,7 @@
 //
 // Field layout: one flat array per quantity, node (i, j, k) at (k * nh + j) * nw + i.
 // The step reads the old field and writes the new one (double buffering), so the slices
-// can be split over threads; every face flux is formed by the same expression from the
+// can be split over threads in chunks; every face flux is formed by the same expression from the
 // same old values whichever thread forms it, and the six terms of a node are summed in a
 // fixed order, so the field does not depend on the number of threads.
 #pragma once
@@ -260,7 +260,8 @@ private:
     void BuildCoefficients();
     void UpdateAdvection();
     void UpdateStep(double dt);
-    void SweepChunk(int t);
+    void SweepChunks(int t);
+    void SweepSlices(TThreadWork& w, int kBegin, int kEnd);
     template <int JKind, bool LastSlice> void SweepRow(TThreadWork& w, int k, int j);
     void InterfaceFluxes(TThreadWork& w, int k);
     void FaceFluxes(TThreadWork& w, int k);
@@ -287,6 +288,11 @@ private:
     std::array<std::vector<double>, 2> bokPlocha_;
 
     std::vector<std::unique_ptr<TThreadWork>> work_;
+    // The slices are swept in chunks taken in turn by the threads; the first diverging node
+    // (or NoNode) and its enthalpy per chunk.
+    int chunks_ = 1;
+    std::atomic<int> nextChunk_{0};
+    std::vector<std::pair<std::size_t, double>> chunkBad_;
     std::unique_ptr<konti::TBarrier> start_, done_;
     std::vector<std::jthread> workers_;
     bool quit_ = false;
