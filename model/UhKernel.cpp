@@ -445,21 +445,25 @@ void FaceScalar(const TFaceArgs& f, int from, int n) {
 // of the natural convection only for the lanes that need it, one at a time.
 KONTI_TARGET_AVX2 inline __m256d AlfaPovrchu4(__m256d Ts, __m256d Ta, __m256d q, __m256d alfa,
                                               __m256d mez) {
-    const __m256d zero = _mm256_setzero_pd(), hundred = _mm256_set1_pd(100.0);
+    const __m256d zero = _mm256_setzero_pd(), hundredth = _mm256_set1_pd(0.01);
     const __m256d kelvin = _mm256_set1_pd(273.15);
     const __m256d imposed = _mm256_cmp_pd(q, zero, _CMP_GT_OQ);
-    const __m256d d = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(Ta, Ts));
-    const __m256d hq = _mm256_blendv_pd(_mm256_div_pd(q, d), zero, _mm256_cmp_pd(d, zero, _CMP_EQ_OQ));
+    const int anyImposed = _mm256_movemask_pd(imposed);
+    __m256d hq = zero;
+    if (anyImposed) {
+        const __m256d d = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(Ta, Ts));
+        hq = _mm256_blendv_pd(_mm256_div_pd(q, d), zero, _mm256_cmp_pd(d, zero, _CMP_EQ_OQ));
+    }
 
-    const __m256d a = _mm256_div_pd(_mm256_add_pd(Ts, kelvin), hundred);
-    const __m256d b = _mm256_div_pd(_mm256_add_pd(Ta, kelvin), hundred);
+    const __m256d a = _mm256_mul_pd(_mm256_add_pd(Ts, kelvin), hundredth);
+    const __m256d b = _mm256_mul_pd(_mm256_add_pd(Ta, kelvin), hundredth);
     const __m256d eps =
         _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(0.78828571429),
                                     _mm256_mul_pd(_mm256_set1_pd(3.375e-4), Ts)),
                       _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(4.017857143e-7), Ts), Ts));
-    const __m256d quotient = _mm256_div_pd(
+    const __m256d quotient = _mm256_mul_pd(
         _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)), _mm256_add_pd(a, b)),
-        hundred);
+        hundredth);
     __m256d hrad = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(eps, _mm256_set1_pd(5.67)), quotient),
                                  _mm256_set1_pd(50.0));
     hrad = _mm256_blendv_pd(hrad, zero, _mm256_cmp_pd(Ts, Ta, _CMP_LT_OQ));
@@ -479,7 +483,8 @@ KONTI_TARGET_AVX2 inline __m256d AlfaPovrchu4(__m256d Ts, __m256d Ta, __m256d q,
             }
         conv = _mm256_load_pd(c);
     }
-    return _mm256_blendv_pd(_mm256_add_pd(hrad, conv), hq, imposed);
+    const __m256d h = _mm256_add_pd(hrad, conv);
+    return anyImposed ? _mm256_blendv_pd(h, hq, imposed) : h;
 }
 
 KONTI_TARGET_AVX2 void FaceAvx2(const TFaceArgs& f, int n) {

@@ -95,13 +95,14 @@ inline double Emisivita(double Ts) {
 
 // Radiation coefficient ε σ (Ts⁴ - Ta⁴) / (Ts - Ta) + 50 in W/m²K for Ts > Ta, 0 below.
 // With a = (Ts + 273.15) / 100 and b = (Ta + 273.15) / 100 the quotient is
-// (a⁴ - b⁴) / (100 (a - b)) = (a² + b²)(a + b) / 100: no division, and at Ts = Ta it is
+// (a⁴ - b⁴) / (100 (a - b)) = (a² + b²)(a + b) / 100: no division (the hundredths are
+// products with 0.01, equal to the quotients within an ulp), and at Ts = Ta it is
 // the limit 4 a³ / 100, so the coefficient is continuous from the cooling side.
 inline double AlfaRadiace(double Ts, double Ta) {
     if (Ts < Ta)
         return 0.0;
-    const double a = (Ts + 273.15) / 100.0, b = (Ta + 273.15) / 100.0;
-    return Emisivita(Ts) * 5.67 * ((a * a + b * b) * (a + b) / 100.0) + 50.0;
+    const double a = (Ts + 273.15) * 0.01, b = (Ta + 273.15) * 0.01;
+    return Emisivita(Ts) * 5.67 * ((a * a + b * b) * (a + b) * 0.01) + 50.0;
 }
 
 // Coefficient of a face node. An imposed flux q > 0 gives h = q / |Ta - Ts|; at Ts = Ta
