@@ -1,7 +1,8 @@
 // Fixed workload for instruction counts of the solver's time step (valgrind --tool=callgrind
 // --toggle-collect='TKontiKernel::Step*'): the benchmark's strand and faces on one thread,
 // `warm` steps to develop a shell, then `steps` steps. Arguments: grid (0: 20 x 10 x 1200,
-// 1: 39 x 13 x 942), warm, steps, simd (1 or 0), field file. With a field file, a run with
+// 1: 39 x 13 x 942, 2: 20 x 10 x 60), warm, steps, simd (1 or 0), field file ("-" for
+// none), threads. With a field file, a run with
 // warm > 0 saves the enthalpy after the warm steps there (to be run natively), and a run
 // with warm = 0 starts from it (under valgrind), so only the counted steps are slow.
 #include "support/KontiFixtures.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 using namespace konti_test;
 
@@ -21,14 +23,15 @@ int main(int argc, char** argv) {
                                   : TKontiSit{39, 13, 942, 0.80, 0.25, 0.03};
     const auto tables = SteelTables();
     const double TCast = 1545.0, hc = TKontiModel::EntalpieLiti(tables, TCast);
-    TKontiKernel k(s, 1);
+    const int threads = argc > 6 ? std::atoi(argv[6]) : 1;
+    TKontiKernel k(s, threads);
     k.SetSimd(simd);
     k.SetMaterial(tables);
     k.SetTminimalni(600.0);
     k.SetCasting(TCast, hc, 1.0 / 60.0);
     k.SetFaces(MachineFaces(s));
     std::vector<double> H(s.Pocet(), hc);
-    const char* file = argc > 5 ? argv[5] : nullptr;
+    const char* file = argc > 5 && std::string(argv[5]) != "-" ? argv[5] : nullptr;
     if (file && warm == 0) {
         std::ifstream in(file, std::ios::binary);
         in.read(reinterpret_cast<char*>(H.data()), static_cast<std::streamsize>(H.size() * 8));

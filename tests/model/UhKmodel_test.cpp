@@ -131,8 +131,8 @@ TEST(KontiKernel, MatchesLiteralStep) {
         ref.Step(n % 2 ? 1.5 * 0.4 : 0.4);
     std::vector<double> T, H;
     ref.Flatten(s, T, H);
-    EXPECT_LT(MaxDifference(kernel->T(), T), 1e-6); // K
-    EXPECT_LT(MaxDifference(kernel->H(), H), 1e-9 * hc);
+    EXPECT_LT(MaxDifference(kernel->T(), T), 1e-9); // K; about 2e-13 K measured
+    EXPECT_LT(MaxDifference(kernel->H(), H), 1e-12 * hc);
     // The run is not trivial: a shell has formed at the corner below the mould.
     EXPECT_LT(kernel->T()[s.Index(5, 0, 10)], 1400.0);
 }
