@@ -143,12 +143,31 @@ struct TKontiKernel::TRowArgs {
 };
 
 // Per-thread flux carry-over buffers, and the first diverging node of the current chunk.
-struct TKontiKernel::TThreadWork {
-    std::vector<double> zFlux;   // per (j, i): flux that slice k-1 formed toward k
-    std::vector<double> yFlux;   // per i: flux that row j-1 formed toward j
-    std::vector<double> xFlux;   // -0, then fx[0..nw-1] of the current row
-    std::array<std::vector<double>, SideCount> faceFlux; // face fluxes of the current slice
-    std::vector<double> sideT;    // per j: temperature of the narrow-side node
+struct alignas(64) TKontiKernel::TThreadWork {
+    double* zFlux = nullptr;  // per (j, i): flux that slice k-1 formed toward k
+    double* yFlux = nullptr;  // per i: flux that row j-1 formed toward j
+    double* xFlux = nullptr;  // -0, then fx[0..nw-1] of the current row
+    std::array<double*, SideCount> faceFlux{}; // face fluxes of the current slice
+    double* sideT = nullptr;  // per j: temperature of the narrow-side node
+    // The buffers above, each with a cache line of padding either side, so that no two
+    // threads write to the same line.
+    std::vector<double> store;
+
+    void Allocate(std::size_t plane, std::size_t nw, std::size_t nh) {
+        constexpr std::size_t pad = 8;
+        const std::size_t sizes[] = {plane, nw, nw + 1, nw, nw, nh, nh};
+        std::size_t total = 0;
+        for (std::size_t n : sizes)
+            total += n + 2 * pad;
+        store.assign(total, 0.0);
+        double* p = store.data();
+        double** into[] = {&zFlux, &yFlux, &xFlux, &faceFlux[MalyR], &faceFlux[VelkyR], &faceFlux[Bok], &sideT};
+        for (std::size_t b = 0; b < std::size(sizes); ++b) {
+            *into[b] = p + pad;
+            p += sizes[b] + 2 * pad;
+        }
+        xFlux[0] = -0.0; // its negative is the +0 flux through the centre plane
+    }
     std::size_t bad = std::numeric_limits<std::size_t>::max();
     double badH = 0.0;
 };
@@ -533,14 +552,7 @@ TKontiKernel::TKontiKernel(const TKontiSit& sit, int threads)
     const auto nw = static_cast<std::size_t>(sit_.nw);
     for (int t = 0; t < threads_; ++t) {
         auto w = std::make_unique<TThreadWork>();
-        w->zFlux.assign(plane_, 0.0);
-        w->yFlux.assign(nw, 0.0);
-        w->xFlux.assign(nw + 1, 0.0);
-        w->xFlux[0] = -0.0; // its negative is the +0 flux through the centre plane
-        w->faceFlux[MalyR].assign(nw, 0.0);
-        w->faceFlux[VelkyR].assign(nw, 0.0);
-        w->faceFlux[Bok].assign(static_cast<std::size_t>(sit_.nh), 0.0);
-        w->sideT.assign(static_cast<std::size_t>(sit_.nh), 0.0);
+        w->Allocate(plane_, nw, static_cast<std::size_t>(sit_.nh));
         work_.push_back(std::move(w));
     }
     if (threads_ > 1) {
@@ -709,7 +721,7 @@ bool TKontiKernel::Step(double dt) {
 void TKontiKernel::InterfaceFluxes(TThreadWork& w, int k) {
     const int nw = sit_.nw, nh = sit_.nh;
     for (int j = 0; j < nh; ++j) {
-        double* zf = w.zFlux.data() + static_cast<std::size_t>(j * nw);
+        double* zf = w.zFlux + static_cast<std::size_t>(j * nw);
         if (k == 0) {
             // Inflow at casting enthalpy, stored negated as if formed by a slice above.
             const TRadek& c = Radek(0, j);
@@ -777,7 +789,7 @@ void TKontiKernel::FaceFluxes(TThreadWork& w, int k) {
     auto run = [&](int f, const double* Ts, const double* area, int n) {
         const std::size_t at = kk * static_cast<std::size_t>(n);
         const TFaceArgs a{Ts,           tokoli_[f][kk], tok_[f].data() + at, alfa_[f].data() + at,
-                          mez_[f].data() + at, area,           w.faceFlux[f].data()};
+                          mez_[f].data() + at, area,           w.faceFlux[f]};
 #if KONTI_AVX2
         if (simd_)
             return FaceAvx2(a, n);
@@ -789,7 +801,7 @@ void TKontiKernel::FaceFluxes(TThreadWork& w, int k) {
     for (int j = 0; j < nh; ++j)
         w.sideT[static_cast<std::size_t>(j)] = T_[sit_.Index(nw - 1, j, k)];
     const bool kHalf = k == 0 || k == sit_.nz - 1;
-    run(Bok, w.sideT.data(), bokPlocha_[kHalf ? 1 : 0].data(), nh);
+    run(Bok, w.sideT, bokPlocha_[kHalf ? 1 : 0].data(), nh);
 }
 
 // One row (fixed j, k): JKind 0 = small-radius face row, 1 = inner row, 2 = large-radius
@@ -813,10 +825,10 @@ template <int JKind, bool LastSlice> void TKontiKernel::SweepRow(TThreadWork& w,
                      c.ZAdv.data(),
                      c.ZEnd.data(),
                      c.dtV.data(),
-                     w.xFlux.data() + 1,
-                     w.yFlux.data(),
-                     w.zFlux.data() + static_cast<std::size_t>(j * nw),
-                     w.faceFlux[JKind == 2 ? VelkyR : MalyR].data(),
+                     w.xFlux + 1,
+                     w.yFlux,
+                     w.zFlux + static_cast<std::size_t>(j * nw),
+                     w.faceFlux[JKind == 2 ? VelkyR : MalyR],
                      TCast_,
                      Hcast_,
                      Tminimalni_,
