@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
     const int warm = argc > 2 ? std::atoi(argv[2]) : 40;
     const int steps = argc > 3 ? std::atoi(argv[3]) : 4;
     const bool simd = argc > 4 ? std::atoi(argv[4]) != 0 : true;
-    const TKontiSit s = grid == 2 ? TKontiSit{20, 10, 60, 0.75, 0.25, 0.025} : grid == 0 ? TKontiSit{20, 10, 1200, 0.75, 0.25, 0.025}
-                                  : TKontiSit{39, 13, 942, 0.80, 0.25, 0.03};
+    const TKontiSit s = grid == 2   ? TKontiSit{20, 10, 60, 0.75, 0.25, 0.025}
+                        : grid == 0 ? TKontiSit{20, 10, 1200, 0.75, 0.25, 0.025}
+                                    : TKontiSit{39, 13, 942, 0.80, 0.25, 0.03};
     const auto tables = SteelTables();
     const double TCast = 1545.0, hc = TKontiModel::EntalpieLiti(tables, TCast);
     const int threads = argc > 6 ? std::atoi(argv[6]) : 1;

@@ -45,7 +45,7 @@ void TBarrier::ArriveAndWait() {
 namespace {
 struct TMocnina {
     static constexpr double p = 0.333;
-    std::array<double, 2047> dvojka{};  // 2^(p (e - 1023)) for the biased exponent e
+    std::array<double, 2047> dvojka{}; // 2^(p (e - 1023)) for the biased exponent e
     std::array<double, 128> stred{}, inverze{}, mocnina{}; // c, 1 / c, c^p
     TMocnina() {
         for (int e = 1; e < 2047; ++e)
@@ -70,9 +70,9 @@ double Mocnina0333(double x) {
     const double u = (m - t.stred[k]) * t.inverze[k];
     constexpr double p = TMocnina::p;
     const double rada =
-        1.0 + p * u *
-                  (1.0 + (p - 1.0) / 2.0 * u *
-                             (1.0 + (p - 2.0) / 3.0 * u * (1.0 + (p - 3.0) / 4.0 * u)));
+        1.0 +
+        p * u *
+            (1.0 + (p - 1.0) / 2.0 * u * (1.0 + (p - 2.0) / 3.0 * u * (1.0 + (p - 3.0) / 4.0 * u)));
     return t.dvojka[e] * t.mocnina[k] * rada;
 }
 
@@ -103,7 +103,6 @@ double TeplotaHledani(const double* Hv, const double* r, double H, double Tg, do
 
 } // namespace konti
 
-
 // Geometric factors of one row class (which of dy_j, dz_k are halved), per node i where
 // they depend on dx_i (halved at the centre plane and the narrow side).
 struct TKontiKernel::TRadek {
@@ -125,10 +124,10 @@ struct TKontiKernel::TRowArgs {
     double* Tn;
     double* Hn;
     std::size_t nextRow, plane; // offsets of the neighbours j+1 and k+1
-    const double* lam; // λ[n], λ[n+1] - λ[n] interleaved
+    const double* lam;          // λ[n], λ[n+1] - λ[n] interleaved
     const double* Hv;
     const double* sklon;
-    double Gx;          // the row class's factors (see TRadek)
+    double Gx; // the row class's factors (see TRadek)
     const double* Gy;
     const double* Gz;
     const double* ZAdv;
@@ -144,11 +143,11 @@ struct TKontiKernel::TRowArgs {
 
 // Per-thread flux carry-over buffers, and the first diverging node of the current chunk.
 struct alignas(64) TKontiKernel::TThreadWork {
-    double* zFlux = nullptr;  // per (j, i): flux that slice k-1 formed toward k
-    double* yFlux = nullptr;  // per i: flux that row j-1 formed toward j
-    double* xFlux = nullptr;  // -0, then fx[0..nw-1] of the current row
+    double* zFlux = nullptr;                   // per (j, i): flux that slice k-1 formed toward k
+    double* yFlux = nullptr;                   // per i: flux that row j-1 formed toward j
+    double* xFlux = nullptr;                   // -0, then fx[0..nw-1] of the current row
     std::array<double*, SideCount> faceFlux{}; // face fluxes of the current slice
-    double* sideT = nullptr;  // per j: temperature of the narrow-side node
+    double* sideT = nullptr;                   // per j: temperature of the narrow-side node
     // The buffers above, each with a cache line of padding either side, so that no two
     // threads write to the same line.
     std::vector<double> store;
@@ -161,7 +160,8 @@ struct alignas(64) TKontiKernel::TThreadWork {
             total += n + 2 * pad;
         store.assign(total, 0.0);
         double* p = store.data();
-        double** into[] = {&zFlux, &yFlux, &xFlux, &faceFlux[MalyR], &faceFlux[VelkyR], &faceFlux[Bok], &sideT};
+        double** into[] = {&zFlux,         &yFlux, &xFlux, &faceFlux[MalyR], &faceFlux[VelkyR],
+                           &faceFlux[Bok], &sideT};
         for (std::size_t b = 0; b < std::size(sizes); ++b) {
             *into[b] = p + pad;
             p += sizes[b] + 2 * pad;
@@ -212,7 +212,8 @@ void XPassScalar(const TRowArgs& r, int from, int to) {
 }
 
 // Node i of the row: its six fluxes in a fixed order, the update and the inverse.
-template <int JKind, bool LastSlice> inline void NodeScalar(const TRowArgs& r, int i, TRowBad& bad) {
+template <int JKind, bool LastSlice>
+inline void NodeScalar(const TRowArgs& r, int i, TRowBad& bad) {
     const double Tc = r.To[i], Hc = r.Ho[i];
     const double fxFrom = -r.fx[i - 1], fxTo = r.fx[i];
     double fyFrom, fyTo;
@@ -279,7 +280,7 @@ KONTI_TARGET_AVX2 inline TIndex4 Index4(__m128i n) {
 
 // Pairs p[n], p[n+1] at the four indices: first and second members as two vectors.
 KONTI_TARGET_AVX2 inline void Pairs4(const double* p, const TIndex4& x, __m256d& first,
-                                __m256d& second) {
+                                     __m256d& second) {
     const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p + x.n[0])),
                                            _mm_loadu_pd(p + x.n[2]), 1);
     const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p + x.n[1])),
@@ -308,9 +309,9 @@ KONTI_TARGET_AVX2 inline __m256d Teplota4(const TRowArgs& r, __m256d H, __m256d 
     const __m256d round = _mm256_set1_pd(0x1.8p52), one = _mm256_set1_pd(1.0);
     const __m256d two = _mm256_set1_pd(2.0);
     const __m256d g = _mm256_sub_pd(_mm256_add_pd(Tg, round), round);
-    const __m256d inTable = _mm256_and_pd(
-        _mm256_cmp_pd(g, two, _CMP_GE_OQ),
-        _mm256_cmp_pd(g, _mm256_set1_pd(konti::TabulkaMax - 1), _CMP_LE_OQ));
+    const __m256d inTable =
+        _mm256_and_pd(_mm256_cmp_pd(g, two, _CMP_GE_OQ),
+                      _mm256_cmp_pd(g, _mm256_set1_pd(konti::TabulkaMax - 1), _CMP_LE_OQ));
     const __m256d gs = _mm256_blendv_pd(two, g, inTable); // a safe index in every lane
     const TIndex4 x = Index4(_mm_sub_epi32(_mm256_cvttpd_epi32(gs), _mm_set1_epi32(1)));
     // Hv[g-1 .. g+2] of each lane, transposed to Hv[g-1], Hv[g], Hv[g+1] over the lanes.
@@ -358,8 +359,8 @@ KONTI_TARGET_AVX2 inline void Store4(double* p, __m256d v, __m256d keep, bool pa
 template <int JKind, bool LastSlice>
 KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, int skip, TRowBad& bad) {
     const bool partial = skip > 0;
-    const __m256d keep = _mm256_cmp_pd(_mm256_set_pd(3.0, 2.0, 1.0, 0.0), _mm256_set1_pd(skip),
-                                       _CMP_LT_OQ);
+    const __m256d keep =
+        _mm256_cmp_pd(_mm256_set_pd(3.0, 2.0, 1.0, 0.0), _mm256_set1_pd(skip), _CMP_LT_OQ);
     const __m256d Tc = _mm256_loadu_pd(r.To + i), Hc = _mm256_loadu_pd(r.Ho + i);
     const __m256d fxFrom = Neg4(_mm256_loadu_pd(r.fx + i - 1));
     const __m256d fxTo = _mm256_loadu_pd(r.fx + i);
@@ -371,8 +372,7 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, int skip, TRowBad
     if constexpr (JKind == 2) {
         fyTo = _mm256_loadu_pd(r.face + i);
     } else {
-        fyTo = Vedeni4(_mm256_loadu_pd(r.Gy + i), r.lam, Tc,
-                       _mm256_loadu_pd(r.To + i + r.nextRow));
+        fyTo = Vedeni4(_mm256_loadu_pd(r.Gy + i), r.lam, Tc, _mm256_loadu_pd(r.To + i + r.nextRow));
         Store4(r.yf + i, fyTo, keep, partial);
     }
     const __m256d fzFrom = Neg4(_mm256_loadu_pd(r.zf + i));
@@ -380,9 +380,9 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, int skip, TRowBad
     if constexpr (LastSlice) {
         fzTo = _mm256_mul_pd(_mm256_loadu_pd(r.ZEnd + i), Hc);
     } else {
-        fzTo = _mm256_sub_pd(Vedeni4(_mm256_loadu_pd(r.Gz + i), r.lam, Tc,
-                                     _mm256_loadu_pd(r.To + i + r.plane)),
-                             _mm256_mul_pd(_mm256_loadu_pd(r.ZAdv + i), Hc));
+        fzTo = _mm256_sub_pd(
+            Vedeni4(_mm256_loadu_pd(r.Gz + i), r.lam, Tc, _mm256_loadu_pd(r.To + i + r.plane)),
+            _mm256_mul_pd(_mm256_loadu_pd(r.ZAdv + i), Hc));
         Store4(r.zf + i, fzTo, keep, partial);
     }
     __m256d R = _mm256_add_pd(fxFrom, fxTo);
@@ -412,11 +412,12 @@ KONTI_TARGET_AVX2 inline void Nodes4(const TRowArgs& r, int i, int skip, TRowBad
 
 // Fluxes toward i+1 of nodes at .. at+3.
 KONTI_TARGET_AVX2 inline void XGroup4(const TRowArgs& r, __m256d Gx, int at) {
-    _mm256_storeu_pd(r.fx + at, Vedeni4(Gx, r.lam, _mm256_loadu_pd(r.To + at),
-                                        _mm256_loadu_pd(r.To + at + 1)));
+    _mm256_storeu_pd(
+        r.fx + at, Vedeni4(Gx, r.lam, _mm256_loadu_pd(r.To + at), _mm256_loadu_pd(r.To + at + 1)));
 }
 
-template <int JKind, bool LastSlice> KONTI_TARGET_AVX2 TRowBad RowAvx2(const TRowArgs& args, int nw) {
+template <int JKind, bool LastSlice>
+KONTI_TARGET_AVX2 TRowBad RowAvx2(const TRowArgs& args, int nw) {
     const TRowArgs r = args; // a local copy: the stores below cannot change it
     int i = 0;
     const __m256d Gx = _mm256_set1_pd(r.Gx);
@@ -455,7 +456,8 @@ struct TFaceArgs {
 
 void FaceScalar(const TFaceArgs& f, int from, int n) {
     for (int i = from; i < n; ++i)
-        f.out[i] = f.area[i] * konti::AlfaPovrchuRychle(f.Ts[i], f.Ta, f.q[i], f.alfa[i], f.mez[i]) *
+        f.out[i] = f.area[i] *
+                   konti::AlfaPovrchuRychle(f.Ts[i], f.Ta, f.q[i], f.alfa[i], f.mez[i]) *
                    (f.Ta - f.Ts[i]);
 }
 
@@ -476,10 +478,9 @@ KONTI_TARGET_AVX2 inline __m256d AlfaPovrchu4(__m256d Ts, __m256d Ta, __m256d q,
 
     const __m256d a = _mm256_mul_pd(_mm256_add_pd(Ts, kelvin), hundredth);
     const __m256d b = _mm256_mul_pd(_mm256_add_pd(Ta, kelvin), hundredth);
-    const __m256d eps =
-        _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(0.78828571429),
-                                    _mm256_mul_pd(_mm256_set1_pd(3.375e-4), Ts)),
-                      _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(4.017857143e-7), Ts), Ts));
+    const __m256d eps = _mm256_sub_pd(
+        _mm256_add_pd(_mm256_set1_pd(0.78828571429), _mm256_mul_pd(_mm256_set1_pd(3.375e-4), Ts)),
+        _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(4.017857143e-7), Ts), Ts));
     const __m256d quotient = _mm256_mul_pd(
         _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)), _mm256_add_pd(a, b)),
         hundredth);
@@ -488,8 +489,8 @@ KONTI_TARGET_AVX2 inline __m256d AlfaPovrchu4(__m256d Ts, __m256d Ta, __m256d q,
     hrad = _mm256_blendv_pd(hrad, zero, _mm256_cmp_pd(Ts, Ta, _CMP_LT_OQ));
 
     __m256d conv = alfa;
-    const __m256d power = _mm256_andnot_pd(
-        imposed, _mm256_cmp_pd(_mm256_sub_pd(Ts, Ta), mez, _CMP_NLE_UQ));
+    const __m256d power =
+        _mm256_andnot_pd(imposed, _mm256_cmp_pd(_mm256_sub_pd(Ts, Ta), mez, _CMP_NLE_UQ));
     if (const int lanes = _mm256_movemask_pd(power)) {
         alignas(32) double c[4], ts[4], ta[4];
         _mm256_store_pd(c, alfa);
@@ -511,8 +512,8 @@ KONTI_TARGET_AVX2 void FaceAvx2(const TFaceArgs& f, int n) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m256d Ts = _mm256_loadu_pd(f.Ts + i);
-        const __m256d h = AlfaPovrchu4(Ts, Ta, _mm256_loadu_pd(f.q + i), _mm256_loadu_pd(f.alfa + i),
-                                       _mm256_loadu_pd(f.mez + i));
+        const __m256d h = AlfaPovrchu4(Ts, Ta, _mm256_loadu_pd(f.q + i),
+                                       _mm256_loadu_pd(f.alfa + i), _mm256_loadu_pd(f.mez + i));
         _mm256_storeu_pd(f.out + i, _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(f.area + i), h),
                                                   _mm256_sub_pd(Ta, Ts)));
     }
@@ -748,7 +749,8 @@ void TKontiKernel::SweepChunks(int t) {
             return;
         const auto nz = static_cast<long long>(sit_.nz);
         w.bad = NoNode;
-        SweepSlices(w, static_cast<int>(nz * c / chunks_), static_cast<int>(nz * (c + 1) / chunks_));
+        SweepSlices(w, static_cast<int>(nz * c / chunks_),
+                    static_cast<int>(nz * (c + 1) / chunks_));
         chunkBad_[static_cast<std::size_t>(c)] = {w.bad, w.badH};
     }
 }
@@ -788,8 +790,9 @@ void TKontiKernel::FaceFluxes(TThreadWork& w, int k) {
     const auto kk = static_cast<std::size_t>(k);
     auto run = [&](int f, const double* Ts, const double* area, int n) {
         const std::size_t at = kk * static_cast<std::size_t>(n);
-        const TFaceArgs a{Ts,           tokoli_[f][kk], tok_[f].data() + at, alfa_[f].data() + at,
-                          mez_[f].data() + at, area,           w.faceFlux[f]};
+        const TFaceArgs a{
+            Ts,   tokoli_[f][kk], tok_[f].data() + at, alfa_[f].data() + at, mez_[f].data() + at,
+            area, w.faceFlux[f]};
 #if KONTI_AVX2
         if (simd_)
             return FaceAvx2(a, n);
@@ -836,7 +839,8 @@ template <int JKind, bool LastSlice> void TKontiKernel::SweepRow(TThreadWork& w,
                      k == 0};
     r.fx[nw - 1] = w.faceFlux[Bok][static_cast<std::size_t>(j)];
 #if KONTI_AVX2
-    const TRowBad bad = simd_ ? RowAvx2<JKind, LastSlice>(r, nw) : RowScalar<JKind, LastSlice>(r, nw);
+    const TRowBad bad =
+        simd_ ? RowAvx2<JKind, LastSlice>(r, nw) : RowScalar<JKind, LastSlice>(r, nw);
 #else
     const TRowBad bad = RowScalar<JKind, LastSlice>(r, nw);
 #endif

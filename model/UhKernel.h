@@ -28,9 +28,15 @@
 //
 // Field layout: one flat array per quantity, node (i, j, k) at (k * nh + j) * nw + i.
 // The step reads the old field and writes the new one (double buffering), so the slices
-// can be split over threads in chunks; every face flux is formed by the same expression from the
-// same old values whichever thread forms it, and the six terms of a node are summed in a
-// fixed order, so the field does not depend on the number of threads.
+// can be split over threads in chunks; every face flux is formed by the same expression
+// from the same old values whichever thread forms it, and the six terms of a node are
+// summed in a fixed order, so the field does not depend on the number of threads.
+//
+// A slice starts with the fluxes through its three faces (radiation, convection, imposed
+// flux). A row is then done in two passes: the fluxes toward i+1, then every node (its y
+// and z fluxes, the update and the inverse), four nodes at a time with AVX2 where the
+// processor has it; the AVX2 and the scalar code make the same IEEE operations in the
+// same order (no FMA), so both give the same bits.
 #pragma once
 
 #include "model/UoDef.h"
@@ -275,7 +281,7 @@ private:
     bool simd_ = false;
 
     std::vector<double> T_, H_, Tnew_, Hnew_;
-    std::vector<double> vodivost_; // λ[n] and λ[n+1] - λ[n] interleaved
+    std::vector<double> vodivost_;   // λ[n] and λ[n+1] - λ[n] interleaved
     std::vector<double> Hv_, sklon_; // Hv (one spare entry at the end) and its Sklony
     double HvMax_ = 0.0;
     double TCast_ = 0.0, Hcast_ = 0.0, v_ = 0.0, Tminimalni_ = 0.0, dt_ = -1.0;

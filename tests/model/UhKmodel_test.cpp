@@ -374,9 +374,12 @@ TEST(KontiKernel, KernelInverseMatchesSearch) {
     // Hand cases on Hv(T) = 4e6 T: exact interpolation either side of the guess.
     const auto c = ConstantTables(30.0, 4.0e6);
     const std::vector<double> rc = konti::Sklony(c.Hv);
-    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 812.25, 812.0, 600.0), 812.25);
-    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 811.75, 812.0, 600.0), 811.75);
-    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 700.5, 812.0, 600.0), 700.5);
+    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 812.25, 812.0, 600.0),
+                     812.25);
+    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 811.75, 812.0, 600.0),
+                     811.75);
+    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 700.5, 812.0, 600.0),
+                     700.5);
     EXPECT_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), -1.0, 812.0, 600.0), 600.0);
 }
 
