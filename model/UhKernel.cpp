@@ -759,28 +759,12 @@ void TKontiKernel::SweepSlices(TThreadWork& w, int kBegin, int kEnd) {
     if (kBegin >= kEnd)
         return;
     InterfaceFluxes(w, kBegin);
-    const int nh = sit_.nh, nz = sit_.nz;
     for (int k = kBegin; k < kEnd; ++k) {
-        const bool last = k == nz - 1;
         FaceFluxes(w, k);
-        for (int j = 0; j < nh; ++j) {
-            const int kind = j == 0 ? 0 : (j == nh - 1 ? 2 : 1);
-            if (last) {
-                if (kind == 0)
-                    SweepRow<0, true>(w, k, j);
-                else if (kind == 1)
-                    SweepRow<1, true>(w, k, j);
-                else
-                    SweepRow<2, true>(w, k, j);
-            } else {
-                if (kind == 0)
-                    SweepRow<0, false>(w, k, j);
-                else if (kind == 1)
-                    SweepRow<1, false>(w, k, j);
-                else
-                    SweepRow<2, false>(w, k, j);
-            }
-        }
+        if (k == sit_.nz - 1)
+            SweepSlice<true>(w, k);
+        else
+            SweepSlice<false>(w, k);
     }
 }
 
@@ -807,45 +791,75 @@ void TKontiKernel::FaceFluxes(TThreadWork& w, int k) {
     run(Bok, w.sideT, bokPlocha_[kHalf ? 1 : 0].data(), nh);
 }
 
-// One row (fixed j, k): JKind 0 = small-radius face row, 1 = inner row, 2 = large-radius
-// face row. The face fluxes of the slice are formed before its rows.
-template <int JKind, bool LastSlice> void TKontiKernel::SweepRow(TThreadWork& w, int k, int j) {
-    const int nw = sit_.nw;
-    const std::size_t n0 = sit_.Index(0, j, k);
-    const TRadek& c = Radek(k, j);
-    const TRowArgs r{T_.data() + n0,
-                     H_.data() + n0,
-                     Tnew_.data() + n0,
-                     Hnew_.data() + n0,
-                     static_cast<std::size_t>(nw),
-                     plane_,
-                     vodivost_.data(),
-                     Hv_.data(),
-                     sklon_.data(),
-                     c.Gx,
-                     c.Gy.data(),
-                     c.Gz.data(),
-                     c.ZAdv.data(),
-                     c.ZEnd.data(),
-                     c.dtV.data(),
-                     w.xFlux + 1,
-                     w.yFlux,
-                     w.zFlux + static_cast<std::size_t>(j * nw),
-                     w.faceFlux[JKind == 2 ? VelkyR : MalyR],
-                     TCast_,
-                     Hcast_,
-                     Tminimalni_,
-                     HvMax_,
-                     k == 0};
-    r.fx[nw - 1] = w.faceFlux[Bok][static_cast<std::size_t>(j)];
+// The rows of slice k, after its face fluxes: the row arguments are set up once and moved
+// along from row to row.
+template <bool LastSlice> void TKontiKernel::SweepSlice(TThreadWork& w, int k) {
+    const int nw = sit_.nw, nh = sit_.nh;
+    const std::size_t n0 = sit_.Index(0, 0, k);
+    TRowArgs r{T_.data() + n0,
+               H_.data() + n0,
+               Tnew_.data() + n0,
+               Hnew_.data() + n0,
+               static_cast<std::size_t>(nw),
+               plane_,
+               vodivost_.data(),
+               Hv_.data(),
+               sklon_.data(),
+               0.0,
+               nullptr,
+               nullptr,
+               nullptr,
+               nullptr,
+               nullptr,
+               w.xFlux + 1,
+               w.yFlux,
+               w.zFlux,
+               w.faceFlux[MalyR],
+               TCast_,
+               Hcast_,
+               Tminimalni_,
+               HvMax_,
+               k == 0};
+    auto rowClass = [&r](const TRadek& c) {
+        r.Gx = c.Gx;
+        r.Gy = c.Gy.data();
+        r.Gz = c.Gz.data();
+        r.ZAdv = c.ZAdv.data();
+        r.ZEnd = c.ZEnd.data();
+        r.dtV = c.dtV.data();
+    };
+    auto row = [&](auto kind) {
+        constexpr int JKind = decltype(kind)::value;
 #if KONTI_AVX2
-    const TRowBad bad =
-        simd_ ? RowAvx2<JKind, LastSlice>(r, nw) : RowScalar<JKind, LastSlice>(r, nw);
+        return simd_ ? RowAvx2<JKind, LastSlice>(r, nw) : RowScalar<JKind, LastSlice>(r, nw);
 #else
-    const TRowBad bad = RowScalar<JKind, LastSlice>(r, nw);
+        return RowScalar<JKind, LastSlice>(r, nw);
 #endif
-    if (bad.i >= 0 && w.bad == NoNode) {
-        w.bad = n0 + static_cast<std::size_t>(bad.i);
-        w.badH = bad.H;
+    };
+    const TRadek& face = Radek(k, 0);
+    const TRadek& inner = Radek(k, nh / 2); // any row but the two face rows
+    for (int j = 0; j < nh; ++j) {
+        r.fx[nw - 1] = w.faceFlux[Bok][static_cast<std::size_t>(j)];
+        TRowBad bad;
+        if (j == 0) {
+            rowClass(face);
+            bad = row(std::integral_constant<int, 0>{});
+            rowClass(inner);
+        } else if (j < nh - 1) {
+            bad = row(std::integral_constant<int, 1>{});
+        } else {
+            rowClass(face);
+            r.face = w.faceFlux[VelkyR];
+            bad = row(std::integral_constant<int, 2>{});
+        }
+        if (bad.i >= 0 && w.bad == NoNode) {
+            w.bad = n0 + static_cast<std::size_t>(j * nw + bad.i);
+            w.badH = bad.H;
+        }
+        r.To += nw;
+        r.Ho += nw;
+        r.Tn += nw;
+        r.Hn += nw;
+        r.zf += nw;
     }
 }

@@ -269,7 +269,7 @@ private:
     void UpdateStep(double dt);
     void SweepChunks(int t);
     void SweepSlices(TThreadWork& w, int kBegin, int kEnd);
-    template <int JKind, bool LastSlice> void SweepRow(TThreadWork& w, int k, int j);
+    template <bool LastSlice> void SweepSlice(TThreadWork& w, int k);
     void InterfaceFluxes(TThreadWork& w, int k);
     void FaceFluxes(TThreadWork& w, int k);
     void WorkerLoop(int t);
