@@ -1,13 +1,20 @@
 // Speed of the solver's time step: node updates per second of the threaded kernel on two
 // strand grids for 1, 2, 4 and all threads, against the literal one-thread step on nested
 // vectors. Every run starts from the same developed field and makes the same steps, so the
-// field hash (counter "hash") must be equal across thread counts and the reference.
+// field hash (counter "hash") must be equal across thread counts; the literal reference
+// agrees to rounding only (the kernel multiplies by reciprocals where it divides).
+//
+// Counters, all from the same timed 40 steps (the Time column is that wall time too):
+// ns_per_node = wall time / node updates, node_updates_per_s = its inverse, and
+// cpu_ns_per_node = CPU time of the whole process over the same steps / node updates (on a
+// loaded machine the one-thread figure that does not count time spent waiting for a core).
 #include "support/KontiFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
@@ -65,18 +72,44 @@ const std::vector<double>& WarmField(int grid) {
     return cache[grid] = std::vector<double>(k->H().begin(), k->H().end());
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Wall and process CPU seconds of one timed run.
+struct Timing {
+    double wall = 0.0, cpu = 0.0;
+};
+
+template <class Run> Timing Measure(Run&& run) {
+    const double c0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    Timing t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpu = ProcessCpuSeconds() - c0;
+    return t;
+}
+
 std::map<std::string, double>& NsPerNode() {
     static std::map<std::string, double> m;
     return m;
 }
 
-void Report(benchmark::State& state, const std::string& key, double seconds, std::size_t nodes,
+// Counters from the mean of the timed runs (plain values, not rates over the benchmark's
+// own clock, so that the two agree: node_updates_per_s = 1e9 / ns_per_node).
+void Report(benchmark::State& state, const std::string& key, Timing total, std::size_t nodes,
             std::uint32_t hash) {
+    const double runs = static_cast<double>(state.iterations());
     const double updates = static_cast<double>(nodes) * Steps;
-    state.counters["node_updates_per_s"] = benchmark::Counter(updates, benchmark::Counter::kIsRate);
-    state.counters["ns_per_node"] = seconds / updates * 1e9;
+    const double wall = total.wall / runs, cpu = total.cpu / runs;
+    state.counters["ns_per_node"] = wall / updates * 1e9;
+    state.counters["node_updates_per_s"] = updates / wall;
+    state.counters["cpu_ns_per_node"] = cpu / updates * 1e9;
     state.counters["hash"] = hash;
-    NsPerNode()[key] = seconds / updates * 1e9;
+    NsPerNode()[key] = wall / updates * 1e9;
 }
 
 void BM_Kernel(benchmark::State& state) {
@@ -86,23 +119,20 @@ void BM_Kernel(benchmark::State& state) {
         threads = static_cast<int>(std::thread::hardware_concurrency());
     const TKontiSit& s = Grids[grid].sit;
     const auto& warm = WarmField(grid);
-    double seconds = 0.0;
+    Timing total;
     std::uint32_t hash = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto k = MakeKernel(s, threads, warm);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int n = 0; n < Steps; ++n)
-            benchmark::DoNotOptimize(k->Step(Dt(n)));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.PauseTiming();
+        const Timing t = Measure([&] {
+            for (int n = 0; n < Steps; ++n)
+                benchmark::DoNotOptimize(k->Step(Dt(n)));
+        });
+        state.SetIterationTime(t.wall);
+        total.wall += t.wall;
+        total.cpu += t.cpu;
         hash = FieldHash(k->T(), k->H());
-        k.reset();
-        state.ResumeTiming();
     }
-    seconds /= static_cast<double>(state.iterations());
-    Report(state, std::string(Grids[grid].name) + "/" + std::to_string(threads), seconds, s.Pocet(),
+    Report(state, std::string(Grids[grid].name) + "/" + std::to_string(threads), total, s.Pocet(),
            hash);
     state.SetLabel(std::string(Grids[grid].name) + " threads " + std::to_string(threads));
 }
@@ -111,38 +141,36 @@ void BM_Reference(benchmark::State& state) {
     const int grid = static_cast<int>(state.range(0));
     const TKontiSit& s = Grids[grid].sit;
     const auto& warm = WarmField(grid);
-    double seconds = 0.0;
+    Timing total;
     std::uint32_t hash = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         TKontiReference ref(s, Tables(), TCast, Speed, 600.0, MachineFaces(s), warm);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int n = 0; n < Steps; ++n)
-            ref.Step(Dt(n));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.PauseTiming();
+        const Timing t = Measure([&] {
+            for (int n = 0; n < Steps; ++n)
+                ref.Step(Dt(n));
+        });
+        state.SetIterationTime(t.wall);
+        total.wall += t.wall;
+        total.cpu += t.cpu;
         std::vector<double> T, H;
         ref.Flatten(s, T, H);
         hash = FieldHash(T, H);
-        state.ResumeTiming();
     }
-    seconds /= static_cast<double>(state.iterations());
-    Report(state, std::string(Grids[grid].name) + "/reference", seconds, s.Pocet(), hash);
+    Report(state, std::string(Grids[grid].name) + "/reference", total, s.Pocet(), hash);
     state.SetLabel(std::string(Grids[grid].name) + " literal reference");
 }
 
 BENCHMARK(BM_Kernel)
     ->ArgsProduct({{0, 1}, {1, 2, 4, 0}})
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK(BM_Reference)
     ->Args({0})
     ->Args({1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 } // namespace
 

@@ -17,16 +17,26 @@
 // where h = Φ / |Ta - T| for an imposed flux Φ > 0 (so that Φ is removed from a face hotter
 // than its ambient), otherwise h = hrad(T, Ta) + max(α, hconv(T, Ta)).
 //
-// Vertex-centred cells: node (i, j, k) owns dx_i * dy_j * dz_k, halved at the two ends
+// Vertex-centred cells: node (i, j, k) owns V = dx_i * dy_j * dz_k, halved at the two ends
 // of every direction. Fluxes across cell faces use λ at the mean temperature of the two
-// nodes; advection is first-order upwind. After the update T = T(H) by the inverse of
-// the table, clipped at TCast (T := TCast, H := Hcast).
+// nodes; advection is first-order upwind. Per node, with R the sum of the six face fluxes
+// (W, positive into the cell):
+//
+//     H' = H + R * (dt / V),   T' = T(H') from the table, guess T,
+//
+// clipped at TCast (T := TCast, H := Hcast); slice 0 is held at TCast.
 //
 // Field layout: one flat array per quantity, node (i, j, k) at (k * nh + j) * nw + i.
 // The step reads the old field and writes the new one (double buffering), so the slices
-// can be split over threads; every face flux is formed by the same expression from the
-// same old values whichever thread forms it, and the six terms of a node are summed in a
-// fixed order, so the field does not depend on the number of threads.
+// can be split over threads in chunks; every face flux is formed by the same expression
+// from the same old values whichever thread forms it, and the six terms of a node are
+// summed in a fixed order, so the field does not depend on the number of threads.
+//
+// A slice starts with the fluxes through its three faces (radiation, convection, imposed
+// flux). A row is then done in two passes: the fluxes toward i+1, then every node (its y
+// and z fluxes, the update and the inverse), four nodes at a time with AVX2 where the
+// processor has it; the AVX2 and the scalar code make the same IEEE operations in the
+// same order (no FMA), so both give the same bits.
 #pragma once
 
 #include "model/UoDef.h"
@@ -74,9 +84,15 @@ namespace konti {
 
 constexpr int TabulkaMax = TSolverMaterialTables::Size - 1; // 1601
 
+// x^0.333 without pow, which costs more than the rest of a face node: with x = m 2^e,
+// m in [1, 2), 2^(0.333 e) and c^0.333 for c the middle of one of 128 parts of [1, 2)
+// come from tables, and (m / c)^0.333 from its series to the fourth power (|m/c - 1| <
+// 1/256: relative error below 1e-13). Zero, subnormal and non-finite x go to pow.
+double Mocnina0333(double x);
+
 // Natural convection 0.84 (Ts - Ta)^0.333 for Ts >= Ta, else 0.
 inline double AlfaKonvekce(double Ts, double Ta) {
-    return Ts >= Ta ? 0.84 * std::pow(Ts - Ta, 0.333) : 0.0;
+    return Ts >= Ta ? 0.84 * Mocnina0333(Ts - Ta) : 0.0;
 }
 
 inline double Emisivita(double Ts) {
@@ -84,16 +100,15 @@ inline double Emisivita(double Ts) {
 }
 
 // Radiation coefficient ε σ (Ts⁴ - Ta⁴) / (Ts - Ta) + 50 in W/m²K for Ts > Ta, 0 below.
-// At Ts = Ta the quotient is replaced by its limit, the derivative 4 a³ / 100 with
-// a = (Ts + 273.15) / 100, so the coefficient is continuous from the cooling side.
+// With a = (Ts + 273.15) / 100 and b = (Ta + 273.15) / 100 the quotient is
+// (a⁴ - b⁴) / (100 (a - b)) = (a² + b²)(a + b) / 100: no division (the hundredths are
+// products with 0.01, equal to the quotients within an ulp), and at Ts = Ta it is
+// the limit 4 a³ / 100, so the coefficient is continuous from the cooling side.
 inline double AlfaRadiace(double Ts, double Ta) {
     if (Ts < Ta)
         return 0.0;
-    const double a = (Ts + 273.15) / 100.0;
-    if (Ts == Ta)
-        return Emisivita(Ts) * 5.67 * (4.0 * a * a * a / 100.0) + 50.0;
-    const double b = (Ta + 273.15) / 100.0;
-    return Emisivita(Ts) * 5.67 * (a * a * a * a - b * b * b * b) / (Ts - Ta) + 50.0;
+    const double a = (Ts + 273.15) * 0.01, b = (Ta + 273.15) * 0.01;
+    return Emisivita(Ts) * 5.67 * ((a * a + b * b) * (a + b) * 0.01) + 50.0;
 }
 
 // Coefficient of a face node. An imposed flux q > 0 gives h = q / |Ta - Ts|; at Ts = Ta
@@ -160,21 +175,27 @@ inline double Teplota(const double* Hv, double H, double Tg, double Tminimalni) 
     return Tminimalni;
 }
 
-// Teplota for the common case where H lies within one degree of the guess, without
-// a data-dependent branch; falls back to the search otherwise. Bit-identical to Teplota.
-inline double TeplotaRychle(const double* Hv, double H, double Tg, double Tminimalni) {
-    const int i = IndexOdhadu(Tg);
-    if (H > 0.0 && i >= 2 && i < TabulkaMax) {
-        const int below = Hv[i] >= H ? 1 : 0; // the search goes down from i
-        const double lo = Hv[i - below], hi = Hv[i + 1 - below];
-        const double ref = Hv[i + 1 - 2 * below];
-        const double d = hi - lo;
-        // One of the two bounds holds by the choice of below; the other decides.
-        const bool found = (lo < H) & (H <= hi) & (d != 0.0);
-        if (found)
-            return (i + 1 - 2 * below) + (H - ref) / d;
+// Reciprocal slopes of the enthalpy table, r[a] = 1 / (Hv[a+1] - Hv[a]) (0 where flat),
+// so that the inverse multiplies where it would divide.
+std::vector<double> Sklony(const std::vector<double>& Hv);
+
+// The inverse as the time step evaluates it: the search of Teplota, with the interval found,
+// Hv[a] < H <= Hv[a+1], interpolated as a + (H - Hv[a]) r[a]. Equal to Teplota within a few
+// units in the last place.
+double TeplotaHledani(const double* Hv, const double* r, double H, double Tg, double Tminimalni);
+
+// TeplotaHledani for the common case where H lies in an interval next to the rounded guess,
+// checked first; the same bits as TeplotaHledani.
+inline double TeplotaSklon(const double* Hv, const double* r, double H, double Tg,
+                           double Tminimalni) {
+    const double g = (Tg + 0x1.8p52) - 0x1.8p52; // nearest whole degree, ties to even
+    if (H > 0.0 && g >= 2.0 && g <= TabulkaMax - 1) {
+        const double a = g - (Hv[static_cast<int>(g)] >= H ? 1.0 : 0.0);
+        const int n = static_cast<int>(a);
+        if (Hv[n] < H && H <= Hv[n + 1])
+            return a + (H - Hv[n]) * r[n];
     }
-    return Teplota(Hv, H, Tg, Tminimalni);
+    return TeplotaHledani(Hv, r, H, Tg, Tminimalni);
 }
 
 // Conductivity at T, linear between whole degrees; T within 0..1601.
@@ -225,6 +246,9 @@ public:
     void SetFaces(const TKontiOkraje& okraje);
     // Enthalpy of every node; temperatures by the inverse with the guess Tg.
     void SetEnthalpy(std::span<const double> H, double Tg);
+    // Rows four nodes at a time with AVX2 where the processor has it (the default), or one
+    // node at a time; both give the same bits. Returns whether AVX2 is used.
+    bool SetSimd(bool on);
 
     // One step of dt seconds. False when a node's enthalpy left the table (below 0,
     // above Hv[1601] or not a number); the field then stays as before the step.
@@ -234,33 +258,48 @@ public:
     std::span<const double> T() const { return T_; }
     std::span<const double> H() const { return H_; }
 
+    struct TRadek; // geometric factors of one row class, per node
+    struct TRowArgs;
+
 private:
-    struct TCoef; // geometric factors of one cell class
     struct TThreadWork;
 
     void BuildCoefficients();
     void UpdateAdvection();
-    void SweepChunk(int t);
-    template <int JKind, bool LastSlice> void SweepRow(TThreadWork& w, int k, int j);
+    void UpdateStep(double dt);
+    void SweepChunks(int t);
+    void SweepSlices(TThreadWork& w, int kBegin, int kEnd);
+    template <bool LastSlice> void SweepSlice(TThreadWork& w, int k);
     void InterfaceFluxes(TThreadWork& w, int k);
+    void FaceFluxes(TThreadWork& w, int k);
     void WorkerLoop(int t);
+    const TRadek& Radek(int k, int j) const;
 
     TKontiSit sit_;
     int threads_;
     std::size_t plane_;
+    bool simd_ = false;
 
     std::vector<double> T_, H_, Tnew_, Hnew_;
-    std::vector<double> lambda_, dLambda_, Hv_;
+    std::vector<double> vodivost_;   // λ[n] and λ[n+1] - λ[n] interleaved
+    std::vector<double> Hv_, sklon_; // Hv (one spare entry at the end) and its Sklony
     double HvMax_ = 0.0;
-    double TCast_ = 0.0, Hcast_ = 0.0, v_ = 0.0, Tminimalni_ = 0.0, dt_ = 0.0;
+    double TCast_ = 0.0, Hcast_ = 0.0, v_ = 0.0, Tminimalni_ = 0.0, dt_ = -1.0;
 
     // Faces: [0] MalyR, [1] VelkyR indexed k * nw + i; [2] Bok indexed k * nh + j.
     std::array<std::vector<double>, SideCount> alfa_, tok_, mez_, tokoli_;
 
-    // [kHalf][jHalf][iClass] with iClass 0 = centre plane, 1 = inner, 2 = narrow side.
-    std::vector<TCoef> coef_;
+    // [kHalf * 2 + jHalf]: rows whose dz_k (kHalf) or dy_j (jHalf) is halved.
+    std::vector<TRadek> radky_;
+    // [kHalf]: narrow-side face area dy_j dz_k per j.
+    std::array<std::vector<double>, 2> bokPlocha_;
 
     std::vector<std::unique_ptr<TThreadWork>> work_;
+    // The slices are swept in chunks taken in turn by the threads; the first diverging node
+    // (or NoNode) and its enthalpy per chunk.
+    int chunks_ = 1;
+    std::atomic<int> nextChunk_{0};
+    std::vector<std::pair<std::size_t, double>> chunkBad_;
     std::unique_ptr<konti::TBarrier> start_, done_;
     std::vector<std::jthread> workers_;
     bool quit_ = false;

@@ -107,10 +107,19 @@ bool SameBits(std::span<const double> a, std::span<const double> b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+double MaxDifference(std::span<const double> a, std::span<const double> b) {
+    double d = a.size() == b.size() ? 0.0 : INFINITY;
+    for (std::size_t n = 0; n < a.size() && n < b.size(); ++n)
+        d = std::max(d, std::fabs(a[n] - b[n]));
+    return d;
+}
+
 } // namespace
 
-// The fast kernel does what the literal in-place step does, to the last bit.
-TEST(KontiKernel, MatchesLiteralStepBitForBit) {
+// The fast kernel does what the literal in-place step does. It multiplies by reciprocals
+// (dt / V, the slopes of the enthalpy table) and factors the radiation quotient where the
+// literal step divides, so the fields agree to rounding, not to the bit.
+TEST(KontiKernel, MatchesLiteralStep) {
     const TKontiSit s = SmallSit(6, 5, 40);
     const auto tables = SteelTables();
     const auto faces = MachineFaces(s);
@@ -122,10 +131,30 @@ TEST(KontiKernel, MatchesLiteralStepBitForBit) {
         ref.Step(n % 2 ? 1.5 * 0.4 : 0.4);
     std::vector<double> T, H;
     ref.Flatten(s, T, H);
-    EXPECT_TRUE(SameBits(kernel->T(), T));
-    EXPECT_TRUE(SameBits(kernel->H(), H));
+    EXPECT_LT(MaxDifference(kernel->T(), T), 1e-9); // K; about 2e-13 K measured
+    EXPECT_LT(MaxDifference(kernel->H(), H), 1e-12 * hc);
     // The run is not trivial: a shell has formed at the corner below the mould.
     EXPECT_LT(kernel->T()[s.Index(5, 0, 10)], 1400.0);
+}
+
+// Rows four nodes at a time (AVX2) give the same bits as one node at a time, on a grid
+// whose rows leave a remainder after the groups of four.
+TEST(KontiKernel, SimdEqualsScalar) {
+    const TKontiSit s = SmallSit(11, 6, 30);
+    const auto tables = SteelTables();
+    const auto faces = MachineFaces(s);
+    auto simd = RunKernel(s, tables, faces, 1, 0);
+    if (!simd->SetSimd(true))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    auto scalar = RunKernel(s, tables, faces, 1, 0);
+    EXPECT_FALSE(scalar->SetSimd(false));
+    for (int n = 0; n < 150; ++n) {
+        ASSERT_TRUE(simd->Step(n % 2 ? 0.6 : 0.4));
+        ASSERT_TRUE(scalar->Step(n % 2 ? 0.6 : 0.4));
+    }
+    EXPECT_TRUE(SameBits(simd->T(), scalar->T()));
+    EXPECT_TRUE(SameBits(simd->H(), scalar->H()));
+    EXPECT_LT(simd->T()[s.Index(10, 0, 20)], 1300.0); // faces in the air zone have cooled
 }
 
 // Splitting the slices over threads does not change a single bit of the field.
@@ -321,10 +350,13 @@ TEST(KontiKernel, ClipsAtCastingTemperature) {
     EXPECT_LT(k->T()[s.Index(s.nw - 1, s.nh / 2, 3)], 1540.0);
 }
 
-// The branch-free inverse gives the same bits as the search for any enthalpy and guess.
-TEST(KontiKernel, FastInverseEqualsSearch) {
+// The kernel's inverse (the interval next to the guess first, then the search; a product
+// with the reciprocal slope) agrees with the literal search to rounding for any enthalpy
+// and guess, and takes the same branch: Tminimalni, the guess, or an interpolated value.
+TEST(KontiKernel, KernelInverseMatchesSearch) {
     const auto t = SteelTables();
     const double* Hv = t.Hv.data();
+    const std::vector<double> r = konti::Sklony(t.Hv);
     std::uint64_t x = 12345;
     auto next = [&x] {
         x = x * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -335,9 +367,34 @@ TEST(KontiKernel, FastInverseEqualsSearch) {
         const double H = (T / 1601.0) * Hv[1601] * (n % 97 == 0 ? -1.0 : 1.0);
         const double Tg = T + (next() - 0.5) * (n % 5 == 0 ? 400.0 : 3.0);
         const double a = konti::Teplota(Hv, H, Tg, 600.0);
-        const double b = konti::TeplotaRychle(Hv, H, Tg, 600.0);
-        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "H " << H << " guess " << Tg;
+        const double b = konti::TeplotaSklon(Hv, r.data(), H, Tg, 600.0);
+        ASSERT_NEAR(a, b, 1e-12 * std::max(1.0, std::fabs(a))) << "H " << H << " guess " << Tg;
+        ASSERT_EQ(b, konti::TeplotaHledani(Hv, r.data(), H, Tg, 600.0));
     }
+    // Hand cases on Hv(T) = 4e6 T: exact interpolation either side of the guess.
+    const auto c = ConstantTables(30.0, 4.0e6);
+    const std::vector<double> rc = konti::Sklony(c.Hv);
+    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 812.25, 812.0, 600.0),
+                     812.25);
+    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 811.75, 812.0, 600.0),
+                     811.75);
+    EXPECT_DOUBLE_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), 4.0e6 * 700.5, 812.0, 600.0),
+                     700.5);
+    EXPECT_EQ(konti::TeplotaSklon(c.Hv.data(), rc.data(), -1.0, 812.0, 600.0), 600.0);
+}
+
+// The tabulated power agrees with pow to 1e-13 over the whole range of temperature
+// differences and far beyond; zero and the special values are pow's.
+TEST(KontiKernel, PowerOfConvectionMatchesPow) {
+    double worst = 0.0;
+    for (double x = 1e-9; x < 1e7; x *= 1.000731)
+        worst = std::max(worst, std::fabs(konti::Mocnina0333(x) / std::pow(x, 0.333) - 1.0));
+    EXPECT_LT(worst, 1e-13);
+    for (double x : {1.0, 2.0, 1000.0, 1600.0 - 1e-9})
+        EXPECT_NEAR(konti::Mocnina0333(x), std::pow(x, 0.333), 1e-13 * std::pow(x, 0.333));
+    EXPECT_EQ(konti::Mocnina0333(0.0), 0.0);
+    EXPECT_EQ(konti::Mocnina0333(1e-310), std::pow(1e-310, 0.333));
+    EXPECT_TRUE(std::isnan(konti::Mocnina0333(-1.0)));
 }
 
 TEST(KontiModel, FaceCoefficientsAgainstHandValues) {
