@@ -62,8 +62,7 @@ TKontiParametry TVypocet::Parametry(const TVypocetVolby& volby) const {
 
 // The restart file when it holds this grid, else the casting enthalpy everywhere; a
 // restart field outside the steel's table (another steel) is not used.
-std::vector<double> TVypocet::PocatecniEntalpie(const TSolverMaterialTables& tables,
-                                                double TCast) {
+std::vector<double> TVypocet::PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast) {
     if (!(TCast >= 0.0 && TCast <= TSolverMaterialTables::Size - 2) ||
         tables.Hv.size() != static_cast<std::size_t>(TSolverMaterialTables::Size))
         return {}; // the solver refuses these with its own message
@@ -106,8 +105,8 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     }
     const TSolverMaterialTables tables = g_.Material.SolverTables();
     vysledky_ = std::make_unique<TVysledky>(
-        TVysledkyModel{g_.Setting, g_.Slab, g_.Stroj, g_.Mould, g_.SekudarniChlazeni,
-                       g_.Technology, g_.OstrikPlan, g_.Valce, g_.Trysky, g_.Material},
+        TVysledkyModel{g_.Setting, g_.Slab, g_.Stroj, g_.Mould, g_.SekudarniChlazeni, g_.Technology,
+                       g_.OstrikPlan, g_.Valce, g_.Trysky, g_.Material},
         notify_);
     model_ = std::make_unique<TKontiModel>(*vysledky_);
     model_->Parametry = Parametry(volby);

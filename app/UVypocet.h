@@ -18,9 +18,9 @@ class TDataGlobal;
 
 // The panel's values: time step, output interval, result-file spacing and switches.
 struct TVypocetVolby {
-    double VypKrok = 0.6;   // s
-    double VypTisk = 20.0;  // s
-    int RedeniTisku = 6;    // every n-th output writes a result file
+    double VypKrok = 0.6;  // s
+    double VypTisk = 20.0; // s
+    int RedeniTisku = 6;   // every n-th output writes a result file
     bool StacionarniKonec = false;
     bool SaveOkrajYes = false;
     bool RuseniEbin = false;

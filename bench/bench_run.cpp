@@ -6,7 +6,7 @@
 //   wall_s=… model_s_per_wall_s=… metallurgical_length_m=… peak_rss_mb=…
 //
 //   bench_run --dir FOLDER [--threads N] [--max-model-seconds S] [--krok S] [--tisk S]
-//             [--redeni N]
+//             [--redeni N] [--grid NWxNHxNZ]
 #include "app/UVypocet.h"
 #include "app/UdFbSchema.h"
 #include "app/UdModelSteps.h"
@@ -40,11 +40,12 @@ struct TVolbyBehu {
     double MaxModelSeconds = 0; // 0: up to the steady state
     double Krok = 0.6, Tisk = 20.0;
     int Redeni = 6;
+    int nw = 0, nh = 0, nz = 0; // 0: the demo's grid
 };
 
 [[noreturn]] void Pouziti() {
     std::fprintf(stderr, "usage: bench_run --dir FOLDER [--threads N] [--max-model-seconds S] "
-                         "[--krok S] [--tisk S] [--redeni N]\n");
+                         "[--krok S] [--tisk S] [--redeni N] [--grid NWxNHxNZ]\n");
     std::exit(2);
 }
 
@@ -67,6 +68,8 @@ TVolbyBehu CtiVolby(int argc, char** argv) {
             v.Tisk = std::atof(value);
         else if (name == "--redeni")
             v.Redeni = std::atoi(value);
+        else if (name == "--grid" && std::sscanf(value, "%dx%dx%d", &v.nw, &v.nh, &v.nz) == 3)
+            continue;
         else
             Pouziti();
     }
@@ -143,8 +146,9 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
     std::printf("end: %s%s\n", notify.Stacionarni() ? "steady state" : "stopped",
                 notify.Chyba().empty() ? "" : (" (" + notify.Chyba() + ")").c_str());
     std::printf("start sequence (field, channels, boundary, solver init): %.3f s\n", start);
-    std::printf("wall time %.3f s, model time %.1f s, cast length %.2f m, %.1f model s per wall s\n",
-                wall, model, p.Odlitadelka(), wall > 0 ? model / wall : 0.0);
+    std::printf(
+        "wall time %.3f s, model time %.1f s, cast length %.2f m, %.1f model s per wall s\n", wall,
+        model, p.Odlitadelka(), wall > 0 ? model / wall : 0.0);
     std::printf("outputs %d (evaluated %d), result files %d\n", c.Vystupy, c.Vyhodnocene,
                 c.Soubory);
     std::printf("per evaluated output (ms): copy %.2f, boundary %.2f, evaluation %.2f, "
@@ -154,10 +158,11 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
     std::printf("per result file (ms): result file+zip+E.BIN %.2f\n", Ms(c.Soubor, c.Soubory));
     std::printf("bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
                 static_cast<double>(c.Bajty) / 1e6);
-    std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n",
-                metLength, p.KonstantaTuhnuti);
-    std::printf("wall_s=%.3f model_s_per_wall_s=%.2f metallurgical_length_m=%.3f peak_rss_mb=%.1f\n",
-                wall, wall > 0 ? model / wall : 0.0, metLength, PeakRssMb());
+    std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n", metLength,
+                p.KonstantaTuhnuti);
+    std::printf(
+        "wall_s=%.3f model_s_per_wall_s=%.2f metallurgical_length_m=%.3f peak_rss_mb=%.1f\n", wall,
+        wall > 0 ? model / wall : 0.0, metLength, PeakRssMb());
 }
 
 int Run(const TVolbyBehu& v) {
@@ -171,6 +176,13 @@ int Run(const TVolbyBehu& v) {
             std::fprintf(stderr, "[%d] %s\n", code, text.c_str());
     });
     auto db = ConnectModelDatabase(g);
+    if (v.nw > 0) {
+        g.Slab.nw = v.nw;
+        g.Slab.nh = v.nh;
+        g.Slab.nz = v.nz;
+        if (!g.Slab.ComputeSpacing())
+            return 1;
+    }
     TBenchNotify notify(v.MaxModelSeconds);
     int rc = 0;
     {

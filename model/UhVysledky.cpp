@@ -252,8 +252,8 @@ bool TVysledky::Vyhodnot() {
 // New maps from the new surface temperatures; a computation whose mould part failed is
 // not handed to the solver, which keeps the maps it has.
 void TVysledky::PrepocitejOkraj() {
-    const TOkrajVstupy in{m_.Slab,       m_.Stroj,       m_.Mould,       m_.SekudarniChlazeni,
-                          m_.Technology, m_.OstrikPlan,  m_.Valce,       m_.Trysky,
+    const TOkrajVstupy in{m_.Slab,       m_.Stroj,          m_.Mould,       m_.SekudarniChlazeni,
+                          m_.Technology, m_.OstrikPlan,     m_.Valce,       m_.Trysky,
                           pole_,         saveOkraj_.load(), soubory_.AdrTmp};
     if (!okraj_.Compute(in))
         return;
@@ -294,8 +294,7 @@ bool TVysledky::ZapisSoubory() {
 bool TVysledky::ZapisVysledek() {
     pole_.cislovypoctu += 1;
     m_.Technology.Poradi = pole_.cislovypoctu;
-    const fs::path soubor =
-        NazevVysledku(soubory_.AdrData, soubory_.Meltage, pole_.cislovypoctu);
+    const fs::path soubor = NazevVysledku(soubory_.AdrData, soubory_.Meltage, pole_.cislovypoctu);
     LogHlaseni(110, "Zapsání výsledkového souboru " + soubor.string());
     if (!pole_.SaveToFile(kanaly_, m_.Slab, soubory_.AdrData, soubory_.Meltage))
         return false;

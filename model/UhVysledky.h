@@ -84,16 +84,16 @@ struct TVysledkySoubory {
 
 // Wall time (s) per stage summed over the outputs, and the bytes written.
 struct TVysledkyCasy {
-    int Vystupy = 0;          // outputs handed over
-    int Vyhodnocene = 0;      // outputs evaluated
-    int Soubory = 0;          // result files written
-    double Kopie = 0;         // solver-side copy and the copy into the field object
-    double Okraj = 0;         // boundary conditions and their hand-over
-    double Vyhodnoceni = 0;   // extremes and solidification
-    double Kanaly = 0;        // channels and channel record
-    double Predani = 0;       // copy offered to the GUI thread
-    double Soubor = 0;        // result file, archive move and restart file
-    std::uint64_t Bajty = 0;  // bytes written to files
+    int Vystupy = 0;         // outputs handed over
+    int Vyhodnocene = 0;     // outputs evaluated
+    int Soubory = 0;         // result files written
+    double Kopie = 0;        // solver-side copy and the copy into the field object
+    double Okraj = 0;        // boundary conditions and their hand-over
+    double Vyhodnoceni = 0;  // extremes and solidification
+    double Kanaly = 0;       // channels and channel record
+    double Predani = 0;      // copy offered to the GUI thread
+    double Soubor = 0;       // result file, archive move and restart file
+    std::uint64_t Bajty = 0; // bytes written to files
 };
 
 // What the GUI thread takes over after an output.
@@ -112,8 +112,8 @@ public:
 
     // Before the run: the field as reset for it (grid, segment tables, result counter),
     // the channels, the boundary object of the start computation and the files.
-    void Priprav(const TTemperatureFile& pole, const TChannels& kanaly,
-                 const TOkrajVypocet& okraj, const TVysledkySoubory& soubory);
+    void Priprav(const TTemperatureFile& pole, const TChannels& kanaly, const TOkrajVypocet& okraj,
+                 const TVysledkySoubory& soubory);
     // The solver that receives recomputed boundary maps (may be null).
     void SetModel(TKontiModel* model) { model_ = model; }
     // Starts the worker; it ends after the run's end has been handled.

@@ -89,7 +89,8 @@ bool SyncFile(const fs::path& file, std::string* error) {
     const bool ok = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
         ::close(fd);
-    return ok ? true : Fail(error, "nelze zapsat archiv " + file.string() + ": " + std::strerror(errno));
+    return ok ? true
+              : Fail(error, "nelze zapsat archiv " + file.string() + ": " + std::strerror(errno));
 }
 
 } // namespace
@@ -101,8 +102,8 @@ bool AddToZip(const fs::path& archive, const fs::path& file, std::string* error)
     fs::path tmp;
     if (!TemporaryName(archive, tmp, error))
         return false;
-    const bool ok = PrepareCopy(archive, tmp, error) && AddEntry(tmp, file, error) &&
-                    SyncFile(tmp, error);
+    const bool ok =
+        PrepareCopy(archive, tmp, error) && AddEntry(tmp, file, error) && SyncFile(tmp, error);
     if (ok && ::rename(tmp.c_str(), archive.c_str()) == 0)
         return true;
     if (ok)
