@@ -151,11 +151,19 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
         model, p.Odlitadelka(), wall > 0 ? model / wall : 0.0);
     std::printf("outputs %d (evaluated %d), result files %d\n", c.Vystupy, c.Vyhodnocene,
                 c.Soubory);
-    std::printf("per evaluated output (ms): copy %.2f, boundary %.2f, evaluation %.2f, "
-                "channels+record %.2f, hand-over %.2f\n",
+    std::printf("solver thread blocked by the hand-over copy: %.2f ms per output, %.3f s in all\n",
+                Ms(c.KopieReseni, c.Vystupy), c.KopieReseni);
+    std::printf("per evaluated output on the results worker (ms): copy %.2f, boundary %.2f, "
+                "evaluation %.2f, channels+record %.2f, copy for the GUI %.2f\n",
                 Ms(c.Kopie, n), Ms(c.Okraj, n), Ms(c.Vyhodnoceni, n), Ms(c.Kanaly, n),
                 Ms(c.Predani, n));
-    std::printf("per result file (ms): result file+zip+E.BIN %.2f\n", Ms(c.Soubor, c.Soubory));
+    std::printf("per result file (ms): result file+zip+E.BIN %.2f (result file %.2f, archive "
+                "move %.2f, E.BIN %.2f)\n",
+                Ms(c.Soubor, c.Soubory), Ms(c.SouborText, c.Soubory), Ms(c.SouborArchiv, c.Soubory),
+                Ms(c.SouborEbin, c.Soubory));
+    const double prace = c.Kopie + c.Okraj + c.Vyhodnoceni + c.Kanaly + c.Predani + c.Soubor;
+    std::printf("results worker busy %.3f s in all (%.0f %% of the wall time)\n", prace,
+                wall > 0 ? 100.0 * prace / wall : 0.0);
     std::printf("bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
                 static_cast<double>(c.Bajty) / 1e6);
     std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n", metLength,

@@ -113,7 +113,7 @@ void TVysledky::OnOutput(const TOutputData& data) {
     u.Data.T = {};
     u.Data.H = {};
     std::lock_guard lock(mutex_);
-    casy_.Kopie += stopky.Sekundy();
+    casy_.KopieReseni += stopky.Sekundy();
     ++casy_.Vystupy;
     fronta_.push_back(std::move(u));
     cv_.notify_one();
@@ -296,23 +296,32 @@ bool TVysledky::ZapisVysledek() {
     m_.Technology.Poradi = pole_.cislovypoctu;
     const fs::path soubor = NazevVysledku(soubory_.AdrData, soubory_.Meltage, pole_.cislovypoctu);
     LogHlaseni(110, "Zapsání výsledkového souboru " + soubor.string());
+    TStopky text;
     if (!pole_.SaveToFile(kanaly_, m_.Slab, soubory_.AdrData, soubory_.Meltage))
         return false;
+    const double tText = text.Sekundy();
     PridejBajty(Velikost(soubor));
     TZipBusy busy;
-    const fs::path archiv = fs::path(soubory_.AdrData) / (soubory_.Meltage + ".zip");
+    TStopky archiv;
+    const fs::path zip = fs::path(soubory_.AdrData) / (soubory_.Meltage + ".zip");
     std::string error;
-    if (!MoveToZip(archiv, soubor, &error)) {
+    if (!MoveToZip(zip, soubor, &error)) {
         LogHlaseni(KodChybyVlakna, "Chyba přesunu souboru do archivu: " + error);
         return false;
     }
+    const double tArchiv = archiv.Sekundy();
     // The archive is written anew by every move.
-    PridejBajty(Velikost(archiv));
+    PridejBajty(Velikost(zip));
+    TStopky ebin;
     if (!pole_.SaveEbin(soubory_.AdrTmp))
         return false;
+    const double tEbin = ebin.Sekundy();
     PridejBajty(Velikost(NazevEbin(soubory_.AdrTmp)));
     std::lock_guard lock(mutex_);
     ++casy_.Soubory;
+    casy_.SouborText += tText;
+    casy_.SouborArchiv += tArchiv;
+    casy_.SouborEbin += tEbin;
     return true;
 }
 

@@ -87,12 +87,16 @@ struct TVysledkyCasy {
     int Vystupy = 0;         // outputs handed over
     int Vyhodnocene = 0;     // outputs evaluated
     int Soubory = 0;         // result files written
-    double Kopie = 0;        // solver-side copy and the copy into the field object
+    double KopieReseni = 0;  // copy on the solver thread (the solver waits for it)
+    double Kopie = 0;        // copy into the field object on the worker
     double Okraj = 0;        // boundary conditions and their hand-over
     double Vyhodnoceni = 0;  // extremes and solidification
     double Kanaly = 0;       // channels and channel record
     double Predani = 0;      // copy offered to the GUI thread
-    double Soubor = 0;       // result file, archive move and restart file
+    double Soubor = 0;       // result file, archive move and restart file together
+    double SouborText = 0;   // of that: the result file
+    double SouborArchiv = 0; //          its move into the archive
+    double SouborEbin = 0;   //          the restart file
     std::uint64_t Bajty = 0; // bytes written to files
 };
 

@@ -77,7 +77,7 @@ bool AddEntry(const fs::path& tmp, const fs::path& file, std::string* error) {
         zip_source_free(src);
         return Fail(error, "nelze přidat soubor " + name + ": " + ZipChyba(za.get()));
     }
-    zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     if (zip_close(za.get()) != 0)
         return Fail(error, "nelze zapsat archiv: " + ZipChyba(za.get()));
     (void)za.release(); // closed: nothing left to discard
