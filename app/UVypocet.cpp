@@ -126,7 +126,7 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
 
 bool TVypocet::Zmena(const TVypocetVolby& volby) {
     // Nothing reaches a solver that has ended.
-    if (!model_ || !model_->Bezi()) {
+    if (!Running() || !model_ || !model_->Bezi()) {
         LogHlaseni(KodVypoctu, "Výpočet neběží, změnu nelze předat");
         return false;
     }
@@ -154,8 +154,12 @@ void TVypocet::StopAndWait() {
         vysledky_->Join();
 }
 
+// The results work ends only after the solver's end has reached it, so its end is the end of
+// the run (the solver's thread may still be returning; Uklid joins it).
 bool TVypocet::Running() const {
-    return (model_ && model_->Bezi()) || (vysledky_ && vysledky_->Bezi());
+    if (vysledky_)
+        return vysledky_->Bezi();
+    return model_ && model_->Bezi();
 }
 
 void TVypocet::Uklid() {

@@ -5,10 +5,15 @@
 // from E.BIN, the refusals, and the metallurgical length against the shell-growth law.
 #include "app/UVypocet.h"
 
+#include "AppTestSupport.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
 #include "platform/ZipArchive.h"
 #include "support/FirebirdTestSupport.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -255,6 +261,40 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
         global->Stroj = stroj;
         global->Technology.Meltage = meltage;
     }
+}
+
+// The main window's side: the window messages and the end of the run arrive on the window's
+// thread, in the order the results work sent them.
+class TOkno : public QObject {
+public:
+    std::vector<int> Udalosti;
+    bool event(QEvent* e) override {
+        if (e->type() < QEvent::User)
+            return QObject::event(e); // the queued call among them
+        Udalosti.push_back(static_cast<int>(e->type()));
+        return true;
+    }
+};
+
+TEST(VypocetNotifyMain, PostsTheWindowMessagesAndTheEndToTheWindowThread) {
+    TOkno okno;
+    std::vector<std::pair<TEndReason, bool>> konce;
+    TVypocetNotifyMain notify(&okno, [&](TEndReason r) {
+        konce.emplace_back(r, QThread::currentThread() == okno.thread());
+    });
+    std::thread worker([&] {
+        notify.Vysledek();
+        notify.KonecVypoctu();
+        notify.ChybaVypoctu("diverguje");
+        notify.Ukonceno(TEndReason::Stacionarni);
+    });
+    worker.join();
+    ASSERT_TRUE(apptest::WaitFor([&] { return !konce.empty(); }));
+    apptest::WaitFor([&] { return okno.Udalosti.size() >= 3; }, 1000);
+    EXPECT_EQ(okno.Udalosti, (std::vector<int>{1124, 1125, 1125}));
+    ASSERT_EQ(konce.size(), 1u);
+    EXPECT_EQ(konce[0].first, TEndReason::Stacionarni);
+    EXPECT_TRUE(konce[0].second);
 }
 
 } // namespace
