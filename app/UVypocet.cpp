@@ -1,0 +1,202 @@
+#include "app/UVypocet.h"
+
+#include "app/UMain.h"
+#include "app/Udglobal.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int KodVypoctu = 889;
+} // namespace
+
+TVypocet::TVypocet(TDataGlobal& global, IKontiNotify& notify) : g_(global), notify_(notify) {}
+
+TVypocet::~TVypocet() {
+    StopAndWait();
+}
+
+void TVypocet::UlozNastaveni(const TVypocetVolby& volby) {
+    Nastaveni(volby, true);
+}
+
+// The panel's values into the settings; "Změna" leaves RedeniTisku as it is.
+void TVypocet::Nastaveni(const TVypocetVolby& volby, bool redeni) {
+    TSetting& s = g_.Setting;
+    s.VypKrok = volby.VypKrok;
+    s.VypTisk = volby.VypTisk;
+    s.StacionarniKonec = volby.StacionarniKonec;
+    s.SaveOkrajYes = volby.SaveOkrajYes;
+    s.RuseniEbin = volby.RuseniEbin;
+    s.OkrajNemenit = volby.OkrajNemenit;
+    if (redeni)
+        s.RedeniTisku = volby.RedeniTisku;
+}
+
+TKontiParametry TVypocet::Parametry(const TVypocetVolby& volby) const {
+    TKontiParametry p;
+    p.Meltage = g_.Technology.Meltage;
+    p.HalfWidthM = g_.Slab.Width / 2000.0;
+    p.HeightM = g_.Slab.Height / 1000.0;
+    p.LengthM = (g_.Stroj.GetDelka() - g_.Hladina()) / 1000.0;
+    p.dz = g_.Slab.dz / 1000.0; // one grid with the boundary maps and the result file
+    p.nw = g_.Slab.nw;
+    p.nh = g_.Slab.nh;
+    p.nz = g_.Slab.nz;
+    p.TCast = g_.Technology.TCast;
+    p.CastSpeed = g_.Technology.CastSpeed;
+    p.VypKrok = volby.VypKrok;
+    p.VypTisk = volby.VypTisk;
+    p.Tlikvidus = g_.Material.StoredTlikvidus();
+    p.TSolidus = g_.Material.StoredTSolidus();
+    p.Latentni = g_.Material.Latentni();
+    p.Tokoli = g_.SekudarniChlazeni.Tokoli;
+    p.Tminimalni = g_.Setting.Tminimalni;
+    p.StacionarniKonec = volby.StacionarniKonec;
+    p.DecSep = g_.Setting.DecSepChar();
+    p.Vlakna = volby.Vlakna;
+    return p;
+}
+
+// The restart file when it holds this grid, else the casting enthalpy everywhere; a
+// restart field outside the steel's table (another steel) is not used.
+std::vector<double> TVypocet::PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast) {
+    if (!(TCast >= 0.0 && TCast <= TSolverMaterialTables::Size - 2) ||
+        tables.Hv.size() != static_cast<std::size_t>(TSolverMaterialTables::Size))
+        return {}; // the solver refuses these with its own message
+    const double Hcast = TKontiModel::EntalpieLiti(tables, TCast);
+    TTemperatureFile& pole = g_.TemperatureFile;
+    pole.LoadEbin(g_.Setting.AdrTmp, Hcast);
+    std::vector<double> H;
+    H.reserve(static_cast<std::size_t>(pole.nw) * pole.nh * pole.nz);
+    for (int k = 0; k < pole.nz; ++k)
+        for (int j = 0; j < pole.nh; ++j)
+            for (int i = 0; i < pole.nw; ++i)
+                H.push_back(pole.GetH(i, j, k));
+    const double hvMax = tables.Hv.back();
+    if (std::any_of(H.begin(), H.end(), [hvMax](double h) { return !(h >= 0.0 && h <= hvMax); })) {
+        LogHlaseni(KodVypoctu, "Soubor E.BIN neodpovídá materiálu, výpočet začíná ze "
+                               "stejnoměrného pole");
+        pole.FillEntalpie(Hcast);
+        return {};
+    }
+    return H;
+}
+
+bool TVypocet::Start(const TVypocetVolby& volby) {
+    if (Running()) {
+        LogHlaseni(KodVypoctu, "Výpočet již běží");
+        return false;
+    }
+    Uklid();
+    Nastaveni(volby, true);
+    if (!PlatneIdTavby(g_.Technology.Meltage))
+        return false;
+    StopVypoctu = false;
+    PocetTisku = 0;
+    g_.ResetField();
+    g_.Evalue.ModelToChannels();
+    if (!g_.OkrajVypocet.Compute(g_.OkrajVstupy())) {
+        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: okrajové podmínky krystalizátoru nelze "
+                               "spočítat");
+        return false;
+    }
+    const TSolverMaterialTables tables = g_.Material.SolverTables();
+    vysledky_ = std::make_unique<TVysledky>(
+        TVysledkyModel{g_.Setting, g_.Slab, g_.Stroj, g_.Mould, g_.SekudarniChlazeni, g_.Technology,
+                       g_.OstrikPlan, g_.Valce, g_.Trysky, g_.Material},
+        notify_);
+    model_ = std::make_unique<TKontiModel>(*vysledky_);
+    model_->Parametry = Parametry(volby);
+    const std::vector<double> H = PocatecniEntalpie(tables, model_->Parametry.TCast);
+    if (!model_->Init(tables, OkrajeProModel(g_.OkrajVypocet), H)) {
+        Uklid();
+        return false;
+    }
+    vysledky_->Priprav(g_.TemperatureFile, g_.Channels, g_.OkrajVypocet,
+                       TVysledkySoubory{g_.Setting.AdrData, g_.Setting.AdrTmp,
+                                        g_.Technology.Meltage, volby.SaveOkrajYes});
+    vysledky_->SetModel(model_.get());
+    vysledky_->Start();
+    model_->Start();
+    return true;
+}
+
+bool TVypocet::Zmena(const TVypocetVolby& volby) {
+    // Nothing reaches a solver that has ended.
+    if (!Running() || !model_ || !model_->Bezi()) {
+        LogHlaseni(KodVypoctu, "Výpočet neběží, změnu nelze předat");
+        return false;
+    }
+    Nastaveni(volby, false);
+    vysledky_->SetSaveOkraj(volby.SaveOkrajYes);
+    if (!model_->Zmena(Parametry(volby)))
+        return false;
+    if (g_.OkrajVypocet.Compute(g_.OkrajVstupy()))
+        model_->PredejOkraje(OkrajeProModel(g_.OkrajVypocet));
+    g_.Evalue.ModelToChannels();
+    return true;
+}
+
+void TVypocet::Stop() {
+    StopVypoctu = true;
+}
+
+void TVypocet::StopAndWait() {
+    if (!model_ && !vysledky_)
+        return;
+    Stop();
+    if (model_)
+        model_->Join();
+    if (vysledky_)
+        vysledky_->Join();
+}
+
+// The results work ends only after the solver's end has reached it, so its end is the end of
+// the run (the solver's thread may still be returning; Uklid joins it).
+bool TVypocet::Running() const {
+    if (vysledky_)
+        return vysledky_->Bezi();
+    return model_ && model_->Bezi();
+}
+
+void TVypocet::Uklid() {
+    StopAndWait();
+    model_.reset(); // writes into vysledky_ while it runs
+    vysledky_.reset();
+}
+
+bool TVypocet::PrevezmiVysledek() {
+    return vysledky_ && vysledky_->Prevezmi(g_.TemperatureFile, g_.Channels, &g_.OkrajVypocet);
+}
+
+// ---------------------------------------------------------------- main window
+
+TVypocetNotifyMain::TVypocetNotifyMain(QObject* mainWindow,
+                                       std::function<void(TEndReason)> ukonceno)
+    : main_(mainWindow), ukonceno_(std::move(ukonceno)) {}
+
+void TVypocetNotifyMain::Vysledek() {
+    if (main_)
+        PostToMain(main_, WM_VYSLEDEK);
+}
+
+void TVypocetNotifyMain::KonecVypoctu() {
+    if (main_)
+        PostToMain(main_, WM_KONECVYPOCTU);
+}
+
+// The message has been logged by the solver; the main window ends the run as at the
+// steady state, so Start is offered again.
+void TVypocetNotifyMain::ChybaVypoctu(const std::string&) {
+    if (main_)
+        PostToMain(main_, WM_KONECVYPOCTU);
+}
+
+void TVypocetNotifyMain::Ukonceno(TEndReason reason) {
+    if (main_ && ukonceno_)
+        QMetaObject::invokeMethod(
+            main_, [f = ukonceno_, reason] { f(reason); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,237 @@
+// The demo casting case from start to the steady-state end without the GUI: the given
+// folder is the program folder (settings, demo database, data and temporary folders are
+// created there as on a first start), the calculation runs on its threads with all its
+// outputs and files, and the figures of the run are printed; the last line is
+// machine-readable:
+//   wall_s=… model_s_per_wall_s=… metallurgical_length_m=… peak_rss_mb=…
+//
+//   bench_run --dir FOLDER [--threads N] [--max-model-seconds S] [--krok S] [--tisk S]
+//             [--redeni N] [--grid NWxNHxNZ]
+#include "app/UVypocet.h"
+#include "app/UdFbSchema.h"
+#include "app/UdModelSteps.h"
+#include "app/Udglobal.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+// The Firebird client keeps character-set converters for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfbclient.so\nleak:libEngine12.so\n";
+}
+
+namespace {
+
+struct TVolbyBehu {
+    fs::path Dir;
+    int Threads = 4;
+    double MaxModelSeconds = 0; // 0: up to the steady state
+    double Krok = 0.6, Tisk = 20.0;
+    int Redeni = 6;
+    int nw = 0, nh = 0, nz = 0; // 0: the demo's grid
+};
+
+[[noreturn]] void Pouziti() {
+    std::fprintf(stderr, "usage: bench_run --dir FOLDER [--threads N] [--max-model-seconds S] "
+                         "[--krok S] [--tisk S] [--redeni N] [--grid NWxNHxNZ]\n");
+    std::exit(2);
+}
+
+TVolbyBehu CtiVolby(int argc, char** argv) {
+    TVolbyBehu v;
+    for (int a = 1; a < argc; ++a) {
+        const std::string name = argv[a];
+        if (a + 1 >= argc)
+            Pouziti();
+        const char* value = argv[++a];
+        if (name == "--dir")
+            v.Dir = value;
+        else if (name == "--threads")
+            v.Threads = std::atoi(value);
+        else if (name == "--max-model-seconds")
+            v.MaxModelSeconds = std::atof(value);
+        else if (name == "--krok")
+            v.Krok = std::atof(value);
+        else if (name == "--tisk")
+            v.Tisk = std::atof(value);
+        else if (name == "--redeni")
+            v.Redeni = std::atoi(value);
+        else if (name == "--grid" && std::sscanf(value, "%dx%dx%d", &v.nw, &v.nh, &v.nz) == 3)
+            continue;
+        else
+            Pouziti();
+    }
+    if (v.Dir.empty() || v.Threads < 1)
+        Pouziti();
+    return v;
+}
+
+// Counts the outputs, stops the run at the model-time limit and waits for its end.
+class TBenchNotify : public IKontiNotify {
+public:
+    explicit TBenchNotify(double maxModelSeconds) : max_(maxModelSeconds) {}
+    void SetVypocet(TVypocet* v) { vypocet_ = v; }
+
+    void Vysledek() override {
+        ++vysledky_;
+        if (max_ > 0 && vypocet_ && vypocet_->Vysledky()) {
+            const auto last = vypocet_->Vysledky()->Posledni();
+            if (last && last->Pole.AktualniCas >= max_)
+                vypocet_->Stop();
+        }
+    }
+    void KonecVypoctu() override { stacionarni_ = true; }
+    void ChybaVypoctu(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        chyba_ = text;
+    }
+    void Ukonceno(TEndReason) override {
+        std::lock_guard lock(mutex_);
+        konec_ = true;
+        cv_.notify_all();
+    }
+    void Cekej() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return konec_; });
+    }
+    int Vysledky() const { return vysledky_; }
+    bool Stacionarni() const { return stacionarni_; }
+    std::string Chyba() const {
+        std::lock_guard lock(mutex_);
+        return chyba_;
+    }
+
+private:
+    double max_;
+    TVypocet* vypocet_ = nullptr;
+    std::atomic<int> vysledky_{0};
+    std::atomic<bool> stacionarni_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    bool konec_ = false;
+    std::string chyba_;
+};
+
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0; // kB on Linux
+}
+
+double Ms(double seconds, int count) {
+    return count > 0 ? seconds * 1000.0 / count : 0.0;
+}
+
+void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notify,
+            const TVysledkyCasy& c, double wall, double start) {
+    const TTemperatureFile& p = g.TemperatureFile;
+    const double model = p.AktualniCas;
+    const double metLength = p.MetalurgickaDelka / 1000.0;
+    const int n = std::max(c.Vyhodnocene, 1);
+    std::printf("grid %d x %d x %d, dz %.3f mm, solver threads %d, step %.3f s, output every "
+                "%.1f s, result file every %d outputs\n",
+                g.Slab.nw, g.Slab.nh, g.Slab.nz, g.Slab.dz, v.Threads, v.Krok, v.Tisk, v.Redeni);
+    std::printf("end: %s%s\n", notify.Stacionarni() ? "steady state" : "stopped",
+                notify.Chyba().empty() ? "" : (" (" + notify.Chyba() + ")").c_str());
+    std::printf("start sequence (field, channels, boundary, solver init): %.3f s\n", start);
+    std::printf(
+        "wall time %.3f s, model time %.1f s, cast length %.2f m, %.1f model s per wall s\n", wall,
+        model, p.Odlitadelka(), wall > 0 ? model / wall : 0.0);
+    std::printf("outputs %d (evaluated %d), result files %d\n", c.Vystupy, c.Vyhodnocene,
+                c.Soubory);
+    std::printf("solver thread blocked by the hand-over copy: %.2f ms per output, %.3f s in all\n",
+                Ms(c.KopieReseni, c.Vystupy), c.KopieReseni);
+    std::printf("per evaluated output on the results worker (ms): copy %.2f, boundary %.2f, "
+                "evaluation %.2f, channels+record %.2f, copy for the GUI %.2f\n",
+                Ms(c.Kopie, n), Ms(c.Okraj, n), Ms(c.Vyhodnoceni, n), Ms(c.Kanaly, n),
+                Ms(c.Predani, n));
+    std::printf("per result file (ms): result file+zip+E.BIN %.2f (result file %.2f, archive "
+                "move %.2f, E.BIN %.2f)\n",
+                Ms(c.Soubor, c.Soubory), Ms(c.SouborText, c.Soubory), Ms(c.SouborArchiv, c.Soubory),
+                Ms(c.SouborEbin, c.Soubory));
+    const double prace = c.Kopie + c.Okraj + c.Vyhodnoceni + c.Kanaly + c.Predani + c.Soubor;
+    std::printf("results worker busy %.3f s in all (%.0f %% of the wall time)\n", prace,
+                wall > 0 ? 100.0 * prace / wall : 0.0);
+    std::printf("bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
+                static_cast<double>(c.Bajty) / 1e6);
+    std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n", metLength,
+                p.KonstantaTuhnuti);
+    std::printf(
+        "wall_s=%.3f model_s_per_wall_s=%.2f metallurgical_length_m=%.3f peak_rss_mb=%.1f\n", wall,
+        wall > 0 ? model / wall : 0.0, metLength, PeakRssMb());
+}
+
+int Run(const TVolbyBehu& v) {
+    std::error_code ec;
+    fs::create_directories(v.Dir, ec);
+    // A first start: the run begins from the uniform casting field, not from an old restart file.
+    fs::remove(v.Dir / "tmp" / "E.BIN", ec);
+    TDataGlobal g(fs::absolute(v.Dir), "bench_run");
+    SetMessageListSink([](int code, const std::string& text) {
+        if (code >= 800 && code != 999)
+            std::fprintf(stderr, "[%d] %s\n", code, text.c_str());
+    });
+    auto db = ConnectModelDatabase(g);
+    if (v.nw > 0) {
+        g.Slab.nw = v.nw;
+        g.Slab.nh = v.nh;
+        g.Slab.nz = v.nz;
+        if (!g.Slab.ComputeSpacing())
+            return 1;
+    }
+    TBenchNotify notify(v.MaxModelSeconds);
+    int rc = 0;
+    {
+        TVypocet vypocet(g, notify);
+        notify.SetVypocet(&vypocet);
+        TVypocetVolby volby;
+        volby.VypKrok = v.Krok;
+        volby.VypTisk = v.Tisk;
+        volby.RedeniTisku = v.Redeni;
+        volby.StacionarniKonec = true;
+        volby.Vlakna = v.Threads;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!vypocet.Start(volby)) {
+            std::fprintf(stderr, "the calculation did not start\n");
+            rc = 1;
+        } else {
+            const double start =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            notify.Cekej();
+            vypocet.StopAndWait();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            vypocet.PrevezmiVysledek();
+            Tiskni(v, g, notify, vypocet.Vysledky()->Casy(), wall, start);
+            rc = notify.Chyba().empty() ? 0 : 1;
+        }
+    }
+    SetMessageListSink(nullptr);
+    db.reset();
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const TVolbyBehu volby = CtiVolby(argc, argv);
+    int rc = 0;
+    {
+        QCoreApplication app(argc, argv);
+        rc = Run(volby);
+    }
+    ShutdownFirebirdClient();
+    return rc;
+}

@@ -1,0 +1,356 @@
+#include "model/UhVysledky.h"
+
+#include "model/UoDef.h"
+#include "model/UoEvalue.h"
+#include "model/UoMaterial.h"
+#include "model/UoSetting.h"
+#include "model/UoSlab.h"
+#include "model/UoTechnology.h"
+#include "platform/ZipArchive.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int KodChybyVlakna = 888;
+const char* const ChybaVlakna = "Chyba ve vlákně kopírování souboru";
+
+class TStopky {
+public:
+    double Sekundy() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+std::uint64_t Velikost(const fs::path& file) {
+    std::error_code ec;
+    const auto n = fs::file_size(file, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(n);
+}
+
+void KopirujKanaly(const TChannels& from, TChannels& to) {
+    for (int c = 0; c < from.NMaxKanaly(); ++c) {
+        if (c >= to.NMaxKanaly())
+            to.Add();
+        to.GetItem(c) = from.GetItem(c);
+    }
+}
+
+// Sets ZipBusy for the archive move and clears it whatever way the move ends.
+class TZipBusy {
+public:
+    TZipBusy() { ZipBusy = true; }
+    ~TZipBusy() { ZipBusy = false; }
+    TZipBusy(const TZipBusy&) = delete;
+    TZipBusy& operator=(const TZipBusy&) = delete;
+};
+
+} // namespace
+
+TKontiOkraje OkrajeProModel(const TOkrajVypocet& okraj) {
+    TKontiOkraje o;
+    o.PoleAlfa = okraj.PoleAlfa;
+    o.PoleToku = okraj.PoleToku;
+    o.Tokoli[MalyR] = okraj.TokoliMR;
+    o.Tokoli[VelkyR] = okraj.TokoliVR;
+    o.Tokoli[Bok] = okraj.TokoliBok;
+    return o;
+}
+
+TVysledky::TVysledky(const TVysledkyModel& model, IKontiNotify& notify)
+    : m_(model), notify_(notify) {}
+
+TVysledky::~TVysledky() {
+    Join();
+}
+
+void TVysledky::Priprav(const TTemperatureFile& pole, const TChannels& kanaly,
+                        const TOkrajVypocet& okraj, const TVysledkySoubory& soubory) {
+    pole_ = pole;
+    KopirujKanaly(kanaly, kanaly_);
+    okraj_ = okraj;
+    krystalizator_ = okraj.Krystalizator();
+    soubory_ = soubory;
+    saveOkraj_ = soubory.SaveOkrajYes;
+}
+
+void TVysledky::Start() {
+    Join();
+    bezi_ = true;
+    worker_ = std::thread([this] { Worker(); });
+}
+
+void TVysledky::Join() {
+    if (worker_.joinable())
+        worker_.join();
+}
+
+// ---------------------------------------------------------------- solver thread
+
+void TVysledky::OnOutput(const TOutputData& data) {
+    TStopky stopky;
+    TUloha u;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto* buffer : {&u.T, &u.H}) {
+            if (!volne_.empty()) {
+                *buffer = std::move(volne_.back());
+                volne_.pop_back();
+            }
+        }
+    }
+    u.T.assign(data.T.begin(), data.T.end());
+    u.H.assign(data.H.begin(), data.H.end());
+    u.Data = data;
+    u.Data.T = {};
+    u.Data.H = {};
+    std::lock_guard lock(mutex_);
+    casy_.KopieReseni += stopky.Sekundy();
+    ++casy_.Vystupy;
+    fronta_.push_back(std::move(u));
+    cv_.notify_one();
+}
+
+void TVysledky::OnEnd(TEndReason reason, const std::string& text) {
+    TUloha u;
+    u.Konec = true;
+    u.Duvod = reason;
+    u.Text = text;
+    std::lock_guard lock(mutex_);
+    fronta_.push_back(std::move(u));
+    cv_.notify_one();
+}
+
+// ---------------------------------------------------------------- worker
+
+void TVysledky::Worker() {
+    for (;;) {
+        TUloha u;
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [this] { return !fronta_.empty(); });
+            u = std::move(fronta_.front());
+            fronta_.pop_front();
+        }
+        if (u.Konec) {
+            Ukonci(u);
+            return;
+        }
+        Zpracuj(u);
+        Uvolni(u);
+    }
+}
+
+void TVysledky::Uvolni(TUloha& u) {
+    std::lock_guard lock(mutex_);
+    volne_.push_back(std::move(u.T));
+    volne_.push_back(std::move(u.H));
+}
+
+void TVysledky::Ukonci(const TUloha& u) {
+    if (u.Duvod == TEndReason::Stacionarni)
+        notify_.KonecVypoctu();
+    else if (u.Duvod == TEndReason::Divergence || u.Duvod == TEndReason::Chyba)
+        notify_.ChybaVypoctu(u.Text);
+    bezi_ = false;
+    notify_.Ukonceno(u.Duvod);
+}
+
+// The output made because the run was stopped only leaves its field: no evaluation, no
+// files, no message to the main window.
+void TVysledky::Zpracuj(TUloha& u) {
+    try {
+        KopirujPole(u);
+        if (u.Data.Posledni) {
+            Zverejni();
+            return;
+        }
+        const bool ok = Vyhodnot();
+        Zverejni();
+        if (!ok || !ZapisSoubory()) {
+            LogHlaseni(KodChybyVlakna, ChybaVlakna);
+            return;
+        }
+    } catch (const std::exception&) {
+        LogHlaseni(KodChybyVlakna, ChybaVlakna);
+        return;
+    }
+    notify_.Vysledek();
+}
+
+void TVysledky::KopirujPole(const TUloha& u) {
+    TStopky stopky;
+    const TOutputData& d = u.Data;
+    const std::size_t n = static_cast<std::size_t>(d.nw) * d.nh * d.nz;
+    if (d.nw != pole_.nw || d.nh != pole_.nh || d.nz != pole_.nz || u.T.size() != n ||
+        u.H.size() != n || !pole_.PoleTeplot.Contains(d.nw - 1, d.nh - 1, d.nz - 1))
+        throw std::runtime_error("field does not match the grid of the run");
+    const std::size_t rovina = static_cast<std::size_t>(d.nw) * d.nh;
+    for (int i = 0; i < d.nw; ++i)
+        for (int j = 0; j < d.nh; ++j) {
+            double* t = &pole_.PoleTeplot(i, j, 0);
+            double* h = &pole_.PoleEntalpie(i, j, 0);
+            std::size_t at = static_cast<std::size_t>(j) * d.nw + i;
+            for (int k = 0; k < d.nz; ++k, at += rovina) {
+                t[k] = u.T[at];
+                h[k] = u.H[at];
+            }
+        }
+    pole_.CasodStartu = d.CasodStartu;
+    pole_.Trvani = d.Trvani;
+    pole_.TeplotniRozdil = d.TeplotniRozdil;
+    pole_.AktualniCas = d.AktualniCas;
+    pole_.SetOdlitadelka(d.Odlitadelka, m_.Slab.dz);
+    std::lock_guard lock(mutex_);
+    casy_.Kopie += stopky.Sekundy();
+}
+
+// Extremes, boundary conditions, solidification, channels and the channel record.
+bool TVysledky::Vyhodnot() {
+    TStopky stopky;
+    pole_.ComputeTminTmax();
+    double tVyhodnoceni = stopky.Sekundy();
+    TStopky okraj;
+    if (!m_.Setting.OkrajNemenit)
+        PrepocitejOkraj();
+    const double tOkraj = okraj.Sekundy();
+    TStopky tuhnuti;
+    const TSlab& s = m_.Slab;
+    TTuhnutiInputs in;
+    in.Tlikvidus = m_.Material.StoredTlikvidus();
+    in.TSolidus = m_.Material.StoredTSolidus();
+    in.CastSpeed = m_.Technology.CastSpeed;
+    in.Level = m_.Technology.Level;
+    in.PolohaPyr1 = m_.Setting.PolohaPyr1;
+    in.PolohaPyr2 = m_.Setting.PolohaPyr2;
+    pole_.ComputeTuhnuti({s.nw, s.nh, s.nz, s.dw, s.dh, s.dz, s.Height}, in);
+    tVyhodnoceni += tuhnuti.Sekundy();
+    TStopky kanaly;
+    TEvalue evalue({kanaly_, m_.Setting, m_.Slab, m_.Technology, krystalizator_,
+                    m_.SekudarniChlazeni, m_.Material, pole_, nullptr});
+    evalue.ModelToChannels();
+    const fs::path zaznam = NazevZaznamu(soubory_.AdrData, soubory_.Meltage);
+    const std::uint64_t pred = Velikost(zaznam);
+    const bool ok = pole_.AppendToCSV(kanaly_, soubory_.AdrData, soubory_.Meltage);
+    PridejBajty(Velikost(zaznam) - std::min(pred, Velikost(zaznam)));
+    std::lock_guard lock(mutex_);
+    casy_.Vyhodnoceni += tVyhodnoceni;
+    casy_.Okraj += tOkraj;
+    casy_.Kanaly += kanaly.Sekundy();
+    ++casy_.Vyhodnocene;
+    return ok;
+}
+
+// New maps from the new surface temperatures; a computation whose mould part failed is
+// not handed to the solver, which keeps the maps it has.
+void TVysledky::PrepocitejOkraj() {
+    const TOkrajVstupy in{m_.Slab,       m_.Stroj,          m_.Mould,       m_.SekudarniChlazeni,
+                          m_.Technology, m_.OstrikPlan,     m_.Valce,       m_.Trysky,
+                          pole_,         saveOkraj_.load(), soubory_.AdrTmp};
+    if (!okraj_.Compute(in))
+        return;
+    krystalizator_ = okraj_.Krystalizator();
+    if (model_)
+        model_->PredejOkraje(OkrajeProModel(okraj_));
+}
+
+void TVysledky::Zverejni() {
+    TStopky stopky;
+    auto v = std::make_shared<TVysledek>();
+    v->Pole = pole_;
+    v->Kanaly.reserve(static_cast<std::size_t>(kanaly_.NMaxKanaly()));
+    for (int c = 0; c < kanaly_.NMaxKanaly(); ++c)
+        v->Kanaly.push_back(kanaly_.GetItem(c));
+    v->Okraj = okraj_;
+    std::lock_guard lock(mutex_);
+    posledni_ = std::move(v);
+    casy_.Predani += stopky.Sekundy();
+}
+
+// Every RedeniTisku-th output writes its result file (an output that finds an archive move
+// under way skips it, and the count starts again).
+bool TVysledky::ZapisSoubory() {
+    const int n = ++PocetTisku;
+    if (n < m_.Setting.RedeniTisku)
+        return true;
+    PocetTisku = 0;
+    if (ZipBusy.load())
+        return true;
+    TStopky stopky;
+    const bool ok = ZapisVysledek();
+    std::lock_guard lock(mutex_);
+    casy_.Soubor += stopky.Sekundy();
+    return ok;
+}
+
+bool TVysledky::ZapisVysledek() {
+    pole_.cislovypoctu += 1;
+    m_.Technology.Poradi = pole_.cislovypoctu;
+    const fs::path soubor = NazevVysledku(soubory_.AdrData, soubory_.Meltage, pole_.cislovypoctu);
+    LogHlaseni(110, "Zapsání výsledkového souboru " + soubor.string());
+    TStopky text;
+    if (!pole_.SaveToFile(kanaly_, m_.Slab, soubory_.AdrData, soubory_.Meltage))
+        return false;
+    const double tText = text.Sekundy();
+    PridejBajty(Velikost(soubor));
+    TZipBusy busy;
+    TStopky archiv;
+    const fs::path zip = fs::path(soubory_.AdrData) / (soubory_.Meltage + ".zip");
+    std::string error;
+    if (!MoveToZip(zip, soubor, &error)) {
+        LogHlaseni(KodChybyVlakna, "Chyba přesunu souboru do archivu: " + error);
+        return false;
+    }
+    const double tArchiv = archiv.Sekundy();
+    // The archive is written anew by every move.
+    PridejBajty(Velikost(zip));
+    TStopky ebin;
+    if (!pole_.SaveEbin(soubory_.AdrTmp))
+        return false;
+    const double tEbin = ebin.Sekundy();
+    PridejBajty(Velikost(NazevEbin(soubory_.AdrTmp)));
+    std::lock_guard lock(mutex_);
+    ++casy_.Soubory;
+    casy_.SouborText += tText;
+    casy_.SouborArchiv += tArchiv;
+    casy_.SouborEbin += tEbin;
+    return true;
+}
+
+void TVysledky::PridejBajty(std::uint64_t n) {
+    std::lock_guard lock(mutex_);
+    casy_.Bajty += n;
+}
+
+// ---------------------------------------------------------------- GUI thread
+
+bool TVysledky::Prevezmi(TTemperatureFile& pole, TChannels& kanaly, TOkrajVypocet* okraj) {
+    const std::shared_ptr<const TVysledek> v = Posledni();
+    if (!v)
+        return false;
+    pole = v->Pole;
+    if (static_cast<int>(v->Kanaly.size()) == kanaly.NMaxKanaly())
+        for (int c = 0; c < kanaly.NMaxKanaly(); ++c)
+            kanaly.GetItem(c) = v->Kanaly[static_cast<std::size_t>(c)];
+    if (okraj)
+        *okraj = v->Okraj;
+    return true;
+}
+
+std::shared_ptr<const TVysledek> TVysledky::Posledni() const {
+    std::lock_guard lock(mutex_);
+    return posledni_;
+}
+
+TVysledkyCasy TVysledky::Casy() const {
+    std::lock_guard lock(mutex_);
+    return casy_;
+}

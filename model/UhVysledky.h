@@ -1,0 +1,185 @@
+// The results work of a calculation. At every output the solver hands its field over
+// (OnOutput, on the solver thread): T and H are copied at once into a buffer of this
+// object, and one worker thread then does the results work of each output in output
+// order: the copy into the field object, its extremes, the boundary conditions from the
+// new surface temperatures (handed back to the solver), the solidification evaluation,
+// the channels, the channel record, and at every RedeniTisku-th output the result file,
+// its move into the heat's archive and the restart file; then the main window is told.
+//
+// What the worker touches:
+//   - writes only its own objects: the field object, a copy of the channels, a boundary
+//     object and the mould with its heat balance; the GUI thread takes a copy of them
+//     over (Prevezmi) when it is told of an output, so a view never reads what the
+//     worker writes; besides those it sets Technology.Poradi, which only the technology
+//     editor and the database write-back at exit read, neither while a calculation runs;
+//   - reads the shared model objects (settings, slab, machine, mould, secondary cooling,
+//     technology, spray plan, rolls, nozzle types, steel) without a lock: the editors
+//     that change them are disabled while a calculation runs, and the few settings the
+//     calculation panel changes while running (RedeniTisku, OkrajNemenit, SaveOkrajYes
+//     through SetSaveOkraj) are atomic.
+#pragma once
+
+#include "model/UhKmodel.h"
+#include "model/UoChannel.h"
+#include "model/UoFileT.h"
+#include "model/UoMould.h"
+#include "model/UoOkraj.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TSetting;
+class TSlab;
+class TStroj;
+class TSekudarniChlazeni;
+class TTechnology;
+class TOstrikPlan;
+class TValce;
+class TTrysky;
+class ToMaterial;
+
+// The main window as the results work tells it of outputs and of the end of a run. Called
+// on the worker thread; an implementation hops to the GUI thread itself.
+class IKontiNotify {
+public:
+    virtual ~IKontiNotify() = default;
+    // An output has been evaluated and its files written (WM_VYSLEDEK).
+    virtual void Vysledek() = 0;
+    // The steady-state test ended the run (WM_KONECVYPOCTU).
+    virtual void KonecVypoctu() = 0;
+    // The run ended by divergence or an error; the text has been logged.
+    virtual void ChybaVypoctu(const std::string& text) = 0;
+    // The run and all its results work have ended, whatever the reason (always the last call).
+    virtual void Ukonceno(TEndReason reason) = 0;
+};
+
+// The shared model objects the results work reads.
+struct TVysledkyModel {
+    TSetting& Setting;
+    TSlab& Slab;
+    TStroj& Stroj;
+    TMould& Mould;
+    TSekudarniChlazeni& SekudarniChlazeni;
+    TTechnology& Technology;
+    TOstrikPlan& OstrikPlan;
+    TValce& Valce;
+    TTrysky& Trysky;
+    ToMaterial& Material;
+};
+
+// Where the files of the run go, fixed at its start.
+struct TVysledkySoubory {
+    std::string AdrData; // result files, record file, archive
+    std::string AdrTmp;  // restart file, boundary exports
+    std::string Meltage; // heat id
+    bool SaveOkrajYes = false;
+};
+
+// Wall time (s) per stage summed over the outputs, and the bytes written.
+struct TVysledkyCasy {
+    int Vystupy = 0;         // outputs handed over
+    int Vyhodnocene = 0;     // outputs evaluated
+    int Soubory = 0;         // result files written
+    double KopieReseni = 0;  // copy on the solver thread (the solver waits for it)
+    double Kopie = 0;        // copy into the field object on the worker
+    double Okraj = 0;        // boundary conditions and their hand-over
+    double Vyhodnoceni = 0;  // extremes and solidification
+    double Kanaly = 0;       // channels and channel record
+    double Predani = 0;      // copy offered to the GUI thread
+    double Soubor = 0;       // result file, archive move and restart file together
+    double SouborText = 0;   // of that: the result file
+    double SouborArchiv = 0; //          its move into the archive
+    double SouborEbin = 0;   //          the restart file
+    std::uint64_t Bajty = 0; // bytes written to files
+};
+
+// What the GUI thread takes over after an output.
+struct TVysledek {
+    TTemperatureFile Pole;
+    std::vector<TChannel> Kanaly;
+    TOkrajVypocet Okraj;
+};
+
+class TVysledky : public IKontiOutput {
+public:
+    TVysledky(const TVysledkyModel& model, IKontiNotify& notify);
+    ~TVysledky() override; // waits for the worker
+    TVysledky(const TVysledky&) = delete;
+    TVysledky& operator=(const TVysledky&) = delete;
+
+    // Before the run: the field as reset for it (grid, segment tables, result counter),
+    // the channels, the boundary object of the start computation and the files.
+    void Priprav(const TTemperatureFile& pole, const TChannels& kanaly, const TOkrajVypocet& okraj,
+                 const TVysledkySoubory& soubory);
+    // The solver that receives recomputed boundary maps (may be null).
+    void SetModel(TKontiModel* model) { model_ = model; }
+    // Starts the worker; it ends after the run's end has been handled.
+    void Start();
+    // Waits for the worker (the solver must have ended or be ending).
+    void Join();
+    // True from Start until the end of the run has been handled.
+    bool Bezi() const { return bezi_.load(); }
+    void SetSaveOkraj(bool value) { saveOkraj_ = value; }
+
+    // IKontiOutput, on the solver thread.
+    void OnOutput(const TOutputData& data) override;
+    void OnEnd(TEndReason reason, const std::string& text) override;
+
+    // GUI thread: copies the latest results into these objects; false when there are none.
+    // The channel values are taken only when the lists are of equal length.
+    bool Prevezmi(TTemperatureFile& pole, TChannels& kanaly, TOkrajVypocet* okraj = nullptr);
+    std::shared_ptr<const TVysledek> Posledni() const;
+    TVysledkyCasy Casy() const;
+
+private:
+    struct TUloha {
+        bool Konec = false;
+        TEndReason Duvod = TEndReason::Stop;
+        std::string Text;
+        TOutputData Data; // spans empty: the values are in T and H
+        std::vector<double> T, H;
+    };
+
+    void Worker();
+    void Zpracuj(TUloha& u);
+    void Ukonci(const TUloha& u);
+    void KopirujPole(const TUloha& u);
+    bool Vyhodnot();
+    void PrepocitejOkraj();
+    bool ZapisSoubory();
+    bool ZapisVysledek();
+    void Zverejni();
+    void Uvolni(TUloha& u);
+    void PridejBajty(std::uint64_t n);
+
+    TVysledkyModel m_;
+    IKontiNotify& notify_;
+    TKontiModel* model_ = nullptr;
+    TVysledkySoubory soubory_;
+    std::atomic<bool> saveOkraj_{false};
+
+    // Worker only.
+    TTemperatureFile pole_;
+    TChannels kanaly_;
+    TOkrajVypocet okraj_;
+    TMould krystalizator_; // the mould with the heat balance of the latest computation
+
+    mutable std::mutex mutex_; // guards fronta_, volne_, posledni_, casy_
+    std::condition_variable cv_;
+    std::deque<TUloha> fronta_;
+    std::vector<std::vector<double>> volne_; // buffers for reuse
+    std::shared_ptr<const TVysledek> posledni_;
+    TVysledkyCasy casy_;
+    std::atomic<bool> bezi_{false};
+    std::thread worker_;
+};
+
+// The solver's face maps from a boundary object.
+TKontiOkraje OkrajeProModel(const TOkrajVypocet& okraj);

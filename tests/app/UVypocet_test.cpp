@@ -1,0 +1,300 @@
+// The calculation of the demo casting case through its start sequence, on a coarse grid
+// so that a run to the steady state stays short: the settings written before the solver
+// starts, the run's files (record, result files in the heat's archive, restart file), the
+// steady-state end told after the results work, the last output after Stop, the restart
+// from E.BIN, the refusals, and the metallurgical length against the shell-growth law.
+#include "app/UVypocet.h"
+
+#include "AppTestSupport.h"
+#include "app/UdModelSteps.h"
+#include "app/Udglobal.h"
+#include "platform/ZipArchive.h"
+#include "support/FirebirdTestSupport.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TNotify : public IKontiNotify {
+public:
+    void Vysledek() override {
+        std::lock_guard lock(mutex_);
+        ++vysledky_;
+        cv_.notify_all();
+    }
+    void KonecVypoctu() override {
+        std::lock_guard lock(mutex_);
+        konecVypoctu_ = true;
+    }
+    void ChybaVypoctu(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        chyba_ = text;
+    }
+    void Ukonceno(TEndReason reason) override {
+        std::lock_guard lock(mutex_);
+        duvod_ = reason;
+        ukonceno_ = true;
+        cv_.notify_all();
+    }
+    bool CekejKonec(int sekund) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, std::chrono::seconds(sekund), [this] { return ukonceno_; });
+    }
+    bool CekejVysledky(int n, int sekund) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, std::chrono::seconds(sekund), [&] { return vysledky_ >= n; });
+    }
+    int Vysledky() const {
+        std::lock_guard lock(mutex_);
+        return vysledky_;
+    }
+    bool KonecVypoctuPrisel() const {
+        std::lock_guard lock(mutex_);
+        return konecVypoctu_;
+    }
+    TEndReason Duvod() const {
+        std::lock_guard lock(mutex_);
+        return duvod_;
+    }
+    std::string Chyba() const {
+        std::lock_guard lock(mutex_);
+        return chyba_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    int vysledky_ = 0;
+    bool konecVypoctu_ = false, ukonceno_ = false;
+    TEndReason duvod_ = TEndReason::Chyba;
+    std::string chyba_;
+};
+
+int Radku(const fs::path& p) {
+    std::ifstream in(p);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        ++n;
+    return n;
+}
+
+class VypocetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseProcessLockFolder();
+        global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+        db = ConnectModelDatabase(*global);
+        ASSERT_EQ(global->Slab.nz, 1601) << "the demo case is loaded";
+        // A coarse grid over the same strand: about 95 mm between slices.
+        global->Slab.nw = 8;
+        global->Slab.nh = 6;
+        global->Slab.nz = 321;
+        ASSERT_TRUE(global->Slab.ComputeSpacing());
+        volby.VypKrok = 2.0;
+        volby.VypTisk = 40.0;
+        volby.RedeniTisku = 6;
+        volby.StacionarniKonec = true;
+        volby.Vlakna = 2;
+    }
+    void TearDown() override {
+        vypocet.reset();
+        db.reset();
+        global.reset();
+    }
+    TVypocet& Vypocet() {
+        if (!vypocet)
+            vypocet = std::make_unique<TVypocet>(*global, notify);
+        return *vypocet;
+    }
+    fs::path Data(const std::string& name) const {
+        return fs::path(global->Setting.AdrData) / name;
+    }
+
+    TTempFolder folder;
+    std::unique_ptr<TDataGlobal> global;
+    std::shared_ptr<TDMFIB> db;
+    TNotify notify;
+    std::unique_ptr<TVypocet> vypocet;
+    TVypocetVolby volby;
+};
+
+TEST_F(VypocetTest, DemoRunsToTheSteadyStateWithItsFiles) {
+    TMessageCapture messages;
+    ASSERT_TRUE(Vypocet().Start(volby));
+    // The panel's values are settings before the solver runs; one grid for solver and maps.
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 2.0);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 40.0);
+    EXPECT_EQ(global->Setting.RedeniTisku, 6);
+    EXPECT_TRUE(global->Setting.StacionarniKonec);
+    EXPECT_DOUBLE_EQ(Vypocet().Model()->Parametry.dz, global->Slab.dz / 1000.0);
+    EXPECT_DOUBLE_EQ(Vypocet().Model()->Parametry.HalfWidthM, 0.765);
+    EXPECT_TRUE(Vypocet().Running());
+    EXPECT_FALSE(Vypocet().Start(volby)); // one run at a time
+    EXPECT_TRUE(messages.Has(889, "Výpočet již běží"));
+
+    ASSERT_TRUE(notify.CekejKonec(600));
+    EXPECT_FALSE(Vypocet().Running());
+    EXPECT_EQ(notify.Duvod(), TEndReason::Stacionarni);
+    EXPECT_TRUE(notify.KonecVypoctuPrisel());
+    EXPECT_TRUE(notify.Chyba().empty());
+    ASSERT_TRUE(Vypocet().PrevezmiVysledek());
+    const TTemperatureFile& pole = global->TemperatureFile;
+    EXPECT_GT(pole.Odlitadelka(), 28.0);
+
+    // Every output evaluated and told; a result file at every sixth, moved into the archive.
+    const TVysledkyCasy c = Vypocet().Vysledky()->Casy();
+    EXPECT_EQ(c.Vystupy, c.Vyhodnocene);
+    EXPECT_EQ(notify.Vysledky(), c.Vyhodnocene);
+    EXPECT_EQ(c.Soubory, c.Vyhodnocene / 6);
+    EXPECT_EQ(pole.cislovypoctu, c.Soubory);
+    EXPECT_EQ(global->Technology.Poradi, c.Soubory);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ZipEntries(Data("500001.zip"), names));
+    ASSERT_EQ(static_cast<int>(names.size()), c.Soubory);
+    for (int n = 1; n <= c.Soubory; ++n)
+        EXPECT_EQ(names[static_cast<std::size_t>(n - 1)], "500001." + std::to_string(n) + ".DAT");
+    for (const auto& e : fs::directory_iterator(global->Setting.AdrData)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n == "500001.zip" || n == "500001.CSV") << n;
+    }
+    EXPECT_EQ(Radku(Data("500001.CSV")), c.Vyhodnocene + 1);
+    EXPECT_EQ(fs::file_size(fs::path(global->Setting.AdrTmp) / "E.BIN"), 12u + 8u * 8 * 6 * 321);
+    EXPECT_TRUE(messages.Has(999, "Dosažen stacionární stav"));
+
+    // The next start begins from the restart file of this run.
+    TNotify druhy;
+    TVypocet dalsi(*global, druhy);
+    ASSERT_TRUE(dalsi.Start(volby));
+    const double hStred = global->TemperatureFile.GetH(0, 3, 300);
+    dalsi.StopAndWait();
+    const double hcast =
+        TKontiModel::EntalpieLiti(global->Material.SolverTables(), global->Technology.TCast);
+    EXPECT_LT(hStred, 0.9 * hcast); // solid there after the first run, not the casting enthalpy
+}
+
+// The classic shell growth s = K √t with K between 24 and 30 mm/min^½: the half thickness
+// 125 mm is solid after (125 / K)² minutes, that is at v (125 / K)² metres at v m/min.
+// On the demo's own grid (a coarse grid lengthens the pool by the numerical diffusion of
+// the upwind advection along the strand: 18.7 m at 8 x 6 x 321, 15.5 m at 20 x 11 x 801).
+// The demo case gives K = 32.4 (14.9 m at 1 m/min) with surface temperatures of 620 to
+// 700 °C in the spray zones: its secondary cooling is stronger than the law assumes.
+// Enabled again once the demo's cooling is brought into the band; a few minutes under
+// the sanitizers.
+TEST_F(VypocetTest, DISABLED_DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
+    ASSERT_TRUE(global->Slab.LoadFromDB(db->Db()));
+    ASSERT_EQ(global->Slab.nz, 1601);
+    volby.VypKrok = 0.6;
+    volby.VypTisk = 20.0;
+    volby.Vlakna = 4;
+    ASSERT_TRUE(Vypocet().Start(volby));
+    ASSERT_TRUE(notify.CekejKonec(3600));
+    ASSERT_EQ(notify.Duvod(), TEndReason::Stacionarni);
+    ASSERT_TRUE(Vypocet().PrevezmiVysledek());
+    const double v = global->Technology.CastSpeed; // m/min
+    const double s = global->Slab.Height / 2.0;    // mm
+    const double delka = global->TemperatureFile.MetalurgickaDelka / 1000.0;
+    EXPECT_GE(delka, v * std::pow(s / 30.0, 2));
+    EXPECT_LE(delka, v * std::pow(s / 24.0, 2));
+}
+
+TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
+    volby.StacionarniKonec = false;
+    ASSERT_TRUE(Vypocet().Start(volby));
+    ASSERT_TRUE(notify.CekejVysledky(2, 300));
+    Vypocet().Stop();
+    ASSERT_TRUE(notify.CekejKonec(300));
+    EXPECT_EQ(notify.Duvod(), TEndReason::Stop);
+    EXPECT_FALSE(notify.KonecVypoctuPrisel());
+    const TVysledkyCasy c = Vypocet().Vysledky()->Casy();
+    EXPECT_EQ(c.Vystupy, c.Vyhodnocene + 1); // the last output is not evaluated
+    EXPECT_EQ(notify.Vysledky(), c.Vyhodnocene);
+    ASSERT_TRUE(Vypocet().PrevezmiVysledek());
+    // The field of the last output: later than the last evaluated one.
+    EXPECT_GT(global->TemperatureFile.AktualniCas, c.Vyhodnocene * volby.VypTisk);
+    EXPECT_EQ(Radku(Data("500001.CSV")), c.Vyhodnocene + 1);
+    // Zmena reaches no ended solver.
+    TMessageCapture messages;
+    EXPECT_FALSE(Vypocet().Zmena(volby));
+    EXPECT_TRUE(messages.Has(889, "Výpočet neběží, změnu nelze předat"));
+}
+
+TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
+    struct Case {
+        const char* name;
+        std::function<void(TDataGlobal&, TVypocetVolby&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"step beyond the stability bound", [](TDataGlobal&, TVypocetVolby& v) { v.VypKrok = 60; },
+         "největší stabilní časový krok je"},
+        {"mould maps fail", [](TDataGlobal& g, TVypocetVolby&) { g.Stroj.CrystHeight = 0; },
+         "Výpočet nelze spustit: okrajové podmínky krystalizátoru nelze spočítat"},
+        {"heat id with a path",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Technology.Meltage = "../x"; },
+         "nelze použít v názvu souboru"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TStroj stroj = global->Stroj;
+        const std::string meltage = global->Technology.Meltage;
+        TVypocetVolby v = volby;
+        c.change(*global, v);
+        TMessageCapture messages;
+        EXPECT_FALSE(Vypocet().Start(v));
+        EXPECT_TRUE(messages.Mentions(c.message));
+        EXPECT_FALSE(Vypocet().Running());
+        global->Stroj = stroj;
+        global->Technology.Meltage = meltage;
+    }
+}
+
+// The main window's side: the window messages and the end of the run arrive on the window's
+// thread, in the order the results work sent them.
+class TOkno : public QObject {
+public:
+    std::vector<int> Udalosti;
+    bool event(QEvent* e) override {
+        if (e->type() < QEvent::User)
+            return QObject::event(e); // the queued call among them
+        Udalosti.push_back(static_cast<int>(e->type()));
+        return true;
+    }
+};
+
+TEST(VypocetNotifyMain, PostsTheWindowMessagesAndTheEndToTheWindowThread) {
+    TOkno okno;
+    std::vector<std::pair<TEndReason, bool>> konce;
+    TVypocetNotifyMain notify(&okno, [&](TEndReason r) {
+        konce.emplace_back(r, QThread::currentThread() == okno.thread());
+    });
+    std::thread worker([&] {
+        notify.Vysledek();
+        notify.KonecVypoctu();
+        notify.ChybaVypoctu("diverguje");
+        notify.Ukonceno(TEndReason::Stacionarni);
+    });
+    worker.join();
+    ASSERT_TRUE(apptest::WaitFor([&] { return !konce.empty(); }));
+    apptest::WaitFor([&] { return okno.Udalosti.size() >= 3; }, 1000);
+    EXPECT_EQ(okno.Udalosti, (std::vector<int>{1124, 1125, 1125}));
+    ASSERT_EQ(konce.size(), 1u);
+    EXPECT_EQ(konce[0].first, TEndReason::Stacionarni);
+    EXPECT_TRUE(konce[0].second);
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The results work of a calculation driven by hand-made outputs on a small grid: output
+// order and snapshots, the result file at every RedeniTisku-th output and its move into
+// the heat's archive, the restart file, the record file, the last output after Stop, an
+// output that finds an archive move under way, file failures, and the end of a run.
+#include "model/UhVysledky.h"
+
+#include "EvalueModel.h"
+#include "model/UoOstrikList.h"
+#include "model/UoStroj.h"
+#include "model/UoTrysky.h"
+#include "model/UoValceList.h"
+#include "platform/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+using namespace zorvida_test;
+
+namespace {
+
+constexpr int NW = 4, NH = 3, NZ = 6;
+constexpr double Tisk = 20.0;
+
+// Records the calls of the results work in the order they came.
+class TNotify : public IKontiNotify {
+public:
+    void Vysledek() override { Zapis("V"); }
+    void KonecVypoctu() override { Zapis("K"); }
+    void ChybaVypoctu(const std::string& text) override { Zapis("E:" + text); }
+    void Ukonceno(TEndReason reason) override {
+        Zapis("U" + std::to_string(static_cast<int>(reason)));
+    }
+    std::vector<std::string> Volani() const {
+        std::lock_guard lock(mutex_);
+        return volani_;
+    }
+    int Pocet(const std::string& co) const {
+        const auto v = Volani();
+        return static_cast<int>(std::count(v.begin(), v.end(), co));
+    }
+
+private:
+    void Zapis(const std::string& s) {
+        std::lock_guard lock(mutex_);
+        volani_.push_back(s);
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::string> volani_;
+};
+
+std::string Cti(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int Radku(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class VysledkyTest : public ::testing::Test {
+protected:
+    VysledkyTest() : m(Kanal::Posledni + 1, "vysledky") {
+        m.Slab.nw = NW;
+        m.Slab.nh = NH;
+        m.Slab.nz = NZ;
+        m.Technology.Meltage = "500001";
+        m.Setting.OkrajNemenit = true; // the boundary recompute is the demo test's
+        m.Setting.RedeniTisku = 6;
+        m.Pole.Reset({NW, NH, NZ, m.Slab.dw, m.Slab.dh, m.Slab.dz, m.Slab.Height}, {}, 0);
+        PocetTisku = 0;
+        ZipBusy = false;
+    }
+    ~VysledkyTest() override {
+        PocetTisku = 0;
+        ZipBusy = false;
+    }
+
+    TVysledkySoubory Soubory() const {
+        return {(m.Slozka / "data").string(), (m.Slozka / "tmp").string(), "500001", false};
+    }
+    std::unique_ptr<TVysledky> Novy(const TVysledkySoubory& soubory) {
+        auto v = std::make_unique<TVysledky>(TVysledkyModel{m.Setting, m.Slab, stroj, m.Mould,
+                                                            m.Chlazeni, m.Technology, plan, valce,
+                                                            trysky, m.Material},
+                                             notify);
+        v->Priprav(m.Pole, m.Channels, okraj, soubory);
+        v->Start();
+        return v;
+    }
+    // Output n (1-based): every node at 1000 + n °C, H = 1000 * T; the source array is
+    // overwritten right after the hand-over, as the solver does with its next step.
+    void Vystup(TVysledky& v, int n, bool posledni = false) {
+        std::vector<double> T(NW * NH * NZ, 1000.0 + n), H(T.size(), 1000.0 * (1000.0 + n));
+        T[0] = 1500.0 + n; // node (0, 0, 0)
+        TOutputData d;
+        d.nw = NW;
+        d.nh = NH;
+        d.nz = NZ;
+        d.T = T;
+        d.H = H;
+        d.AktualniCas = n * Tisk;
+        d.Odlitadelka = n * Tisk / 60.0;
+        d.Posledni = posledni;
+        v.OnOutput(d);
+        std::fill(T.begin(), T.end(), -1.0);
+        std::fill(H.begin(), H.end(), -1.0);
+    }
+    void Konec(TVysledky& v, TEndReason r = TEndReason::Stop, const std::string& text = "") {
+        v.OnEnd(r, text);
+        v.Join();
+    }
+    fs::path Data(const std::string& name) const { return m.Slozka / "data" / name; }
+
+    TModel m;
+    TStroj stroj;
+    TOstrikPlan plan;
+    TValce valce;
+    TTrysky trysky;
+    TOkrajVypocet okraj;
+    TNotify notify;
+};
+
+TEST_F(VysledkyTest, ResultFilesAtTheSixthAndTwelfthOutputMovedIntoTheArchive) {
+    ZachytHlaseni hlaseni;
+    auto v = Novy(Soubory());
+    for (int n = 1; n <= 12; ++n)
+        Vystup(*v, n);
+    Konec(*v);
+
+    // Two files, numbered by the result counter, holding the field of outputs 6 and 12.
+    std::vector<std::string> names;
+    ASSERT_TRUE(ZipEntries(Data("500001.zip"), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"500001.1.DAT", "500001.2.DAT"}));
+    for (int f = 1; f <= 2; ++f) {
+        std::string text;
+        ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001." + std::to_string(f) + ".DAT", text));
+        const int n = 6 * f;
+        std::istringstream radky(text);
+        std::string kanaly, prubeh, pocty;
+        std::getline(radky, kanaly);
+        std::getline(radky, prubeh);
+        std::getline(radky, pocty);
+        EXPECT_EQ(pocty, "    4    3    6");
+        double delka = 0, cas = 0;
+        int cislo = 0;
+        std::istringstream(prubeh) >> delka >> cas >> cislo;
+        EXPECT_DOUBLE_EQ(cas, n * Tisk);
+        EXPECT_EQ(cislo, f);
+        // Node (0, 0, 0) is the first temperature of the first slice.
+        EXPECT_NE(
+            text.find("\n " + std::to_string(1500 + n) + ".0 " + std::to_string(1000 + n) + ".0"),
+            std::string::npos);
+        EXPECT_TRUE(
+            hlaseni.Obsahuje(110, "Zapsání výsledkového souboru " +
+                                      Data("500001." + std::to_string(f) + ".DAT").string()));
+    }
+    // Moved: no result file and no temporary archive is left in the data folder.
+    for (const auto& e : fs::directory_iterator(m.Slozka / "data")) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n == "500001.zip" || n == "500001.CSV") << n;
+    }
+    // Record file: header and one line per output.
+    EXPECT_EQ(Radku(Cti(Data("500001.CSV"))), 13);
+    // Restart file of output 12: counts, then H of node (0, 0, 0).
+    const std::string ebin = Cti(m.Slozka / "tmp" / "E.BIN");
+    ASSERT_EQ(ebin.size(), 12u + 8u * NW * NH * NZ);
+    double h0 = 0;
+    std::memcpy(&h0, ebin.data() + 12, 8);
+    EXPECT_DOUBLE_EQ(h0, 1000.0 * 1012.0);
+    EXPECT_EQ(m.Technology.Poradi, 2);
+    EXPECT_EQ(notify.Pocet("V"), 12);
+    EXPECT_EQ(notify.Volani().back(), "U0");
+    EXPECT_EQ(ZipBusy.load(), false);
+    const TVysledkyCasy c = v->Casy();
+    EXPECT_EQ(c.Vystupy, 12);
+    EXPECT_EQ(c.Soubory, 2);
+    EXPECT_GT(c.Bajty, ebin.size());
+}
+
+TEST_F(VysledkyTest, TheGuiTakesOverTheLatestEvaluatedField) {
+    auto v = Novy(Soubory());
+    Vystup(*v, 1);
+    Vystup(*v, 2);
+    Konec(*v);
+    TTemperatureFile pole;
+    TChannels kanaly;
+    for (int c = 0; c <= Kanal::Posledni; ++c)
+        kanaly.Add();
+    ASSERT_TRUE(v->Prevezmi(pole, kanaly));
+    EXPECT_DOUBLE_EQ(pole.GetT(0, 0, 0), 1502.0);
+    EXPECT_DOUBLE_EQ(pole.GetT(NW - 1, NH - 1, NZ - 1), 1002.0);
+    EXPECT_DOUBLE_EQ(pole.GetH(1, 1, 1), 1002000.0);
+    EXPECT_DOUBLE_EQ(pole.Tmax, 1502.0); // evaluated: the extremes of output 2
+    EXPECT_DOUBLE_EQ(pole.AktualniCas, 40.0);
+    // The channels of output 2: model time and cast length.
+    EXPECT_DOUBLE_EQ(kanaly.GetItem(Kanal::ModelovyCas).Aktualni(), 40.0);
+    EXPECT_DOUBLE_EQ(kanaly.GetItem(Kanal::OdlitaDelka).Aktualni(), 40.0 / 60.0);
+}
+
+TEST_F(VysledkyTest, LastOutputAfterStopCopiesTheFieldButNeitherEvaluatesNorNotifies) {
+    auto v = Novy(Soubory());
+    Vystup(*v, 1);
+    Vystup(*v, 2);
+    Vystup(*v, 3, true);
+    Konec(*v, TEndReason::Stop);
+
+    EXPECT_EQ(notify.Volani(), (std::vector<std::string>{"V", "V", "U0"}));
+    EXPECT_EQ(Radku(Cti(Data("500001.CSV"))), 3); // header and outputs 1, 2
+    const auto last = v->Posledni();
+    ASSERT_TRUE(last);
+    EXPECT_DOUBLE_EQ(last->Pole.GetT(0, 0, 0), 1503.0);
+    EXPECT_DOUBLE_EQ(last->Pole.Tmax, 1502.0); // the extremes stay those of output 2
+    EXPECT_EQ(v->Casy().Vyhodnocene, 2);
+    EXPECT_FALSE(v->Bezi());
+}
+
+TEST_F(VysledkyTest, AnOutputThatFindsAnArchiveMoveUnderWaySkipsItsFile) {
+    auto v = Novy(Soubory());
+    for (int n = 1; n <= 5; ++n)
+        Vystup(*v, n);
+    // Wait until output 5 is done, then hold the archive for output 6.
+    while (notify.Pocet("V") < 5)
+        std::this_thread::yield();
+    ZipBusy = true;
+    Vystup(*v, 6);
+    while (notify.Pocet("V") < 6)
+        std::this_thread::yield();
+    ZipBusy = false;
+    for (int n = 7; n <= 12; ++n)
+        Vystup(*v, n);
+    Konec(*v);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ZipEntries(Data("500001.zip"), names));
+    EXPECT_EQ(names, std::vector<std::string>{"500001.1.DAT"});
+    std::string text;
+    ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
+    EXPECT_NE(text.find("\n 1512.0 1012.0"), std::string::npos); // written at output 12
+}
+
+TEST_F(VysledkyTest, AFileFailureIsLoggedAndNotNotified) {
+    ZachytHlaseni hlaseni;
+    TVysledkySoubory s = Soubory();
+    s.AdrData = (m.Slozka / "no" / "such").string();
+    auto v = Novy(s);
+    Vystup(*v, 1);
+    Konec(*v);
+    EXPECT_TRUE(hlaseni.Obsahuje(888, "Chyba ve vlákně kopírování souboru"));
+    EXPECT_EQ(notify.Volani(), std::vector<std::string>{"U0"});
+}
+
+TEST_F(VysledkyTest, TheEndOfARunIsToldAfterItsResultsWork) {
+    struct Case {
+        TEndReason reason;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {TEndReason::Stacionarni, {"V", "K", "U1"}},
+        {TEndReason::Divergence, {"V", "E:diverguje", "U2"}},
+        {TEndReason::Chyba, {"V", "E:diverguje", "U3"}},
+    };
+    for (const Case& c : cases) {
+        TNotify n;
+        TVysledky v(TVysledkyModel{m.Setting, m.Slab, stroj, m.Mould, m.Chlazeni, m.Technology,
+                                   plan, valce, trysky, m.Material},
+                    n);
+        v.Priprav(m.Pole, m.Channels, okraj, Soubory());
+        v.Start();
+        Vystup(v, 1);
+        v.OnEnd(c.reason, "diverguje");
+        v.Join();
+        EXPECT_EQ(n.Volani(), c.calls);
+        EXPECT_FALSE(v.Bezi());
+    }
+}
+
+} // namespace
