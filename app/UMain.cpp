@@ -214,6 +214,7 @@ void FillGrafKontext(TGrafKontext& k, TDataGlobal& g) {
     const double prehrati = g.Technology.TCast - tLikvidus;
     k.Prehrati = std::isfinite(prehrati) && prehrati > 0 ? prehrati : 0.0;
     k.OdlitaDelka = g.Technology.OdlitaDelka;
+    k.OdlitaDelkaStart = g.Technology.OdlitaDelkaStart;
     k.Level = g.Technology.Level;
     k.Znacka = g.Material.Znacka();
     k.TSolidus = g.Material.StoredTSolidus();
@@ -236,6 +237,7 @@ void FillGrafKontext(TGrafKontext& k, TDataGlobal& g) {
     k.CurvePart = g.Stroj.CurvePart;
     k.StraightPart = g.Stroj.StraightPart;
     k.Delka = g.Stroj.GetDelka();
+    k.Sochor = g.Stroj.TypStroje == Tsochor;
     k.Hladina = g.Hladina();
 }
 
@@ -520,8 +522,11 @@ void TMain::RegisterModalForm(const QString& actionName, TFormFactory create) {
 void TMain::RegisterResultView(int kind, const QString& caption, TViewFactory create) {
     if (kind < 1 || kind > ResultKindCount || !create)
         return;
+    const bool known = viewKinds_.contains(kind);
     viewKinds_.insert(kind, TViewKind{caption, std::move(create)});
-    connectHandler(QString::fromLatin1(kKindActions[kind]), [this, kind] { OpenPanel(kind); });
+    // A kind registered again only changes its factory.
+    if (!known)
+        connectHandler(QString::fromLatin1(kKindActions[kind]), [this, kind] { OpenPanel(kind); });
 }
 
 void TMain::RegisterResultView(int kind, TViewFactory create) {

@@ -19,6 +19,7 @@ struct TGrafKontext {
     double Prehrati = 0.0;
     double OdlitaDelka = 0.0;
     double Level = 0.0;
+    double OdlitaDelkaStart = 0.0; // cast length when the run started (m)
 
     // Steel: grade number, solidus and liquidus (°C).
     int Znacka = 0;
@@ -39,7 +40,7 @@ struct TGrafKontext {
     std::array<double, PocetOkruhu> Prutoky{};
 
     // Machine: segment ends (mm from the top of the mould) and names, mould height, arc
-    // radius and the straight lengths (mm).
+    // radius and the straight lengths (mm); Sochor: a billet machine.
     std::array<double, PocetSegmentu> KotaEnd{};
     std::array<std::string, PocetSegmentu> NazevSegmentu;
     double CrystHeight = 0.0;
@@ -48,6 +49,7 @@ struct TGrafKontext {
     double CurvePart = 0.0;
     double StraightPart = 0.0;
     double Delka = 0.0;
+    bool Sochor = false;
 
     // Mould: the meniscus level as the mould checks it (mm).
     double Hladina = 0.0;

@@ -448,6 +448,8 @@ TEST(GrafKontext, FilledFromTheModelObjects) {
     for (int c = 0; c < TSekudarniChlazeni::PocetOkruhu; ++c)
         g.SekudarniChlazeni.Add();
     g.SekudarniChlazeni.GetItem(12).SetPrutok(75);
+    g.Technology.OdlitaDelkaStart = 3.5;
+    g.Stroj.TypStroje = Tsochor;
     TGrafKontext k;
     FillGrafKontext(k, g);
     EXPECT_EQ(k.Meltage, "H42");
@@ -458,6 +460,8 @@ TEST(GrafKontext, FilledFromTheModelObjects) {
     EXPECT_EQ(k.NazevSegmentu[3], "S4");
     EXPECT_DOUBLE_EQ(k.Prutoky[12], 75.0);
     EXPECT_DOUBLE_EQ(k.Delka, g.Stroj.GetDelka());
+    EXPECT_DOUBLE_EQ(k.OdlitaDelkaStart, 3.5);
+    EXPECT_TRUE(k.Sochor);
     // A casting temperature below the liquidus gives no superheat.
     g.Technology.TCast = 1500;
     FillGrafKontext(k, g);
