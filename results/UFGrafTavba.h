@@ -1,0 +1,105 @@
+// History of six chosen channels against time while a calculation runs or a result set
+// is stepped through. The chart has three bands, lower, middle and upper, each with a
+// value axis on the left and one on the right; slot n of the settings draws its channel
+// on the axis of its band and side. Every redraw appends one point per shown slot.
+#pragma once
+
+#include "results/UFGraf.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+class QLineEdit;
+class TChannels;
+class TSetting;
+
+constexpr int PocetSlotu = 6;
+
+// One slot of the chart as the settings and its channel define it.
+struct TSlotTavby {
+    int Slot = 0; // 1..6
+    int Kanal = 0;
+    bool Aktivni = false;
+    QString TitulOsy; // "name [unit]"
+    QColor Barva;
+    // Fixed axis range; none when the axis follows the data.
+    std::optional<std::pair<double, double>> Rozsah;
+};
+
+enum class TPasmo { Dolni, Stredni, Horni };
+// Band of a slot (1, 2 lower; 3, 4 middle; 5, 6 upper) and whether its axis is the left one.
+TPasmo PasmoSlotu(int slot);
+bool LevaOsaSlotu(int slot);
+
+std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels);
+
+// The point a slot adds: output time (channel 0's current value, a date-time) and the
+// channel's filtered value.
+struct TBodKanalu {
+    double Cas = 0.0;
+    double Hodnota = 0.0;
+};
+TBodKanalu BodKanalu(const TChannels& channels, int kanal);
+
+// Texts of the edit fields: time, cast length and the values of the six slots (shown or not).
+struct TTextyTavby {
+    QString Cas;
+    QString Delka;
+    std::array<QString, PocetSlotu> Hodnoty;
+};
+TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char decSep);
+
+class TFGrafTavba : public TFGraf {
+    Q_OBJECT
+public:
+    static constexpr int Druh = 11;
+
+    // The collaborators belong to the caller and outlive the view. Builds the chart and
+    // adds the first point of every shown slot; slot settings are read here only.
+    TFGrafTavba(const TGrafKontext& kontext, const TSetting& setting, const TChannels& channels,
+                QWidget* parent = nullptr);
+
+    // Appends one point to every shown slot and rewrites the edit fields.
+    void ReDraw() override;
+
+    QCPGraph* Series(int slot) const { return Serie[static_cast<std::size_t>(slot - 1)]; }
+    QCPAxis* OsaSlotu(int slot) const { return Osy[static_cast<std::size_t>(slot - 1)]; }
+    const TSlotTavby& Slot(int slot) const { return Sloty[static_cast<std::size_t>(slot - 1)]; }
+    QLineEdit* EditCas() const { return Edit1; }
+    QLineEdit* EditDelka() const { return EditDelkaOdlitku; }
+    QLineEdit* EditSlotu(int slot) const { return Edity[static_cast<std::size_t>(slot - 1)]; }
+
+    // Cursor of a band (lower: slot 1, middle: slot 3, upper: slot 5), on the time axis.
+    QCPItemLine* Kurzor(TPasmo pasmo) const { return Kurzory[static_cast<std::size_t>(pasmo)]; }
+    double PolohaKurzoru(TPasmo pasmo) const;
+    // Moves the cursor of a band to a time-axis key; the lower and middle cursors follow
+    // every move, the upper one only its own.
+    void PosunKurzor(TPasmo pasmo, double key);
+    // Sets cursors c1 and c2 to the position of the cursor that changed.
+    static void SyncCursors(QCPItemLine* changed, QCPItemLine* c1, QCPItemLine* c2);
+
+private:
+    const TSetting& Nastaveni;
+    const TChannels& Kanaly;
+    std::array<TSlotTavby, PocetSlotu> Sloty;
+    std::array<QCPAxisRect*, 3> Pasma{};
+    std::array<QCPGraph*, PocetSlotu> Serie{};
+    std::array<QCPAxis*, PocetSlotu> Osy{};
+    std::array<QCPItemLine*, 3> Kurzory{};
+    QLineEdit* Edit1;
+    QLineEdit* EditDelkaOdlitku;
+    std::array<QLineEdit*, PocetSlotu> Edity{};
+
+    void BuildBands();
+    void BuildSeries();
+    void BuildCursors();
+    void BuildEdits();
+    void AddPoints();
+    void Rescale();
+    void WriteEdits();
+    void MouseMove(QMouseEvent* event);
+};

@@ -1,0 +1,66 @@
+#include "results/UFKuzel.h"
+
+#include "model/UoFileT.h"
+#include "model/UoSetting.h"
+#include "model/UoSlab.h"
+#include "model/UoStroj.h"
+#include "results/UFRezy.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TFKuzel::TFKuzel(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
+                 const TStroj& stroj, const TSetting& setting, QWidget* parent)
+    : TFGraf(Druh, kontext, parent), Pole(field), Slab(slab), Stroj(stroj), Nastaveni(setting),
+      Image1(new QLabel(this)) {
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    Image1->setFixedSize(SirkaObrazu, VyskaObrazu);
+    Image1->setScaledContents(true);
+    Telo()->addWidget(Image1, 0, Qt::AlignLeft | Qt::AlignTop);
+    Ulozit = AddSavePictureButton([this] { return Obraz; });
+    ReDraw();
+}
+
+TKuzelVstup TFKuzel::Vstup() const {
+    TKuzelVstup in;
+    in.nw = Pole.nw;
+    in.nh = Pole.nh;
+    in.nz = Pole.nz;
+    in.dz = Slab.dz;
+    in.TL = Kontext().Tlikvidus;
+    in.TS = Kontext().TSolidus;
+    in.DelkaKrystalizatoru = Stroj.CrystHeight - Kontext().Level;
+    for (int n = 0; n < 19; ++n) {
+        in.KonceSegmentu[static_cast<std::size_t>(n)] = Stroj.GetKotaEnd(n + 1);
+        in.NazvySegmentu[static_cast<std::size_t>(n)] = Stroj.GetNazevSegmentu(n + 1);
+    }
+    in.PosledniRez = Pole.nz - 1;
+    in.MaxMetDelka = Nastaveni.MaxMetDelka;
+    for (int n = 1; n <= 6; ++n)
+        in.Rezy[static_cast<std::size_t>(n - 1)] = Nastaveni.GetZvypRez(n);
+    in.iw = 0; // the centre plane
+    in.ih = Slab.dh > 0 ? static_cast<int>(std::nearbyint(Slab.Height / 2 / Slab.dh)) : 0;
+    in.CrystHeight = Stroj.CrystHeight;
+    in.Radius = Stroj.Radius;
+    in.StraightPart = Stroj.StraightPart;
+    in.Burning = Stroj.Burning;
+    return in;
+}
+
+void TFKuzel::ReDraw() {
+    // Before any field exists the picture stays as it was (blank at first).
+    if (!PoleKZobrazeni(Pole)) {
+        if (Obraz.isNull()) {
+            Obraz = QImage(SirkaObrazu, VyskaObrazu, QImage::Format_RGB888);
+            Obraz.fill(Qt::white);
+            Image1->setPixmap(QPixmap::fromImage(Obraz));
+        }
+        return;
+    }
+    Obraz = DrawKuzel(Pole, Kontext(), Vstup(), QSize(SirkaObrazu, VyskaObrazu));
+    Image1->setPixmap(QPixmap::fromImage(Obraz));
+}

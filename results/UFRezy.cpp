@@ -1,0 +1,57 @@
+#include "results/UFRezy.h"
+
+#include "model/UoFileT.h"
+#include "model/UoSetting.h"
+#include "model/UoSlab.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize VelikostNavrhu(800, 600);
+
+} // namespace
+
+bool PoleKZobrazeni(const TTemperatureFile& field) {
+    return field.nz > 1 && field.PoleTeplot.Contains(1, 1, 1) && field.GetT(1, 1, 1) > 1000.0;
+}
+
+TFRezy::TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
+               const TSetting& setting, QWidget* parent)
+    : TFGraf(Druh, kontext, parent), Pole(field), Slab(slab), Nastaveni(setting),
+      Image1(new QLabel(this)) {
+    resize(VelikostNavrhu);
+    for (int n = 1; n <= 6; ++n)
+        Polohy[static_cast<std::size_t>(n - 1)] = setting.GetZvypRez(n);
+    Image1->setScaledContents(true);
+    Image1->setMinimumSize(1, 1);
+    Telo()->addWidget(Image1, 1);
+    Ulozit = AddSavePictureButton([this] { return Obraz; });
+    Kresli();
+}
+
+void TFRezy::ReDraw() {
+    if (Nastaveni.RezyYes)
+        Kresli();
+}
+
+void TFRezy::Kresli() {
+    if (!PoleKZobrazeni(Pole))
+        return; // no field yet: the previous picture stays
+    TRezyVstup in;
+    in.nw = Pole.nw;
+    in.nh = Pole.nh;
+    in.nz = Pole.nz;
+    in.dz = Slab.dz;
+    in.Rezy = Polohy;
+    in.Tmin = Pole.Tmin;
+    in.Tmax = Pole.Tmax;
+    in.TS = Kontext().TSolidus;
+    in.TL = Kontext().Tlikvidus;
+    // The picture takes the size of the image at each drawing, never below the page layout.
+    const QSize size = Image1->size().isValid() ? Image1->size() : VelikostNavrhu;
+    Obraz = DrawRezy(Pole, in, size);
+    Image1->setPixmap(QPixmap::fromImage(Obraz));
+}

@@ -1,0 +1,44 @@
+// Page of six strand cross-sections at the cut positions of the settings, kept from the
+// view's creation, with a button that saves the picture as JPEG.
+#pragma once
+
+#include "results/UFGraf.h"
+#include "results/UtRastr.h"
+
+class QLabel;
+class TSetting;
+class TSlab;
+class TTemperatureFile;
+
+// The cross-sections are drawn only for a field with more than one slice whose node
+// (1, 1, 1) is above 1000 °C, that is a computed or loaded field.
+bool PoleKZobrazeni(const TTemperatureFile& field);
+
+class TFRezy : public TFGraf {
+    Q_OBJECT
+public:
+    static constexpr int Druh = 8;
+
+    // The collaborators belong to the caller and outlive the view. Reads the cut
+    // positions and draws once, whatever RezyYes says.
+    TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
+           const TSetting& setting, QWidget* parent = nullptr);
+
+    // Draws again only when the settings' RezyYes is set.
+    void ReDraw() override;
+
+    const QImage& Picture() const { return Obraz; }
+    const std::array<double, 6>& Rezy() const { return Polohy; }
+    QPushButton* SaveButton() const { return Ulozit; }
+
+private:
+    const TTemperatureFile& Pole;
+    const TSlab& Slab;
+    const TSetting& Nastaveni;
+    std::array<double, 6> Polohy{};
+    QImage Obraz;
+    QLabel* Image1;
+    QPushButton* Ulozit;
+
+    void Kresli();
+};

@@ -1,0 +1,180 @@
+#include "results/UFGrafTavba.h"
+
+#include "tests/results/ChannelViewsSupport.h"
+#include "tests/results/ResultsTestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using restest::CasVystupu;
+using restest::FillKanaly;
+using restest::Hlaseni;
+using restest::TempDir;
+
+struct Tavba {
+    TempDir dir;
+    TChannels kanaly;
+    TSetting nastaveni = restest::Nastaveni(dir.path);
+    TGrafKontext k;
+    Tavba() { FillKanaly(kanaly); }
+};
+
+TEST(ChannelChartSlots, SlotsMapToTheirChannelsBandsAndSides) {
+    Tavba t;
+    t.nastaveni.SetKanal(4, 9);
+    t.nastaveni.SetAktivKanal(2, false);
+    const auto sloty = SlotyTavby(t.nastaveni, t.kanaly);
+    const int kanal[] = {3, 4, 5, 9, 7, 8};
+    for (int n = 1; n <= 6; ++n) {
+        const TSlotTavby& s = sloty[n - 1];
+        EXPECT_EQ(s.Slot, n);
+        EXPECT_EQ(s.Kanal, kanal[n - 1]);
+        EXPECT_EQ(s.Aktivni, n != 2);
+        const TChannel& c = t.kanaly.GetItem(kanal[n - 1]);
+        EXPECT_EQ(s.TitulOsy, QString::fromStdString(c.Nazev) + " [°C]");
+        EXPECT_EQ(s.Barva, QColor::fromRgb(BarvyKanalu[c.Barva]));
+    }
+    const TPasmo pasmo[] = {TPasmo::Dolni,   TPasmo::Dolni, TPasmo::Stredni,
+                            TPasmo::Stredni, TPasmo::Horni, TPasmo::Horni};
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(PasmoSlotu(n), pasmo[n - 1]);
+        EXPECT_EQ(LevaOsaSlotu(n), n % 2 == 1);
+    }
+}
+
+TEST(ChannelChartSlots, AxisIsFixedOnlyForAManualScaleWithARealRange) {
+    struct Pripad {
+        bool autoKanal;
+        double min, max;
+        bool fixed;
+    } pripady[] = {{false, 10, 20, true},
+                   {true, 10, 20, false},
+                   {false, 20, 20, false},
+                   {false, 30, 20, false}};
+    for (const Pripad& p : pripady) {
+        Tavba t;
+        t.nastaveni.SetAutoKanal(1, p.autoKanal);
+        t.kanaly.GetItem(3).Minimum = p.min;
+        t.kanaly.GetItem(3).Maximum = p.max;
+        const TSlotTavby s = SlotyTavby(t.nastaveni, t.kanaly)[0];
+        ASSERT_EQ(s.Rozsah.has_value(), p.fixed);
+        if (p.fixed) {
+            EXPECT_EQ(s.Rozsah->first, p.min);
+            EXPECT_EQ(s.Rozsah->second, p.max);
+        }
+    }
+}
+
+TEST(ChannelChartSlots, EditTextsCoverEverySlotAndTheCastLength) {
+    Tavba t;
+    t.nastaveni.SetAktivKanal(3, false);
+    const TTextyTavby texty = TextyTavby(t.nastaveni, t.kanaly, ',');
+    EXPECT_EQ(texty.Cas, QStringLiteral("14:30:15"));
+    EXPECT_EQ(texty.Delka, QStringLiteral("       102,1"));  // "%12.1f" of 102.125
+    EXPECT_EQ(texty.Hodnoty[0], QStringLiteral("  103,12")); // "%8.2f", ties to even
+    EXPECT_EQ(texty.Hodnoty[2], QStringLiteral("  105,12"));
+}
+
+TEST(ChannelChartView, EverySlotDrawsItsChannelOnItsAxis) {
+    Tavba t;
+    t.nastaveni.SetAktivKanal(5, false);
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    for (int n = 1; n <= 6; ++n) {
+        QCPGraph* g = view.Series(n);
+        EXPECT_EQ(g->valueAxis(), view.OsaSlotu(n));
+        EXPECT_EQ(g->valueAxis()->axisType(), n % 2 ? QCPAxis::atLeft : QCPAxis::atRight);
+        if (n == 5) {
+            EXPECT_FALSE(g->visible());
+            EXPECT_EQ(g->dataCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(g->dataCount(), 1) << n;
+        EXPECT_NEAR(g->data()->at(0)->key, TGraphEx::DateTimeKey(CasVystupu), 1e-3);
+        EXPECT_DOUBLE_EQ(g->data()->at(0)->value, 100.0 + n + 2 + 0.125);
+        EXPECT_EQ(g->pen().color(), QColor::fromRgb(BarvyKanalu[n + 2]));
+        EXPECT_EQ(view.OsaSlotu(n)->label(), QStringLiteral("Kanál %1 [°C]").arg(n + 2));
+        EXPECT_EQ(view.OsaSlotu(n)->range().lower, 0.0); // fixed to the channel's limits
+        EXPECT_EQ(view.OsaSlotu(n)->range().upper, 2000.0);
+    }
+    // Slots of one band share an axis rectangle; the three bands are distinct.
+    EXPECT_EQ(view.OsaSlotu(1)->axisRect(), view.OsaSlotu(2)->axisRect());
+    EXPECT_EQ(view.OsaSlotu(3)->axisRect(), view.OsaSlotu(4)->axisRect());
+    EXPECT_NE(view.OsaSlotu(1)->axisRect(), view.OsaSlotu(3)->axisRect());
+    EXPECT_NE(view.OsaSlotu(3)->axisRect(), view.OsaSlotu(5)->axisRect());
+    EXPECT_EQ(view.Series(1)->keyAxis()->label(), QStringLiteral("Čas [h:m:s]"));
+    EXPECT_FALSE(view.OsaSlotu(2)->grid()->visible());
+}
+
+TEST(ChannelChartView, RedrawAppendsInTimeOrderAndKeepsRepeatedTimes) {
+    Tavba t;
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    const double krok = 1.0 / 1440.0; // one minute
+    const double casy[] = {CasVystupu + 2 * krok, CasVystupu + krok, CasVystupu + krok};
+    for (double cas : casy) {
+        t.kanaly.GetItem(0).SetFiltrovany(cas);
+        t.kanaly.GetItem(3).SetFiltrovany(cas == casy[0] ? 500.0 : 400.0);
+        view.ReDraw();
+    }
+    QCPGraph* g = view.Series(1);
+    ASSERT_EQ(g->dataCount(), 4);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LE(g->data()->at(i - 1)->key, g->data()->at(i)->key);
+    EXPECT_DOUBLE_EQ(g->data()->at(3)->value, 500.0); // the latest time is last
+    EXPECT_DOUBLE_EQ(g->data()->at(1)->key, g->data()->at(2)->key);
+}
+
+TEST(ChannelChartView, NoShownSlotLeavesAnEmptyChartButFillsTheEdits) {
+    Tavba t;
+    for (int n = 1; n <= 6; ++n)
+        t.nastaveni.SetAktivKanal(n, false);
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    view.ReDraw();
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(view.Series(n)->dataCount(), 0);
+        EXPECT_FALSE(view.EditSlotu(n)->text().isEmpty());
+    }
+    EXPECT_EQ(view.EditCas()->text(), QStringLiteral("14:30:15"));
+    EXPECT_EQ(view.EditDelka()->text(), QStringLiteral("       102,1"));
+    EXPECT_EQ(view.EditSlotu(6)->text(), QStringLiteral("  108,12"));
+}
+
+TEST(ChannelChartView, AutomaticAxisFollowsTheData) {
+    Tavba t;
+    t.kanaly.GetItem(3).Maximum = 0; // equal limits: automatic even with a manual scale
+    t.kanaly.GetItem(3).SetFiltrovany(-5000.0);
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    EXPECT_FALSE(view.Slot(1).Rozsah.has_value());
+    EXPECT_LE(view.OsaSlotu(1)->range().lower, -5000.0);
+    EXPECT_GE(view.OsaSlotu(1)->range().upper, -5000.0);
+}
+
+TEST(ChannelChartView, CursorsOfTheLowerBandsFollowEveryCursor) {
+    Tavba t;
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    view.PosunKurzor(TPasmo::Horni, 100.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Horni), 100.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Dolni), 100.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Stredni), 100.0);
+    view.PosunKurzor(TPasmo::Stredni, 200.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Dolni), 200.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Horni), 100.0); // never moved by the others
+    view.PosunKurzor(TPasmo::Dolni, 300.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Stredni), 300.0);
+    EXPECT_EQ(view.PolohaKurzoru(TPasmo::Horni), 100.0);
+}
+
+TEST(ChannelChartView, OkLogsItsMessage) {
+    Tavba t;
+    Hlaseni log;
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    EXPECT_TRUE(log.list.empty());
+    view.OkButton()->click();
+    ASSERT_EQ(log.list.size(), 1u);
+    EXPECT_EQ(log.list[0], std::make_pair(223, std::string("Zavření panelu grafu")));
+}
+
+} // namespace
