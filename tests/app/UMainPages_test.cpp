@@ -467,3 +467,23 @@ TEST(GrafKontext, FilledFromTheModelObjects) {
     FillGrafKontext(k, g);
     EXPECT_DOUBLE_EQ(k.Prehrati, 0.0);
 }
+
+#include "app/UResultViews.h"
+
+TEST_F(MainPagesTest, TheProgramsOwnViewsOpenOnTheirPagesAndCloseByTheirOk) {
+    RegisterResultViews(*main, *global);
+    apptest::MessageCapture capture;
+    main->Action("AGrafTeplo")->trigger();
+    ASSERT_EQ(kinds(), (std::vector<int>{9}));
+    QTabWidget* right = main->RightPager();
+    EXPECT_EQ(right->tabText(1), "Odvedené teplo");
+    EXPECT_TRUE(capture.Has(321, "Otevřen panel odvedeného tepla"));
+    auto* heat = qobject_cast<TFGraf*>(main->Panels()[0].Page);
+    ASSERT_NE(heat, nullptr);
+    QPointer<QWidget> guard(heat);
+    heat->OkButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(main->Panels().empty());
+    EXPECT_EQ(right->count(), 1);
+}
