@@ -17,8 +17,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -145,9 +145,9 @@ const TBarDef kMenus[] = {
 // Actions that reload or reallocate the shared model objects: disabled while a
 // calculation runs, whose threads write the same objects.
 const char* const kBlockedWhileRunning[] = {
-    "Aopen",   "ANactiTavbu", "APrepocet", "APrvni",       "APredchozi",   "Adalsi",
-    "APosledni", "ARun",      "ABrama",    "AKrystalizator", "ASekundarni", "AMaterial",
-    "ATechnologie"};
+    "Aopen",       "ANactiTavbu", "APrepocet",   "APrvni", "APredchozi",
+    "Adalsi",      "APosledni",   "ARun",        "ABrama", "AKrystalizator",
+    "ASekundarni", "AMaterial",   "ATechnologie"};
 // Actions that work only on a loaded result set with files.
 const char* const kStepping[] = {"APrvni", "APredchozi", "Adalsi", "APosledni", "ARun"};
 
@@ -225,8 +225,9 @@ void FillGrafKontext(TGrafKontext& k, TDataGlobal& g) {
     k.MetalurgickaDelka = g.TemperatureFile.MetalurgickaDelka;
     k.MetalurgickyPool = g.TemperatureFile.MetalurgickyPool;
     for (int c = 0; c < TGrafKontext::PocetOkruhu; ++c)
-        k.Prutoky[static_cast<std::size_t>(c)] =
-            c < g.SekudarniChlazeni.OkruhuVSeznamu() ? g.SekudarniChlazeni.GetItem(c).GetPrutok() : 0.0;
+        k.Prutoky[static_cast<std::size_t>(c)] = c < g.SekudarniChlazeni.OkruhuVSeznamu()
+                                                     ? g.SekudarniChlazeni.GetItem(c).GetPrutok()
+                                                     : 0.0;
     for (int i = 0; i < TGrafKontext::PocetSegmentu; ++i) {
         k.KotaEnd[static_cast<std::size_t>(i)] = g.Stroj.GetKotaEnd(i);
         k.NazevSegmentu[static_cast<std::size_t>(i)] = g.Stroj.GetNazevSegmentu(i);
@@ -420,7 +421,8 @@ void TMain::createStatusBar() {
 void TMain::createTimers() {
     TimerAnimace_ = new QTimer(this);
     TimerAnimace_->setInterval(5000);
-    connect(TimerAnimace_, &QTimer::timeout, this, [this] { RunGuarded([this] { AnimaceTick(); }); });
+    connect(TimerAnimace_, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { AnimaceTick(); }); });
     TimerAktualizace_ = new QTimer(this);
     TimerAktualizace_->setInterval(5000);
     tmrCPU_ = new QTimer(this);
@@ -609,9 +611,8 @@ void TMain::redraw(const std::vector<TPanelList>& panels) {
     FillGrafKontext(Kontext_, global_);
     for (const TPanelList& panel : panels) {
         // A view closed by an earlier redraw is not touched.
-        const bool open = std::any_of(Panels_.begin(), Panels_.end(), [&](const TPanelList& p) {
-            return p.Page == panel.Page;
-        });
+        const bool open = std::any_of(Panels_.begin(), Panels_.end(),
+                                      [&](const TPanelList& p) { return p.Page == panel.Page; });
         if (open)
             panel.View->ReDraw();
     }
@@ -654,7 +655,8 @@ void TMain::OpenResultFile(const std::string& name) {
         return;
     }
     if (pripona != ".DAT") {
-        LogHlaseni(KodNacteni, "Soubor " + name + " není výsledkový soubor (*.DAT) ani archiv (*.ZIP)");
+        LogHlaseni(KodNacteni,
+                   "Soubor " + name + " není výsledkový soubor (*.DAT) ani archiv (*.ZIP)");
         return;
     }
     ResultSet_.FileSetLoaded = false;
@@ -672,9 +674,8 @@ bool TMain::nactiVysledek(const std::string& name) {
     SouborVysledku = name;
     TTemperatureFile& pole = global_.TemperatureFile;
     pole.FileName = name;
-    const bool nacteno = pole.LoadFromFile(global_.EvalueModel(), [this] {
-        global_.OkrajVypocet.Compute(global_.OkrajVstupy());
-    });
+    const bool nacteno = pole.LoadFromFile(
+        global_.EvalueModel(), [this] { global_.OkrajVypocet.Compute(global_.OkrajVstupy()); });
     // The data module's mapping also reloads the grade from the model database.
     if (nacteno)
         global_.Evalue.ChannelsToModel();
@@ -687,7 +688,8 @@ void TMain::ukazInfo() {
         return;
     const std::array<std::string, 9> info = InfoProhlizeni(global_, SouborVysledku);
     for (int i = 0; i < TFProhlizeni::InfoFieldCount && i < 9; ++i)
-        prohlizeni_->InfoField(i)->setText(QString::fromStdString(info[static_cast<std::size_t>(i)]));
+        prohlizeni_->InfoField(i)->setText(
+            QString::fromStdString(info[static_cast<std::size_t>(i)]));
 }
 
 void TMain::SetResultSet(TResultSet set) {
@@ -770,12 +772,12 @@ void TMain::updateActionStates() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         const QString& name = it.key();
         bool enabled = handled_.contains(name);
-        if (calculationRunning_ && contains(std::begin(kBlockedWhileRunning),
-                                            std::end(kBlockedWhileRunning), name))
+        if (calculationRunning_ &&
+            contains(std::begin(kBlockedWhileRunning), std::end(kBlockedWhileRunning), name))
             enabled = false;
         // A running animation can always be stopped.
-        const bool animating = name == QLatin1String("ARun") && TimerAnimace_ &&
-                               TimerAnimace_->isActive();
+        const bool animating =
+            name == QLatin1String("ARun") && TimerAnimace_ && TimerAnimace_->isActive();
         if (contains(std::begin(kStepping), std::end(kStepping), name) && !ResultSet_.CanStep() &&
             !animating)
             enabled = false;

@@ -49,18 +49,20 @@
 void RegisterResultViews([[maybe_unused]] TMain& main, [[maybe_unused]] TDataGlobal& g) {
     [[maybe_unused]] const TGrafKontext& k = main.GrafKontext();
 #ifdef ZORVIDA_VIEW_1
-    main.RegisterResultView(1, [&](QWidget* p) { return new TFKrivky(g.TemperatureFile, g.Slab, k, p); });
+    main.RegisterResultView(
+        1, [&](QWidget* p) { return new TFKrivky(g.TemperatureFile, g.Slab, k, p); });
 #endif
 #ifdef ZORVIDA_VIEW_4
-    main.RegisterResultView(4, [&](QWidget* p) { return new TFProfil(g.TemperatureFile, g.Slab, k, p); });
+    main.RegisterResultView(
+        4, [&](QWidget* p) { return new TFProfil(g.TemperatureFile, g.Slab, k, p); });
 #endif
 #ifdef ZORVIDA_VIEW_5
-    main.RegisterResultView(5, [&](QWidget* p) { return new TFGrafML(g.TemperatureFile, g.Slab, k, p); });
+    main.RegisterResultView(
+        5, [&](QWidget* p) { return new TFGrafML(g.TemperatureFile, g.Slab, k, p); });
 #endif
 #ifdef ZORVIDA_VIEW_6
-    main.RegisterResultView(6, [&](QWidget* p) {
-        return new TFGrafInterval(g.TemperatureFile, g.Slab, k, p);
-    });
+    main.RegisterResultView(
+        6, [&](QWidget* p) { return new TFGrafInterval(g.TemperatureFile, g.Slab, k, p); });
 #endif
 #ifdef ZORVIDA_VIEW_7
     main.RegisterResultView(7, [&](QWidget* p) {
@@ -68,20 +70,23 @@ void RegisterResultViews([[maybe_unused]] TMain& main, [[maybe_unused]] TDataGlo
     });
 #endif
 #ifdef ZORVIDA_VIEW_8
-    main.RegisterResultView(8, [&](QWidget* p) { return new TFRezy(k, g.TemperatureFile, g.Slab, g.Setting, p); });
+    main.RegisterResultView(
+        8, [&](QWidget* p) { return new TFRezy(k, g.TemperatureFile, g.Slab, g.Setting, p); });
 #endif
 #ifdef ZORVIDA_VIEW_9
-    main.RegisterResultView(9, [&](QWidget* p) { return new TFGrafU(k, g.TemperatureFile, g.Slab, g.Stroj, p); });
+    main.RegisterResultView(
+        9, [&](QWidget* p) { return new TFGrafU(k, g.TemperatureFile, g.Slab, g.Stroj, p); });
 #endif
 #ifdef ZORVIDA_VIEW_10
-    main.RegisterResultView(10, [&](QWidget* p) { return new TFTabulka(k, g.Channels, g.Setting, p); });
+    main.RegisterResultView(10,
+                            [&](QWidget* p) { return new TFTabulka(k, g.Channels, g.Setting, p); });
 #endif
 #ifdef ZORVIDA_VIEW_11
-    main.RegisterResultView(11, [&](QWidget* p) { return new TFGrafTavba(k, g.Setting, g.Channels, p); });
+    main.RegisterResultView(
+        11, [&](QWidget* p) { return new TFGrafTavba(k, g.Setting, g.Channels, p); });
 #endif
 #ifdef ZORVIDA_VIEW_12
-    main.RegisterResultView(12, [&](QWidget* p) {
-        return new TFKrivky2(g.TemperatureFile, g.Slab, g.Setting, k, p);
-    });
+    main.RegisterResultView(
+        12, [&](QWidget* p) { return new TFKrivky2(g.TemperatureFile, g.Slab, g.Setting, k, p); });
 #endif
 }

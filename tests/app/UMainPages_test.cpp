@@ -81,7 +81,8 @@ protected:
     }
     void registerView(int kind) {
         main->RegisterResultView(kind, [this, kind](QWidget* parent) {
-            return new TFakeGraf(kind, main->GrafKontext(), global->TemperatureFile, redraws, parent);
+            return new TFakeGraf(kind, main->GrafKontext(), global->TemperatureFile, redraws,
+                                 parent);
         });
     }
     std::vector<int> kinds() const {
@@ -202,9 +203,8 @@ TEST_F(MainPagesTest, ACloseForAKindWithNoPageChangesNothing) {
 
 TEST_F(MainPagesTest, AViewThatFailsDuringCreationLeavesNoPage) {
     main->OpenPanel(4);
-    main->RegisterResultView(6, [this](QWidget* parent) {
-        return new TFailingGraf(main->GrafKontext(), parent);
-    });
+    main->RegisterResultView(
+        6, [this](QWidget* parent) { return new TFailingGraf(main->GrafKontext(), parent); });
     apptest::MessageCapture capture;
     main->Action("ACasTuhnuti")->trigger();
     EXPECT_TRUE(capture.Has(999, "Vyjímka aplikace: pohled selhal"));
@@ -378,7 +378,8 @@ TEST_F(MainPagesTest, AnArchiveIsNeverReadAsAResultFile) {
     const int nzBefore = global->TemperatureFile.nz;
     apptest::MessageCapture capture;
     main->OpenResultFile(disguised.string());
-    EXPECT_TRUE(capture.Has(1161, "Soubor " + disguised.string() + " je archiv, ne výsledkový soubor"));
+    EXPECT_TRUE(
+        capture.Has(1161, "Soubor " + disguised.string() + " je archiv, ne výsledkový soubor"));
     main->OpenResultFile(nested.string());
     const std::string member = (fs::path(global->Setting.AdrTmp) / "N.1.DAT").string();
     EXPECT_TRUE(capture.Has(1161, "Soubor " + member + " je archiv, ne výsledkový soubor"));

@@ -26,12 +26,10 @@ TResultSet Sada(int n, int index, bool loaded = true) {
 
 TEST(ResultSetNames, OutputNumberOfASetFile) {
     const TCisloCase cases[] = {
-        {"H123.1.DAT", 1},      {"H123.2.dat", 2},       {"h123.999.Dat", 999},
-        {"H123.1000.DAT", 0},   {"H123.0.DAT", 0},       {"H123.07.DAT", 0},
-        {"H123..DAT", 0},       {"H123.1.CSV", 0},       {"H124.1.DAT", 0},
-        {"H1234.1.DAT", 0},     {"sub/H123.2.DAT", 0},   {"../H123.1.DAT", 0},
-        {"H123.1.DAT/", 0},     {"H123.-1.DAT", 0},      {"H123.1x.DAT", 0},
-        {"H123.1.DAT.bak", 0},
+        {"H123.1.DAT", 1},  {"H123.2.dat", 2},  {"h123.999.Dat", 999}, {"H123.1000.DAT", 0},
+        {"H123.0.DAT", 0},  {"H123.07.DAT", 0}, {"H123..DAT", 0},      {"H123.1.CSV", 0},
+        {"H124.1.DAT", 0},  {"H1234.1.DAT", 0}, {"sub/H123.2.DAT", 0}, {"../H123.1.DAT", 0},
+        {"H123.1.DAT/", 0}, {"H123.-1.DAT", 0}, {"H123.1x.DAT", 0},    {"H123.1.DAT.bak", 0},
     };
     for (const TCisloCase& c : cases)
         EXPECT_EQ(CisloVysledkuSady(c.Name, "H123"), c.Cislo) << c.Name;
@@ -100,9 +98,9 @@ TEST(ResultSetUnpack, OnlyTheHeatsNumberedFilesWithoutFoldersInNumberOrder) {
                                             {"H999.6.DAT", "jina tavba"}}));
     apptest::MessageCapture capture;
     const std::vector<std::string> set = RozbalSadu(archive, tmp);
-    EXPECT_EQ(set, (std::vector<std::string>{(tmp / "H123.1.DAT").string(),
-                                             (tmp / "H123.2.dat").string(),
-                                             (tmp / "H123.5.DAT").string()}));
+    EXPECT_EQ(
+        set, (std::vector<std::string>{(tmp / "H123.1.DAT").string(), (tmp / "H123.2.dat").string(),
+                                       (tmp / "H123.5.DAT").string()}));
     EXPECT_EQ(apptest::ReadText(tmp / "H123.5.DAT"), "pet");
     EXPECT_TRUE(capture.Has(677, "Vybaleno: 3"));
     EXPECT_TRUE(capture.Has(677, "Vynechán soubor archivu: ../H123.3.DAT"));

@@ -44,12 +44,13 @@ protected:
 } // namespace
 
 TEST_F(ZipReaderTest, ListsMembersInArchiveOrderAndReadsThem) {
-    ASSERT_TRUE(ziptest::WriteZip(archive, {{"H123.2.DAT", "dva"}, {"H123.1.DAT", "jedna"},
-                                            {"sub/H123.3.DAT", "tri"}}));
+    ASSERT_TRUE(ziptest::WriteZip(
+        archive, {{"H123.2.DAT", "dva"}, {"H123.1.DAT", "jedna"}, {"sub/H123.3.DAT", "tri"}}));
     TZipReader zip;
     std::string error;
     ASSERT_TRUE(zip.Open(archive, &error)) << error;
-    EXPECT_EQ(zip.Members(), (std::vector<std::string>{"H123.2.DAT", "H123.1.DAT", "sub/H123.3.DAT"}));
+    EXPECT_EQ(zip.Members(),
+              (std::vector<std::string>{"H123.2.DAT", "H123.1.DAT", "sub/H123.3.DAT"}));
     std::string content;
     ASSERT_TRUE(zip.Read("H123.1.DAT", content, &error)) << error;
     EXPECT_EQ(content, "jedna");
