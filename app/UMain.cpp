@@ -8,6 +8,7 @@
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 #include "platform/ProcessorLoad.h"
+#include "platform/ZipReader.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -33,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -138,6 +142,38 @@ const TBarDef kMenus[] = {
     {"&Nápověda", {"Anapoveda", "Aabout"}},
 };
 
+// Actions that reload or reallocate the shared model objects: disabled while a
+// calculation runs, whose threads write the same objects.
+const char* const kBlockedWhileRunning[] = {
+    "Aopen",       "ANactiTavbu", "APrepocet",   "APrvni", "APredchozi",
+    "Adalsi",      "APosledni",   "ARun",        "ABrama", "AKrystalizator",
+    "ASekundarni", "AMaterial",   "ATechnologie"};
+// Actions that work only on a loaded result set with files.
+const char* const kStepping[] = {"APrvni", "APredchozi", "Adalsi", "APosledni", "ARun"};
+
+bool contains(const char* const* first, const char* const* last, const QString& name) {
+    return std::any_of(first, last, [&](const char* n) { return name == QLatin1String(n); });
+}
+
+// Message codes of opening result files.
+constexpr int KodNacteni = 1161;
+
+std::string upper(std::string text) {
+    for (char& ch : text)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// The output number of a result file "<heat>.<n>.DAT", or 0.
+int cisloVystupu(const std::string& soubor) {
+    const std::filesystem::path name = std::filesystem::path(soubor).filename();
+    const std::string stem = name.stem().string(); // "<heat>.<n>"
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos)
+        return 0;
+    return CisloVysledkuSady(name.string(), std::string_view(stem).substr(0, dot));
+}
+
 // Status panel widths in pixels; panel 2 is the processor-load gauge.
 const int kStatusWidths[5] = {500, 100, 130, 150, 66};
 
@@ -166,6 +202,62 @@ QString FormatStepCounter(int steps) {
     if (steps < 0)
         return QStringLiteral("-%1").arg(-static_cast<qint64>(steps), 7, 10, QLatin1Char('0'));
     return QStringLiteral("%1").arg(steps, 7, 10, QLatin1Char('0'));
+}
+
+void FillGrafKontext(TGrafKontext& k, TDataGlobal& g) {
+    k.DecSep = g.Setting.DecSepChar();
+    k.Meltage = g.Technology.Meltage;
+    k.CastSpeed = g.Technology.CastSpeed;
+    // The superheat as the technology computes it, without its complaint about a
+    // non-positive value at every redraw.
+    const double tLikvidus = g.Material.StoredTlikvidus();
+    const double prehrati = g.Technology.TCast - tLikvidus;
+    k.Prehrati = std::isfinite(prehrati) && prehrati > 0 ? prehrati : 0.0;
+    k.OdlitaDelka = g.Technology.OdlitaDelka;
+    k.OdlitaDelkaStart = g.Technology.OdlitaDelkaStart;
+    k.Level = g.Technology.Level;
+    k.Znacka = g.Material.Znacka();
+    k.TSolidus = g.Material.StoredTSolidus();
+    k.Tlikvidus = tLikvidus;
+    k.Width = g.Slab.Width;
+    k.Height = g.Slab.Height;
+    k.Odlitadelka = g.TemperatureFile.Odlitadelka();
+    k.MetalurgickaDelka = g.TemperatureFile.MetalurgickaDelka;
+    k.MetalurgickyPool = g.TemperatureFile.MetalurgickyPool;
+    for (int c = 0; c < TGrafKontext::PocetOkruhu; ++c)
+        k.Prutoky[static_cast<std::size_t>(c)] = c < g.SekudarniChlazeni.OkruhuVSeznamu()
+                                                     ? g.SekudarniChlazeni.GetItem(c).GetPrutok()
+                                                     : 0.0;
+    for (int i = 0; i < TGrafKontext::PocetSegmentu; ++i) {
+        k.KotaEnd[static_cast<std::size_t>(i)] = g.Stroj.GetKotaEnd(i);
+        k.NazevSegmentu[static_cast<std::size_t>(i)] = g.Stroj.GetNazevSegmentu(i);
+    }
+    k.CrystHeight = g.Stroj.CrystHeight;
+    k.Radius = g.Stroj.Radius;
+    k.UppCrystPart = g.Stroj.UppCrystPart;
+    k.CurvePart = g.Stroj.CurvePart;
+    k.StraightPart = g.Stroj.StraightPart;
+    k.Delka = g.Stroj.GetDelka();
+    k.Sochor = g.Stroj.TypStroje == Tsochor;
+    k.Hladina = g.Hladina();
+}
+
+std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& soubor) {
+    const char sep = g.Setting.DecSepChar();
+    const TChannels& kanaly = g.Channels;
+    const double doba = kanaly.IsValidIndex(Kanal::ModelovyCas)
+                            ? kanaly.GetItem(Kanal::ModelovyCas).Filtrovany()
+                            : 0.0;
+    const int cislo = cisloVystupu(soubor);
+    return {g.Technology.Meltage,
+            g.Material.Nazev(),
+            FormatFixed(g.Technology.OdlitaDelka, 0, 2, sep),
+            FormatFixed(doba, 0, 1, sep),
+            cislo > 0 ? std::to_string(cislo) : std::string(),
+            FormatFixed(g.Technology.TCast, 0, 1, sep),
+            FormatFixed(g.Technology.CastSpeed, 0, 2, sep),
+            FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep),
+            FormatFixed(g.TemperatureFile.Tmax, 0, 1, sep)};
 }
 
 TMain::TMain(TDataGlobal& global, QWidget* parent) : QMainWindow(parent), global_(global) {
@@ -219,11 +311,19 @@ void TMain::createActions() {
     connectHandler(QStringLiteral("Anew"), [this] { NactiCSV(); });
     connectHandler(QStringLiteral("AUlozINI"), [this] { UlozINI(); });
     connectHandler(QStringLiteral("AFHlaseni"), [this] { ShowMessageList(); });
+    connectHandler(QStringLiteral("Aopen"), [this] { OpenResultFile(); });
+    connectHandler(QStringLiteral("APrvni"), [this] { Prvni(); });
+    connectHandler(QStringLiteral("APredchozi"), [this] { Predchozi(); });
+    connectHandler(QStringLiteral("Adalsi"), [this] { Dalsi(); });
+    connectHandler(QStringLiteral("APosledni"), [this] { Posledni(); });
+    connectHandler(QStringLiteral("ARun"), [this] { Animace(); });
+    connectHandler(QStringLiteral("APrepocet"), [this] { Prepocet(); });
 }
 
 void TMain::connectHandler(const QString& name, std::function<void()> handler) {
     QAction* action = actions_.value(name);
-    action->setEnabled(true);
+    handled_.insert(name);
+    updateActionStates();
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
@@ -321,6 +421,8 @@ void TMain::createStatusBar() {
 void TMain::createTimers() {
     TimerAnimace_ = new QTimer(this);
     TimerAnimace_->setInterval(5000);
+    connect(TimerAnimace_, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { AnimaceTick(); }); });
     TimerAktualizace_ = new QTimer(this);
     TimerAktualizace_->setInterval(5000);
     tmrCPU_ = new QTimer(this);
@@ -420,10 +522,17 @@ void TMain::RegisterModalForm(const QString& actionName, TFormFactory create) {
 }
 
 void TMain::RegisterResultView(int kind, const QString& caption, TViewFactory create) {
-    if (kind < 1 || kind > ResultKindCount)
+    if (kind < 1 || kind > ResultKindCount || !create)
         return;
+    const bool known = viewKinds_.contains(kind);
     viewKinds_.insert(kind, TViewKind{caption, std::move(create)});
-    connectHandler(QString::fromLatin1(kKindActions[kind]), [this, kind] { OpenPanel(kind); });
+    // A kind registered again only changes its factory.
+    if (!known)
+        connectHandler(QString::fromLatin1(kKindActions[kind]), [this, kind] { OpenPanel(kind); });
+}
+
+void TMain::RegisterResultView(int kind, TViewFactory create) {
+    RegisterResultView(kind, QString(), std::move(create));
 }
 
 void TMain::OpenPanel(int kind) {
@@ -435,15 +544,41 @@ void TMain::OpenPanel(int kind) {
     auto found = viewKinds_.find(kind);
     if (found == viewKinds_.end())
         return;
-    QWidget* page = found->Create(rightPager_);
-    auto* view = dynamic_cast<IResultView*>(page);
-    if (!page || !view) {
-        delete page;
+    // Copied: registering a kind again while its view is being created must not pull the
+    // factory away from under the call.
+    const TViewKind viewKind = *found;
+    openResultView(kind, viewKind.Create, viewKind.Caption);
+}
+
+void TMain::openResultView(int kind, const TViewFactory& create, const QString& caption) {
+    // The view draws itself once when created, from the model as it is now.
+    FillGrafKontext(Kontext_, global_);
+    // A view whose constructor throws has freed itself; the exception goes on to the
+    // application's handler and no page or entry is left behind.
+    std::unique_ptr<QWidget> page(create(rightPager_));
+    auto* view = dynamic_cast<IResultView*>(page.get());
+    if (!view)
         return;
-    }
-    Panels_.push_back(TPanelList{kind, page, view});
-    rightPager_->setCurrentIndex(rightPager_->addTab(page, found->Caption));
+    const QString title = page->windowTitle().isEmpty() ? caption : page->windowTitle();
+    watchViewClose(page.get(), kind);
+    QWidget* widget = page.release();
+    Panels_.push_back(TPanelList{kind, widget, view});
+    rightPager_->setCurrentIndex(rightPager_->addTab(widget, title));
+    widget->show();
     LastKind_ = kind;
+}
+
+void TMain::watchViewClose(QWidget* view, int kind) {
+    auto* graf = qobject_cast<TFGraf*>(view);
+    if (!graf)
+        return;
+    // Queued: the view is freed after its OK handler has returned. A request that
+    // arrives after the page is gone finds nothing to close.
+    QPointer<QWidget> guard(view);
+    graf->ConnectZavriPanel(this, [this, guard, kind](int) {
+        if (guard)
+            RunGuarded([this, kind] { ClosePanel(kind); });
+    });
 }
 
 void TMain::ClosePanel(int kind) {
@@ -472,11 +607,182 @@ void TMain::onRightPagerClose(int index) {
         }
 }
 
+void TMain::redraw(const std::vector<TPanelList>& panels) {
+    FillGrafKontext(Kontext_, global_);
+    for (const TPanelList& panel : panels) {
+        // A view closed by an earlier redraw is not touched.
+        const bool open = std::any_of(Panels_.begin(), Panels_.end(),
+                                      [&](const TPanelList& p) { return p.Page == panel.Page; });
+        if (open)
+            panel.View->ReDraw();
+    }
+}
+
 void TMain::RefreshViews() {
-    // A view may not close others while redrawing; the list is copied for safety anyway.
-    std::vector<TPanelList> panels = Panels_;
-    for (const TPanelList& panel : panels)
-        panel.View->ReDraw();
+    redraw(Panels_);
+}
+
+void TMain::RefreshLastView() {
+    for (const TPanelList& panel : Panels_)
+        if (panel.Kind == LastKind_) {
+            redraw({panel});
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- result files
+
+void TMain::OpenResultFile() {
+    const QString name = AskOpenFileName(QString::fromStdString(global_.Setting.AdrData),
+                                         QStringLiteral("DAT (*.dat *.DAT);;ZIP (*.zip *.ZIP)"));
+    if (!name.isEmpty())
+        OpenResultFile(name.toStdString());
+}
+
+void TMain::OpenResultFile(const std::string& name) {
+    if (calculationRunning_)
+        return;
+    const std::string pripona = upper(std::filesystem::path(name).extension().string());
+    if (pripona == ".ZIP") {
+        TResultSet set;
+        set.FileSetLoaded = true;
+        set.FileSet = RozbalSadu(name, global_.Setting.AdrTmp);
+        SetResultSet(std::move(set));
+        if (ResultSet_.FileSet.empty())
+            return;
+        if (nactiVysledek(ResultSet_.FileSet.front()))
+            RefreshViews();
+        return;
+    }
+    if (pripona != ".DAT") {
+        LogHlaseni(KodNacteni,
+                   "Soubor " + name + " není výsledkový soubor (*.DAT) ani archiv (*.ZIP)");
+        return;
+    }
+    ResultSet_.FileSetLoaded = false;
+    updateActionStates();
+    if (nactiVysledek(name))
+        RefreshViews();
+}
+
+bool TMain::nactiVysledek(const std::string& name) {
+    // An archive is never read as a result file, whatever its name.
+    if (TZipReader::IsZipFile(name)) {
+        LogHlaseni(KodNacteni, "Soubor " + name + " je archiv, ne výsledkový soubor");
+        return false;
+    }
+    SouborVysledku = name;
+    TTemperatureFile& pole = global_.TemperatureFile;
+    pole.FileName = name;
+    const bool nacteno = pole.LoadFromFile(
+        global_.EvalueModel(), [this] { global_.OkrajVypocet.Compute(global_.OkrajVstupy()); });
+    // The data module's mapping also reloads the grade from the model database.
+    if (nacteno)
+        global_.Evalue.ChannelsToModel();
+    ukazInfo();
+    return nacteno;
+}
+
+void TMain::ukazInfo() {
+    if (!prohlizeni_)
+        return;
+    const std::array<std::string, 9> info = InfoProhlizeni(global_, SouborVysledku);
+    for (int i = 0; i < TFProhlizeni::InfoFieldCount && i < 9; ++i)
+        prohlizeni_->InfoField(i)->setText(
+            QString::fromStdString(info[static_cast<std::size_t>(i)]));
+}
+
+void TMain::SetResultSet(TResultSet set) {
+    ResultSet_ = std::move(set);
+    updateActionStates();
+}
+
+void TMain::nactiZeSady(int index) {
+    if (calculationRunning_ || index < 0 || index >= ResultSet_.FileSetSize())
+        return;
+    ResultSet_.FileSetIndex = index;
+    // A file that cannot be read is reported by the reader; the index has moved anyway.
+    nactiVysledek(ResultSet_.FileSet[static_cast<std::size_t>(index)]);
+    RefreshLastView();
+}
+
+void TMain::Prvni() {
+    nactiZeSady(ResultSet_.Prvni());
+}
+
+void TMain::Predchozi() {
+    nactiZeSady(ResultSet_.Predchozi());
+}
+
+void TMain::Dalsi() {
+    nactiZeSady(ResultSet_.Dalsi());
+}
+
+void TMain::Posledni() {
+    nactiZeSady(ResultSet_.Posledni());
+}
+
+void TMain::Animace() {
+    if (TimerAnimace_->isActive()) {
+        TimerAnimace_->stop();
+    } else if (!calculationRunning_) {
+        TimerAnimace_->setInterval(std::max(global_.Setting.CasAnimace, 1) * 1000);
+        TimerAnimace_->start();
+    }
+    updateActionStates();
+}
+
+void TMain::AnimaceTick() {
+    if (!calculationRunning_)
+        nactiZeSady(ResultSet_.Tick());
+}
+
+void TMain::Prepocet() {
+    if (calculationRunning_)
+        return;
+    TDataGlobal& g = global_;
+    g.OkrajVypocet.Allocate(g.Slab);
+    g.OkrajVypocet.Compute(g.OkrajVstupy());
+    TTemperatureFile& pole = g.TemperatureFile;
+    pole.ComputeTminTmax();
+    TTuhnutiInputs in;
+    in.Tlikvidus = g.Material.StoredTlikvidus();
+    in.TSolidus = g.Material.StoredTSolidus();
+    in.CastSpeed = g.Technology.CastSpeed;
+    in.Level = g.Technology.Level;
+    in.PolohaPyr1 = g.Setting.PolohaPyr1;
+    in.PolohaPyr2 = g.Setting.PolohaPyr2;
+    // The field keeps its own counts; the steps are the slab's.
+    TFieldGeometry grid = g.FieldGeometry();
+    grid.nw = pole.nw;
+    grid.nh = pole.nh;
+    grid.nz = pole.nz;
+    pole.ComputeTuhnuti(grid, in);
+    g.Evalue.ModelToChannels();
+}
+
+void TMain::SetCalculationRunning(bool running) {
+    calculationRunning_ = running;
+    if (running)
+        TimerAnimace_->stop();
+    updateActionStates();
+}
+
+void TMain::updateActionStates() {
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const QString& name = it.key();
+        bool enabled = handled_.contains(name);
+        if (calculationRunning_ &&
+            contains(std::begin(kBlockedWhileRunning), std::end(kBlockedWhileRunning), name))
+            enabled = false;
+        // A running animation can always be stopped.
+        const bool animating =
+            name == QLatin1String("ARun") && TimerAnimace_ && TimerAnimace_->isActive();
+        if (contains(std::begin(kStepping), std::end(kStepping), name) && !ResultSet_.CanStep() &&
+            !animating)
+            enabled = false;
+        it.value()->setEnabled(enabled);
+    }
 }
 
 bool TMain::event(QEvent* event) {

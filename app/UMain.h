@@ -6,11 +6,15 @@
 
 #include "app/UListHlaseni.h"
 #include "app/UResultPage.h"
+#include "app/UResultSet.h"
+#include "results/UFGraf.h"
+#include "results/UtGrafKontext.h"
 
 #include <QEvent>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -34,8 +38,9 @@ class TProcessorLoad;
 constexpr int WM_USER = 1024;
 constexpr int WM_VYSLEDEK = WM_USER + 100;     // 1124: an output of the solver is ready
 constexpr int WM_KONECVYPOCTU = WM_USER + 101; // 1125: the steady-state test ended the run
-constexpr int WM_ZAVRIPANEL = WM_USER + 102;   // 1126 + kind - 1: a result view closes
-constexpr int ResultKindCount = 12;
+// WM_ZAVRIPANEL (1126 + kind - 1: a result view closes) comes with the view frame.
+static_assert(WM_ZAVRIPANEL == WM_USER + 102);
+constexpr int ResultKindCount = PocetDruhuPanelu;
 
 // Posts a window message to the main window; safe from any thread.
 void PostToMain(QObject* mainWindow, int code);
@@ -55,11 +60,20 @@ std::array<std::string, 6> FormatProgressFields(const TProgressValues& values, c
 // Status panel 1: the solver step counter as seven digits with leading zeros.
 QString FormatStepCounter(int steps);
 
+// The model values the result views draw their footers and machine lines from.
+void FillGrafKontext(TGrafKontext& k, TDataGlobal& global);
+
+// The nine information fields of the browsing panel for the result file shown: heat,
+// grade, cast length (m), model time (s), output number, casting temperature (°C),
+// casting speed (m/min), metallurgical length (m), highest temperature of the field (°C).
+std::array<std::string, 9> InfoProhlizeni(TDataGlobal& global, const std::string& soubor);
+
 class TMain : public QMainWindow {
     Q_OBJECT
 public:
     using TFormFactory = std::function<QDialog*(QWidget* parent)>;
-    // The view widget must derive from IResultView.
+    // Creates the view of one kind with its collaborators; the widget must derive from
+    // IResultView (a TFGraf does). Views draw from GrafKontext(), filled before the call.
     using TViewFactory = std::function<QWidget*(QWidget* parent)>;
 
     explicit TMain(TDataGlobal& global, QWidget* parent = nullptr);
@@ -74,8 +88,12 @@ public:
     void ShowModalForm(const TFormFactory& create);
     // Binds an action to a modal form and enables it (editors and viewers plug in here).
     void RegisterModalForm(const QString& actionName, TFormFactory create);
-    // Binds a result-page kind (1 to 12) to its view and enables the kind's action.
+    // Binds a result-page kind (1 to 12) to its view and enables the kind's action. The
+    // page takes the view's caption, or the caption given when the view has none.
     void RegisterResultView(int kind, const QString& caption, TViewFactory create);
+    void RegisterResultView(int kind, TViewFactory create);
+    // What the views draw from; refreshed from the model before they are created or redrawn.
+    const TGrafKontext& GrafKontext() const { return Kontext_; }
 
     // Result pages, in opening order.
     void OpenPanel(int kind);
@@ -84,7 +102,33 @@ public:
     const std::vector<TPanelList>& Panels() const { return Panels_; }
     int PanelCount() const { return static_cast<int>(Panels_.size()); }
     int LastKind() const { return LastKind_; }
+    // Redraws every open view, in page order.
     void RefreshViews();
+    // Redraws the view of the page created last, if that page is still open.
+    void RefreshLastView();
+
+    // "&Načti": a result file (*.DAT) or a heat archive (*.ZIP), whose set is unpacked
+    // into the temporary folder; the first file is shown and every open view redrawn.
+    void OpenResultFile();
+    // Opens the file as "&Načti" does once it is chosen.
+    void OpenResultFile(const std::string& name);
+    // The result set and its stepping; the chooser of a stored heat sets it.
+    const TResultSet& ResultSet() const { return ResultSet_; }
+    void SetResultSet(TResultSet set);
+    void Prvni();
+    void Predchozi();
+    void Dalsi();
+    void Posledni();
+    // "&Animace": starts or stops the animation timer (CasAnimace seconds).
+    void Animace();
+    void AnimaceTick();
+    QTimer* TimerAnimace() const { return TimerAnimace_; }
+    // "&Přepočet": boundary conditions and evaluation of the field as it is now.
+    void Prepocet();
+    // While a calculation runs the actions that reload or reallocate the shared model
+    // objects are disabled and the animation stops.
+    void SetCalculationRunning(bool running);
+    bool CalculationRunning() const { return calculationRunning_; }
     QTabWidget* RightPager() const { return rightPager_; }
     QTabWidget* LeftPager() const { return leftPager_; }
 
@@ -141,6 +185,13 @@ private:
     void handleWindowMessage(int code);
     void onResult(bool endOfRun);
     void onRightPagerClose(int index);
+    void openResultView(int kind, const TViewFactory& create, const QString& caption);
+    void watchViewClose(QWidget* view, int kind);
+    void redraw(const std::vector<TPanelList>& panels);
+    void nactiZeSady(int index);
+    bool nactiVysledek(const std::string& name);
+    void ukazInfo();
+    void updateActionStates();
     void refreshSchema();
     QWidget* replacePage(QTabWidget* pager, int index, QWidget* widget);
 
@@ -165,6 +216,11 @@ private:
     std::function<void()> schemaRefresh_;
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
+    TResultSet ResultSet_;
+    TGrafKontext Kontext_;
+    bool calculationRunning_ = false;
+    // Actions that have a handler; the others stay disabled.
+    QSet<QString> handled_;
     int LastStep_ = 0;
     bool exitConfirmed_ = false;
     struct TViewKind {

@@ -2,15 +2,9 @@
 // calculation panel on its left pager.
 #pragma once
 
-class QWidget;
+#include "results/UtResultView.h"
 
-// A result view docked on a page of the right pager. Every open view is redrawn, in page
-// order, after each output of the solver and at the end of a run.
-class IResultView {
-public:
-    virtual ~IResultView() = default;
-    virtual void ReDraw() = 0;
-};
+class QWidget;
 
 // One open result page: its view kind (1 to 12), the page widget and the view on it.
 struct TPanelList {

@@ -2,6 +2,7 @@
 
 #include "app/UApplication.h"
 #include "app/UMain.h"
+#include "app/UResultViews.h"
 #include "app/USplash.h"
 #include "app/Udglobal.h"
 
@@ -32,6 +33,7 @@ void TZorvida::Start() {
     main_ = std::make_unique<TMain>(*global_);
     QObject::connect(main_.get(), &TMain::ExitRequested, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    RegisterResultViews(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();

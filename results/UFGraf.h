@@ -6,6 +6,7 @@
 #include "results/UtGrafKontext.h"
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEx.h"
+#include "results/UtResultView.h"
 
 #include <QImage>
 #include <QStringList>
@@ -38,7 +39,7 @@ constexpr int ZavriPanelKod(int kind) {
     return WM_ZAVRIPANEL + kind - 1;
 }
 
-class TFGraf : public QWidget {
+class TFGraf : public QWidget, public IResultView {
     Q_OBJECT
 public:
     // kontext belongs to the main window, which refreshes it before every ReDraw and keeps
@@ -49,7 +50,7 @@ public:
     // result file is opened, after each output and at the end of a calculation, and after
     // each step of a result set; the derived view calls it once at the end of its
     // constructor. Never called by the frame itself.
-    virtual void ReDraw() = 0;
+    void ReDraw() override = 0;
 
     int Kind() const { return Druh.Kind; }
     int ZavriKod() const { return ZavriPanelKod(Druh.Kind); }

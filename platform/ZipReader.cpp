@@ -1,0 +1,117 @@
+#include "platform/ZipReader.h"
+
+#include "platform/AtomicFile.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+bool Fail(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+std::string ZipErrorText(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    std::string text = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    return text;
+}
+} // namespace
+
+TZipReader::~TZipReader() {
+    Close();
+}
+
+void TZipReader::Close() {
+    if (archive_)
+        zip_discard(archive_);
+    archive_ = nullptr;
+    members_.clear();
+}
+
+bool TZipReader::Open(const std::filesystem::path& archive, std::string* error) {
+    Close();
+    int code = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    if (!za)
+        return Fail(error, "archiv " + archive.string() + " nelze otevřít: " + ZipErrorText(code));
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    std::vector<std::string> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        names.emplace_back(name ? name : "");
+    }
+    archive_ = za;
+    members_ = std::move(names);
+    return true;
+}
+
+bool TZipReader::Read(std::string_view member, std::string& content, std::string* error) const {
+    content.clear();
+    if (!archive_)
+        return Fail(error, "archiv není otevřen");
+    const std::string name(member);
+    const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_GUESS);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+        return Fail(error, "člen " + name + " v archivu není");
+    if (st.size > MaxMemberSize)
+        return Fail(error, "člen " + name + " je příliš velký");
+    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    if (!file)
+        return Fail(error, "člen " + name + " nelze číst: " + zip_strerror(archive_));
+    content.resize(static_cast<std::size_t>(st.size));
+    std::size_t got = 0;
+    while (got < content.size()) {
+        const zip_int64_t n = zip_fread(file, content.data() + got, content.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    // One byte more than announced is a damaged archive as well.
+    char extra = 0;
+    const bool whole = got == content.size() && zip_fread(file, &extra, 1) == 0;
+    std::string reason = whole ? "" : zip_file_strerror(file);
+    zip_fclose(file);
+    if (!whole) {
+        content.clear();
+        return Fail(error, "člen " + name + " je poškozen: " + reason);
+    }
+    return true;
+}
+
+bool TZipReader::Extract(std::string_view member, const std::filesystem::path& folder,
+                         std::string* error) const {
+    if (!IsPlainFileName(member))
+        return Fail(error, "člen " + std::string(member) + " nemá prosté jméno souboru");
+    std::string content;
+    if (!Read(member, content, error))
+        return false;
+    return WriteFileAtomic(folder / std::string(member), content, 0644, error);
+}
+
+bool TZipReader::IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return ch == '/' || ch == '\\' || u < 0x20 || u == 0x7f;
+    });
+}
+
+bool TZipReader::IsZipFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[4] = {};
+    if (!in.read(head, 4))
+        return false;
+    const std::string_view h(head, 4);
+    return h == std::string_view("PK\x03\x04", 4) || h == std::string_view("PK\x05\x06", 4) ||
+           h == std::string_view("PK\x07\x08", 4);
+}

@@ -1,0 +1,12 @@
+// The refresh contract of a result view docked on a page of the main window: every open
+// view is redrawn, in page order, after a result file is opened, after each output of
+// the solver and at the end of a run; the view of the page created last also after each
+// step through a result set.
+#pragma once
+
+class IResultView {
+public:
+    virtual ~IResultView() = default;
+    // Rebuilds the view completely from the model objects.
+    virtual void ReDraw() = 0;
+};

@@ -1,0 +1,490 @@
+// The main window's result pages and result-set stepping: pages per view kind, the
+// queued close, refresh order, opening result files and heat archives, stepping and
+// animation, recomputation and the actions blocked by a running calculation.
+#include "app/UMain.h"
+
+#include "app/UProhlizeni.h"
+#include "app/Udglobal.h"
+#include "results/UFGraf.h"
+
+#include "AppTestSupport.h"
+#include "support/ZipTestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+// One redraw: the view's kind and the temperature of node (0, 0, 0) it was drawn from.
+struct TRedraw {
+    int Kind;
+    double T;
+    bool operator==(const TRedraw&) const = default;
+};
+
+// A result view on the real view frame that records what it draws.
+class TFakeGraf : public TFGraf {
+public:
+    TFakeGraf(int kind, const TGrafKontext& k, const TTemperatureFile& pole,
+              std::vector<TRedraw>& redraws, QWidget* parent)
+        : TFGraf(kind, k, parent), pole_(pole), redraws_(redraws) {
+        ++Created;
+        ReDraw();
+    }
+    void ReDraw() override {
+        const double t = pole_.PoleTeplot.Contains(0, 0, 0) ? pole_.GetT(0, 0, 0) : 0.0;
+        redraws_.push_back({Kind(), t});
+        Meltage = Kontext().Meltage;
+    }
+    static inline int Created = 0;
+    std::string Meltage;
+
+private:
+    const TTemperatureFile& pole_;
+    std::vector<TRedraw>& redraws_;
+};
+
+// A view whose set-up fails after the frame was built.
+class TFailingGraf : public TFGraf {
+public:
+    TFailingGraf(const TGrafKontext& k, QWidget* parent) : TFGraf(6, k, parent) {
+        throw std::runtime_error("pohled selhal");
+    }
+    void ReDraw() override {}
+};
+
+constexpr int NodesW = 4, NodesH = 3, NodesZ = 5;
+
+class MainPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TFakeGraf::Created = 0;
+        global = std::make_unique<TDataGlobal>(folder.Path());
+        fs::create_directories(global->Setting.AdrTmp);
+        fs::create_directories(global->Setting.AdrData);
+        main = std::make_unique<TMain>(*global);
+        for (int kind = 1; kind <= ResultKindCount; ++kind)
+            registerView(kind);
+    }
+    void TearDown() override {
+        main.reset();
+        global.reset();
+    }
+    void registerView(int kind) {
+        main->RegisterResultView(kind, [this, kind](QWidget* parent) {
+            return new TFakeGraf(kind, main->GrafKontext(), global->TemperatureFile, redraws,
+                                 parent);
+        });
+    }
+    std::vector<int> kinds() const {
+        std::vector<int> out;
+        for (const TPanelList& p : main->Panels())
+            out.push_back(p.Kind);
+        return out;
+    }
+    std::vector<int> redrawnKinds() const {
+        std::vector<int> out;
+        for (const TRedraw& r : redraws)
+            out.push_back(r.Kind);
+        return out;
+    }
+    TFakeGraf* view(int kind) const {
+        for (const TPanelList& p : main->Panels())
+            if (p.Kind == kind)
+                return static_cast<TFakeGraf*>(p.Page);
+        return nullptr;
+    }
+    // Result file n of the heat in the folder: a 4 x 3 x 5 field at 1000 + n + k °C.
+    fs::path writeResult(const fs::path& dir, const std::string& heat, int n) {
+        TSlab slab;
+        slab.nodeyes = true;
+        slab.nw = NodesW;
+        slab.nh = NodesH;
+        slab.nz = NodesZ;
+        slab.Width = 600;
+        slab.Height = 200;
+        slab.delka = 400;
+        EXPECT_TRUE(slab.ComputeSpacing());
+        TTemperatureFile pole;
+        pole.Reset({NodesW, NodesH, NodesZ, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
+        for (int k = 0; k < NodesZ; ++k)
+            for (int j = 0; j < NodesH; ++j)
+                for (int i = 0; i < NodesW; ++i)
+                    pole.SetT(i, j, k, 1000.0 + n + k);
+        pole.cislovypoctu = n;
+        // A channel record long enough to be read as one.
+        TChannels channels;
+        for (int c = 0; c < 30; ++c)
+            channels.Add();
+        EXPECT_TRUE(pole.SaveToFile(channels, slab, dir.string(), heat));
+        return pole.FileNameVysledky;
+    }
+    // The heat archive "<heat>.zip" of the outputs 1 to count.
+    fs::path writeArchive(const std::string& heat, int count) {
+        const fs::path dir = folder.Path() / "vystupy";
+        fs::create_directories(dir);
+        ziptest::TMembers members;
+        for (int n = 1; n <= count; ++n) {
+            const fs::path file = writeResult(dir, heat, n);
+            members.emplace_back(file.filename().string(), apptest::ReadText(file));
+        }
+        const fs::path archive = folder.Path() / (heat + ".zip");
+        EXPECT_TRUE(ziptest::WriteZip(archive, members));
+        return archive;
+    }
+    double shownT() const { return global->TemperatureFile.GetT(0, 0, 0); }
+    void drain() { QCoreApplication::processEvents(); }
+
+    apptest::TempFolder folder;
+    std::unique_ptr<TDataGlobal> global;
+    std::unique_ptr<TMain> main;
+    std::vector<TRedraw> redraws;
+};
+} // namespace
+
+TEST_F(MainPagesTest, OpeningAKindTwiceKeepsOnePageAndBringsItForward) {
+    main->OpenPanel(2);
+    main->OpenPanel(5);
+    QTabWidget* right = main->RightPager();
+    EXPECT_EQ(right->currentWidget(), view(5));
+    main->Action("APasma")->trigger(); // kind 2 again
+    EXPECT_EQ(kinds(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(right->count(), 3);
+    EXPECT_EQ(right->currentWidget(), view(2));
+    EXPECT_EQ(TFakeGraf::Created, 2);
+    // Each view drew itself once when created; reopening redraws nothing.
+    EXPECT_EQ(redrawnKinds(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(main->LastKind(), 5);
+    // The page takes the caption of the view's kind.
+    EXPECT_EQ(right->tabText(right->indexOf(view(2))), "Teplotní pásma");
+}
+
+TEST_F(MainPagesTest, ClosingKind3Of1357KeepsTheOrderOfTheOthers) {
+    for (int kind : {1, 3, 5, 7})
+        main->OpenPanel(kind);
+    QPointer<QWidget> three = view(3);
+    redraws.clear();
+    // OK of the view asks for the close; the view is freed only once its handler is done.
+    view(3)->OkButton()->click();
+    EXPECT_FALSE(three.isNull());
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 3, 5, 7}));
+    drain();
+    EXPECT_TRUE(three.isNull());
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 5, 7}));
+    EXPECT_EQ(main->RightPager()->count(), 4);
+    EXPECT_EQ(main->LastKind(), 7);
+    PostToMain(main.get(), WM_VYSLEDEK);
+    drain();
+    EXPECT_EQ(redrawnKinds(), (std::vector<int>{1, 5, 7}));
+}
+
+TEST_F(MainPagesTest, ACloseForAKindWithNoPageChangesNothing) {
+    main->OpenPanel(1);
+    main->OpenPanel(5);
+    main->RightPager()->setCurrentIndex(0);
+    main->ClosePanel(3);
+    PostToMain(main.get(), WM_ZAVRIPANEL + 3 - 1);
+    PostToMain(main.get(), WM_ZAVRIPANEL + 12 - 1);
+    drain();
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(main->RightPager()->count(), 3);
+    EXPECT_EQ(main->RightPager()->currentIndex(), 0);
+    EXPECT_EQ(main->LastKind(), 5);
+}
+
+TEST_F(MainPagesTest, AViewThatFailsDuringCreationLeavesNoPage) {
+    main->OpenPanel(4);
+    main->RegisterResultView(
+        6, [this](QWidget* parent) { return new TFailingGraf(main->GrafKontext(), parent); });
+    apptest::MessageCapture capture;
+    main->Action("ACasTuhnuti")->trigger();
+    EXPECT_TRUE(capture.Has(999, "Vyjímka aplikace: pohled selhal"));
+    EXPECT_EQ(kinds(), (std::vector<int>{4}));
+    EXPECT_EQ(main->RightPager()->count(), 2);
+    EXPECT_EQ(main->LastKind(), 4);
+    PostToMain(main.get(), WM_VYSLEDEK);
+    drain();
+    EXPECT_EQ(redrawnKinds(), (std::vector<int>{4, 4}));
+}
+
+TEST_F(MainPagesTest, ViewsDrawFromTheModelAsItIsAtEachRedraw) {
+    global->Technology.Meltage = "H100";
+    main->OpenPanel(1);
+    EXPECT_EQ(view(1)->Meltage, "H100");
+    global->Technology.Meltage = "H200";
+    main->RefreshViews();
+    EXPECT_EQ(view(1)->Meltage, "H200");
+}
+
+TEST_F(MainPagesTest, AHeatArchiveIsUnpackedAndItsFirstFileShownInEveryView) {
+    const fs::path archive = writeArchive("H123", 3);
+    main->OpenPanel(1);
+    main->OpenPanel(4);
+    redraws.clear();
+    QString askedFolder, askedFilter;
+    main->AskOpenFileName = [&](const QString& dir, const QString& filter) {
+        askedFolder = dir;
+        askedFilter = filter;
+        return QString::fromStdString(archive.string());
+    };
+    apptest::MessageCapture capture;
+    main->Action("Aopen")->trigger();
+    EXPECT_EQ(askedFolder.toStdString(), global->Setting.AdrData);
+    EXPECT_TRUE(askedFilter.contains("*.dat") && askedFilter.contains("*.zip"));
+    EXPECT_TRUE(capture.Has(677, "Vybaleno: 3"));
+    const fs::path tmp = global->Setting.AdrTmp;
+    const TResultSet& set = main->ResultSet();
+    EXPECT_TRUE(set.FileSetLoaded);
+    EXPECT_EQ(set.FileSet, (std::vector<std::string>{(tmp / "H123.1.DAT").string(),
+                                                     (tmp / "H123.2.DAT").string(),
+                                                     (tmp / "H123.3.DAT").string()}));
+    EXPECT_EQ(set.FileSetIndex, 0);
+    EXPECT_EQ(SouborVysledku, (tmp / "H123.1.DAT").string());
+    EXPECT_EQ(global->TemperatureFile.nz, NodesZ);
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{1, 1001.0}, {4, 1001.0}}));
+    EXPECT_TRUE(main->Action("Adalsi")->isEnabled());
+    // The browsing panel shows the output number and the field's highest temperature.
+    global->Setting.DecSep = ",";
+    main->Dalsi();
+    EXPECT_EQ(main->Prohlizeni()->InfoField(4)->text(), "2");
+    EXPECT_EQ(main->Prohlizeni()->InfoField(8)->text(), "1006,0");
+}
+
+TEST_F(MainPagesTest, AThreeFileSetStepsAndAnimatesWithinItsEnds) {
+    main->OpenResultFile(writeArchive("H7", 3).string());
+    ASSERT_EQ(main->ResultSet().FileSetSize(), 3);
+    EXPECT_EQ(shownT(), 1001.0);
+    main->Posledni();
+    EXPECT_EQ(shownT(), 1003.0);
+    main->Dalsi(); // at the last file: stays
+    EXPECT_EQ(main->ResultSet().FileSetIndex, 2);
+    EXPECT_EQ(shownT(), 1003.0);
+    main->Prvni();
+    main->Predchozi(); // at the first file: stays
+    EXPECT_EQ(main->ResultSet().FileSetIndex, 0);
+    EXPECT_EQ(shownT(), 1001.0);
+
+    std::vector<double> shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        main->AnimaceTick();
+        shown.push_back(shownT());
+    }
+    EXPECT_EQ(shown, (std::vector<double>{1002.0, 1003.0, 1001.0, 1002.0}));
+    EXPECT_EQ(main->ResultSet().FileSetIndex, 1);
+}
+
+TEST_F(MainPagesTest, AnimationRunsAtTheSettingsPaceUntilSwitchedOff) {
+    main->OpenResultFile(writeArchive("H8", 3).string());
+    global->Setting.CasAnimace = 2;
+    main->Action("ARun")->trigger();
+    EXPECT_TRUE(main->TimerAnimace()->isActive());
+    EXPECT_EQ(main->TimerAnimace()->interval(), 2000);
+    // A timer tick shows the next file.
+    ASSERT_TRUE(QMetaObject::invokeMethod(main->TimerAnimace(), "timeout"));
+    EXPECT_EQ(shownT(), 1002.0);
+    main->Action("ARun")->trigger();
+    EXPECT_FALSE(main->TimerAnimace()->isActive());
+}
+
+TEST_F(MainPagesTest, OnlyTheViewOfThePageCreatedLastFollowsStepping) {
+    main->OpenResultFile(writeArchive("H5", 3).string());
+    main->OpenPanel(2);
+    main->OpenPanel(5);
+    main->OpenPanel(2); // activating an older page changes nothing
+    redraws.clear();
+    main->Dalsi();
+    main->AnimaceTick();
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{5, 1002.0}, {5, 1003.0}}));
+    // The kind of the last page is closed: stepping loads but touches no view.
+    main->ClosePanel(5);
+    redraws.clear();
+    main->Prvni();
+    main->AnimaceTick();
+    EXPECT_EQ(shownT(), 1002.0);
+    EXPECT_TRUE(redraws.empty());
+    EXPECT_EQ(main->LastKind(), 5);
+    // A results message still reaches every open view.
+    PostToMain(main.get(), WM_VYSLEDEK);
+    drain();
+    EXPECT_EQ(redrawnKinds(), (std::vector<int>{2}));
+}
+
+TEST_F(MainPagesTest, AnEmptySetStepsNowhereAndItsActionsAreOff) {
+    main->OpenPanel(3);
+    TResultSet empty;
+    empty.FileSetLoaded = true; // as a chooser may leave it before it knows the files
+    main->SetResultSet(empty);
+    redraws.clear();
+    const std::string before = SouborVysledku;
+    main->Prvni();
+    main->Posledni();
+    main->Dalsi();
+    main->Predchozi();
+    main->AnimaceTick();
+    EXPECT_TRUE(redraws.empty());
+    EXPECT_EQ(SouborVysledku, before);
+    EXPECT_EQ(main->ResultSet().FileSetIndex, 0);
+    for (const char* name : {"APrvni", "APredchozi", "Adalsi", "APosledni", "ARun"})
+        EXPECT_FALSE(main->Action(name)->isEnabled()) << name;
+}
+
+TEST_F(MainPagesTest, OpeningAResultFileAfterASetStopsTheStepping) {
+    main->OpenResultFile(writeArchive("H3", 3).string());
+    const fs::path single = writeResult(folder.Path(), "S1", 9);
+    main->OpenPanel(1);
+    redraws.clear();
+    main->OpenResultFile(single.string());
+    EXPECT_FALSE(main->ResultSet().FileSetLoaded);
+    EXPECT_EQ(SouborVysledku, single.string());
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{1, 1009.0}}));
+    main->Dalsi();
+    main->AnimaceTick();
+    EXPECT_EQ(shownT(), 1009.0);
+    EXPECT_FALSE(main->Action("Adalsi")->isEnabled());
+}
+
+TEST_F(MainPagesTest, ArchiveMembersWithFolderPartsExtractNothingOutsideTheTemporaryFolder) {
+    const fs::path dir = folder.Path() / "vystupy";
+    fs::create_directories(dir);
+    const std::string content = apptest::ReadText(writeResult(dir, "x", 1));
+    const fs::path archive = folder.Path() / "x.zip";
+    ASSERT_TRUE(ziptest::WriteZip(archive, {{"../x.1.DAT", content}, {"sub/x.2.DAT", content}}));
+    main->OpenResultFile(archive.string());
+    EXPECT_FALSE(fs::exists(folder.Path() / "x.1.DAT"));
+    EXPECT_FALSE(fs::exists(fs::path(global->Setting.AdrTmp) / "sub"));
+    EXPECT_FALSE(fs::exists(fs::path(global->Setting.AdrTmp) / "x.1.DAT"));
+    EXPECT_TRUE(main->ResultSet().FileSet.empty());
+    EXPECT_FALSE(main->Action("Adalsi")->isEnabled());
+}
+
+TEST_F(MainPagesTest, AnArchiveIsNeverReadAsAResultFile) {
+    const fs::path dir = folder.Path() / "vystupy";
+    fs::create_directories(dir);
+    const fs::path inner = writeResult(dir, "Z", 1);
+    // An archive named as a result file, and one inside a heat archive.
+    const fs::path disguised = folder.Path() / "Z.1.DAT";
+    ASSERT_TRUE(ziptest::WriteZip(disguised, {{"Z.1.DAT", apptest::ReadText(inner)}}));
+    const fs::path nested = folder.Path() / "N.zip";
+    ASSERT_TRUE(ziptest::WriteZip(nested, {{"N.1.DAT", apptest::ReadText(disguised)}}));
+    const int nzBefore = global->TemperatureFile.nz;
+    apptest::MessageCapture capture;
+    main->OpenResultFile(disguised.string());
+    EXPECT_TRUE(
+        capture.Has(1161, "Soubor " + disguised.string() + " je archiv, ne výsledkový soubor"));
+    main->OpenResultFile(nested.string());
+    const std::string member = (fs::path(global->Setting.AdrTmp) / "N.1.DAT").string();
+    EXPECT_TRUE(capture.Has(1161, "Soubor " + member + " je archiv, ne výsledkový soubor"));
+    EXPECT_EQ(global->TemperatureFile.nz, nzBefore);
+    for (const auto& [code, text] : capture.Messages())
+        EXPECT_EQ(text.find("Chybný výsledkový soubor"), std::string::npos) << text;
+    // Neither is a set member the stepping may read.
+    main->Prvni();
+    EXPECT_EQ(global->TemperatureFile.nz, nzBefore);
+}
+
+TEST_F(MainPagesTest, AnyOtherFileIsRefusedWithAMessage) {
+    const fs::path other = folder.Path() / "H1.SFS";
+    std::ofstream(other) << "kontejner";
+    const std::string before = SouborVysledku;
+    apptest::MessageCapture capture;
+    main->OpenResultFile(other.string());
+    EXPECT_TRUE(capture.Has(1161, "Soubor " + other.string() +
+                                      " není výsledkový soubor (*.DAT) ani archiv (*.ZIP)"));
+    EXPECT_EQ(SouborVysledku, before);
+}
+
+TEST_F(MainPagesTest, RecomputationEvaluatesTheFieldAsItIsNow) {
+    main->OpenResultFile(writeArchive("R1", 1).string());
+    EXPECT_EQ(global->TemperatureFile.Tmax, 1005.0);
+    global->TemperatureFile.SetT(1, 1, 2, 1250.0);
+    main->OpenPanel(8);
+    redraws.clear();
+    main->Action("APrepocet")->trigger();
+    EXPECT_EQ(global->TemperatureFile.Tmax, 1250.0);
+    EXPECT_EQ(global->TemperatureFile.Tmin, 1001.0);
+    EXPECT_EQ(global->OkrajVypocet.Nz(), global->Slab.nz);
+    // No view is redrawn by the recomputation.
+    EXPECT_TRUE(redraws.empty());
+}
+
+TEST_F(MainPagesTest, ARunningCalculationBlocksLoadingStepsAndEditorsAndStopsTheAnimation) {
+    main->OpenResultFile(writeArchive("C1", 3).string());
+    main->RegisterModalForm("ABrama", [](QWidget*) -> QDialog* { return nullptr; });
+    main->RegisterModalForm("AStroj", [](QWidget*) -> QDialog* { return nullptr; });
+    main->Action("ARun")->trigger();
+    main->SetCalculationRunning(true);
+    EXPECT_FALSE(main->TimerAnimace()->isActive());
+    for (const char* name : {"Aopen", "APrepocet", "APrvni", "Adalsi", "ARun", "ABrama"})
+        EXPECT_FALSE(main->Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(main->Action("AStroj")->isEnabled());
+    EXPECT_TRUE(main->Action("ATHistory")->isEnabled());
+    main->Dalsi();
+    main->AnimaceTick();
+    EXPECT_EQ(shownT(), 1001.0);
+    main->SetCalculationRunning(false);
+    for (const char* name : {"Aopen", "APrepocet", "APrvni", "Adalsi", "ARun", "ABrama"})
+        EXPECT_TRUE(main->Action(name)->isEnabled()) << name;
+    // Actions without a handler stay off.
+    EXPECT_FALSE(main->Action("ANactiTavbu")->isEnabled());
+}
+
+TEST(GrafKontext, FilledFromTheModelObjects) {
+    apptest::TempFolder folder;
+    TDataGlobal g(folder.Path());
+    g.Technology.Meltage = "H42";
+    g.Technology.TCast = 1560;
+    g.Material.SetTlikvidus(1520);
+    g.Slab.Width = 1200;
+    g.Stroj.KotaEnd[3] = 5500;
+    g.Stroj.NazevSegmentu[3] = "S4";
+    for (int c = 0; c < TSekudarniChlazeni::PocetOkruhu; ++c)
+        g.SekudarniChlazeni.Add();
+    g.SekudarniChlazeni.GetItem(12).SetPrutok(75);
+    g.Technology.OdlitaDelkaStart = 3.5;
+    g.Stroj.TypStroje = Tsochor;
+    TGrafKontext k;
+    FillGrafKontext(k, g);
+    EXPECT_EQ(k.Meltage, "H42");
+    EXPECT_DOUBLE_EQ(k.Prehrati, 40.0);
+    EXPECT_DOUBLE_EQ(k.Tlikvidus, 1520.0);
+    EXPECT_DOUBLE_EQ(k.Width, 1200.0);
+    EXPECT_DOUBLE_EQ(k.KotaEnd[3], 5500.0);
+    EXPECT_EQ(k.NazevSegmentu[3], "S4");
+    EXPECT_DOUBLE_EQ(k.Prutoky[12], 75.0);
+    EXPECT_DOUBLE_EQ(k.Delka, g.Stroj.GetDelka());
+    EXPECT_DOUBLE_EQ(k.OdlitaDelkaStart, 3.5);
+    EXPECT_TRUE(k.Sochor);
+    // A casting temperature below the liquidus gives no superheat.
+    g.Technology.TCast = 1500;
+    FillGrafKontext(k, g);
+    EXPECT_DOUBLE_EQ(k.Prehrati, 0.0);
+}
+
+#include "app/UResultViews.h"
+
+TEST_F(MainPagesTest, TheProgramsOwnViewsOpenOnTheirPagesAndCloseByTheirOk) {
+    RegisterResultViews(*main, *global);
+    apptest::MessageCapture capture;
+    main->Action("AGrafTeplo")->trigger();
+    ASSERT_EQ(kinds(), (std::vector<int>{9}));
+    QTabWidget* right = main->RightPager();
+    EXPECT_EQ(right->tabText(1), "Odvedené teplo");
+    EXPECT_TRUE(capture.Has(321, "Otevřen panel odvedeného tepla"));
+    auto* heat = qobject_cast<TFGraf*>(main->Panels()[0].Page);
+    ASSERT_NE(heat, nullptr);
+    QPointer<QWidget> guard(heat);
+    heat->OkButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(main->Panels().empty());
+    EXPECT_EQ(right->count(), 1);
+}

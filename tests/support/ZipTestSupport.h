@@ -1,0 +1,32 @@
+// Writes small zip archives for the tests, member names taken as given (folder parts and
+// ".." included), so that the readers can be tried against hostile archives.
+#pragma once
+
+#include <zip.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ziptest {
+
+using TMembers = std::vector<std::pair<std::string, std::string>>; // name, content
+
+inline bool WriteZip(const std::filesystem::path& file, const TMembers& members) {
+    int code = 0;
+    zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return false;
+    for (const auto& [name, content] : members) {
+        zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);
+        if (!src || zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+    }
+    return zip_close(za) == 0;
+}
+
+} // namespace ziptest
