@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/UoDef.h"
+#include "tests/support/MessageCapture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,31 +77,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return true;
 }
 
-// Collects LogHlaseni's messages through the message-list hook while it lives.
-class MessageCapture {
-public:
-    MessageCapture() {
-        ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            std::lock_guard lock(mutex_);
-            messages_.emplace_back(code, text);
-        });
-    }
-    ~MessageCapture() { SetMessageListSink(nullptr); }
-    std::vector<std::pair<int, std::string>> Messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
-    }
-    bool Has(int code, const std::string& text) const {
-        for (const auto& m : Messages())
-            if (m.first == code && m.second == text)
-                return true;
-        return false;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<int, std::string>> messages_;
-};
+// The shared capture under the name the app tests know.
+using MessageCapture = ::TMessageCapture;
 
 } // namespace apptest

@@ -8,6 +8,7 @@
 #include "model/UoTechnology.h"
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class MessageCapture {
-public:
-    MessageCapture() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCapture() {
-        SetMessageListSink(nullptr);
-        ResetPosledniHlaseni();
-    }
-    int Count(int code) const {
-        int n = 0;
-        for (const auto& m : messages)
-            n += m.first == code;
-        return n;
-    }
-    bool Has(int code, const std::string& part) const {
-        for (const auto& m : messages)
-            if (m.first == code && m.second.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::pair<int, std::string>> messages;
-};
 
 // Fixture values: grid 20 mm in every direction, meniscus 100 mm below the top of the
 // mould, 300 mm mould (11 mould slices); field temperatures by Teplota.
@@ -285,7 +260,7 @@ TEST(OkrajCompute, UnusableGridIsRefusedAndChangesNothing) {
     m.Rada(MalyR, ZRady(20), 1);
     TOkrajVypocet o = m.Compute();
     const TOkrajVypocet before = o;
-    MessageCapture log;
+    TMessageCapture log;
     for (auto broken : {+[](TSlab& s) { s.dz = 0; }, +[](TSlab& s) { s.nh = 0; },
                         +[](TSlab& s) { s.dw = std::nan(""); }}) {
         Model bad;
@@ -329,9 +304,9 @@ TEST(OkrajCompute, MouldFailureIsReportedAndTheRestStillBuilt) {
     Model m;
     m.stroj.CrystHeight = Level; // no mould below the meniscus: zero plate area
     m.Rada(MalyR, ZRady(20), 1);
-    MessageCapture log;
+    TMessageCapture log;
     const TOkrajVypocet o = m.Compute(false);
-    EXPECT_TRUE(log.Has(871, "Chyba výpočtu tepelných toků krystalizátorem"));
+    EXPECT_TRUE(log.HasPart(871, "Chyba výpočtu tepelných toků krystalizátorem"));
     EXPECT_EQ(o.PoleAlfa[MalyR][0][0], 0.0); // the mould had no maps to fall back on
     ExpectRel(o.PoleAlfa[MalyR][20][0], Alfa(1000, 0, 10, Povrch(20)), "spray row");
 }
@@ -458,9 +433,9 @@ TEST(OkrajCompute, SprayRowsFromLevelDryRowsAndRollsFromHladina) {
     m.Rada(MalyR, 500, 1);           // (500 + 40) / 20 = 27
     m.Rada(MalyR, 1100, 0, 0, 0, 0); // (1100 - 100) / 20 = 50
     m.Valec(VelkyR, 1100);           // slice 50
-    MessageCapture log;
+    TMessageCapture log;
     const TOkrajVypocet o = m.Compute();
-    EXPECT_TRUE(log.Has(685, "Chybná hodnota hladiny oceli v krystalizátoru"));
+    EXPECT_TRUE(log.HasPart(685, "Chybná hodnota hladiny oceli v krystalizátoru"));
     ExpectRel(o.PoleAlfa[MalyR][27][0], Alfa(1000, 0, 10, Povrch(27)), "spray row");
     EXPECT_EQ(o.TokoliMR[49], Tvody);
     EXPECT_EQ(o.TokoliMR[50], Tvzduch);
@@ -482,7 +457,7 @@ TEST(OkrajCompute, NarrowSideUsesTheTypeBeforeForThinSlabs) {
         m.slab.Height = c.height;
         m.Rada(Bok, ZRady(20), c.experiment);
         m.Rada(MalyR, ZRady(20), c.experiment);
-        MessageCapture log;
+        TMessageCapture log;
         const TOkrajVypocet o = m.Compute();
         const std::string where = "height " + std::to_string(c.height);
         // Centred on the middle node of the thickness (9 div 2), over nh div 2 = 4 columns.
@@ -533,9 +508,9 @@ TEST(OkrajCompute, RowsNamingMissingObjectsAreSkippedWithAMessage) {
         Model m;
         m.Rada(MalyR, ZRady(30), c.experiment, c.okruh);
         m.Rada(MalyR, ZRady(50), 1);
-        MessageCapture log;
+        TMessageCapture log;
         const TOkrajVypocet o = m.Compute();
-        EXPECT_TRUE(log.Has(
+        EXPECT_TRUE(log.HasPart(
             872, std::string("Řada ostřiku 1 (malý rádius, Z = 700 mm) vynechána: ") + c.text))
             << c.text;
         for (int j = 0; j <= 11; ++j)
@@ -695,10 +670,10 @@ TEST(OkrajExport, ComputeExportsWhenAskedAndSurvivesAFailedExport) {
     TOkrajVstupy missing = m.Vstupy();
     missing.SaveOkrajYes = true;
     missing.AdrTmp = tmp.dir / "chybi";
-    MessageCapture log;
+    TMessageCapture log;
     TOkrajVypocet p;
     EXPECT_TRUE(p.Compute(missing));
     EXPECT_EQ(log.Count(873), 6);
-    EXPECT_TRUE(log.Has(873, "Chyba zápisu okrajových podmínek do souboru "));
+    EXPECT_TRUE(log.HasPart(873, "Chyba zápisu okrajových podmínek do souboru "));
     ExpectSame(o, p);
 }

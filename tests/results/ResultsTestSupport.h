@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/UoDef.h"
+#include "tests/support/MessageCapture.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -66,16 +67,5 @@ inline void Drag(QWidget* w, QPointF from, QPointF to) {
     SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     SendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
-
-// Collects the messages logged while it lives.
-struct Hlaseni {
-    std::vector<std::pair<int, std::string>> list;
-    Hlaseni() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { list.emplace_back(code, text); });
-    }
-    ~Hlaseni() { SetMessageListSink(nullptr); }
-};
 
 } // namespace restest

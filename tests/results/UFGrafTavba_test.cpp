@@ -12,7 +12,6 @@ namespace {
 
 using restest::CasVystupu;
 using restest::FillKanaly;
-using restest::Hlaseni;
 using restest::TempDir;
 
 struct Tavba {
@@ -169,12 +168,12 @@ TEST(ChannelChartView, CursorsOfTheLowerBandsFollowEveryCursor) {
 
 TEST(ChannelChartView, OkLogsItsMessage) {
     Tavba t;
-    Hlaseni log;
+    TMessageCapture log;
     TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
-    EXPECT_TRUE(log.list.empty());
+    EXPECT_TRUE(log.Messages().empty());
     view.OkButton()->click();
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0], std::make_pair(223, std::string("Zavření panelu grafu")));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(223, std::string("Zavření panelu grafu")));
 }
 
 } // namespace

@@ -13,7 +13,6 @@ namespace {
 
 using restest::CasVystupu;
 using restest::FillKanaly;
-using restest::Hlaseni;
 using restest::TempDir;
 
 struct Tabulka {
@@ -48,7 +47,7 @@ TEST(TableTexts, TimeOfDayRoundsToTheMillisecond) {
 
 TEST(TableView, ChannelIIsInRowIPlusOne) {
     Tabulka t;
-    Hlaseni log;
+    TMessageCapture log;
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
     QTableWidget* g = view.Tabulka();
     ASSERT_EQ(g->columnCount(), 4);
@@ -68,8 +67,8 @@ TEST(TableView, ChannelIIsInRowIPlusOne) {
     EXPECT_EQ(g->item(4, 3)->text(), QStringLiteral("  103,12"));
     EXPECT_EQ(g->columnWidth(1), 366);
     EXPECT_EQ(g->columnWidth(3), 64);
-    ASSERT_FALSE(log.list.empty());
-    EXPECT_EQ(log.list[0], std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
+    ASSERT_FALSE(log.Messages().empty());
+    EXPECT_EQ(log.Messages()[0], std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
     EXPECT_EQ(view.ExportButton()->text(), QStringLiteral("&Export XLS"));
 }
 
@@ -88,18 +87,18 @@ TEST(TableView, RedrawRewritesOnlyTheValues) {
 TEST(TableView, OkLogs871) {
     Tabulka t;
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
-    Hlaseni log;
+    TMessageCapture log;
     view.OkButton()->click();
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0], std::make_pair(871, std::string("Uzavřen panel zobrazení tabulky")));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(871, std::string("Uzavřen panel zobrazení tabulky")));
 }
 
 TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
     Tabulka t;
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
-    Hlaseni log;
+    TMessageCapture log;
     ASSERT_TRUE(view.ExportXls());
-    EXPECT_TRUE(log.list.empty()); // success is silent
+    EXPECT_TRUE(log.Messages().empty()); // success is silent
     TWorkbook wb;
     std::string error;
     ASSERT_TRUE(wb.Load(t.dir.path / "123456.xlsx", &error)) << error;
@@ -136,17 +135,17 @@ TEST(TableExport, ExportingTwiceReplacesTheFile) {
 TEST(TableExport, BadHeatIdOrFolderIsLoggedAndWritesNothing) {
     for (const char* id : {"", "../x", "a/b", "a\\b", "a\nb"}) {
         Tabulka t;
-        Hlaseni log;
+        TMessageCapture log;
         EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.path, id)) << id;
-        ASSERT_EQ(log.list.size(), 1u) << id;
-        EXPECT_EQ(log.list[0].first, 999);
+        ASSERT_EQ(log.Messages().size(), 1u) << id;
+        EXPECT_EQ(log.Messages()[0].first, 999);
         EXPECT_TRUE(t.dir.Names().empty());
     }
     Tabulka t;
-    Hlaseni log;
+    TMessageCapture log;
     EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.path / "chybi", "123456"));
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0].first, 999);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 999);
     EXPECT_TRUE(MeltageDoNazvu("A-123.4"));
 }
 

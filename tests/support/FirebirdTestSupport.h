@@ -5,6 +5,7 @@
 #include "app/UdFbSchema.h"
 #include "app/UdFirebirdDb.h"
 #include "model/UoDef.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,36 +37,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// Every message logged while it lives.
-class TMessageCapture {
-public:
-    TMessageCapture() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages_.emplace_back(code, text); });
-    }
-    ~TMessageCapture() { SetMessageListSink(nullptr); }
-    TMessageCapture(const TMessageCapture&) = delete;
-    TMessageCapture& operator=(const TMessageCapture&) = delete;
-
-    const std::vector<std::pair<int, std::string>>& Messages() const { return messages_; }
-    bool Has(int code, const std::string& text) const {
-        return std::find(messages_.begin(), messages_.end(), std::make_pair(code, text)) !=
-               messages_.end();
-    }
-    bool HasCode(int code) const {
-        return std::any_of(messages_.begin(), messages_.end(),
-                           [code](const auto& m) { return m.first == code; });
-    }
-    bool Mentions(const std::string& part) const {
-        return std::any_of(messages_.begin(), messages_.end(),
-                           [&](const auto& m) { return m.second.find(part) != std::string::npos; });
-    }
-
-private:
-    std::vector<std::pair<int, std::string>> messages_;
 };
 
 // The embedded engine's lock folder of the whole test process: it must outlive the
