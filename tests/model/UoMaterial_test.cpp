@@ -3,6 +3,7 @@
 #include "platform/IniStore.h"
 #include "tests/support/MemoryDb.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,6 @@ namespace fs = std::filesystem;
 using E = TPrvek;
 
 namespace {
-
-struct DocasnaSlozka {
-    fs::path cesta;
-    DocasnaSlozka() {
-        static int citac = 0;
-        cesta = fs::temp_directory_path() /
-                ("zorvida_material_" + std::to_string(::getpid()) + "_" + std::to_string(++citac));
-        fs::create_directories(cesta);
-    }
-    ~DocasnaSlozka() {
-        std::error_code ec;
-        fs::remove_all(cesta, ec);
-    }
-    void Zapis(const std::string& jmeno, const std::string& text) const {
-        std::ofstream(cesta / jmeno, std::ios::binary) << text;
-    }
-};
 
 // IDS text: two header lines, one empty line, data from 1600 °C down to `nejnizsi` in
 // 10-degree steps. Enthalpy 0.7·T kJ/kg, specific heat 0.7 kJ/kgK, conductivity 20 + T/100,
@@ -328,12 +312,12 @@ TEST(UoMaterial, SolverTablesComeFromOneComposition) {
 // IDS data
 
 TEST(UoMaterial, IdsFileGivesRowsCompositionAndPhases) {
-    DocasnaSlozka slozka;
-    slozka.Zapis("12050.um", IdsText());
+    TTempFolder slozka("material");
+    slozka.Write("12050.um", IdsText());
     ToMaterial m;
     m.SetFileName("12050.um"); // relative: in the material folder
     TMessageCapture log;
-    ASSERT_EQ(m.LoadIDSFile(slozka.cesta), TIdsVysledek::Nacteno);
+    ASSERT_EQ(m.LoadIDSFile(slozka.Path()), TIdsVysledek::Nacteno);
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_TRUE(m.IDSYes());
     ASSERT_EQ(m.Nteplot(), 102);
@@ -369,22 +353,22 @@ TEST(UoMaterial, IdsFileGivesRowsCompositionAndPhases) {
 }
 
 TEST(UoMaterial, MalformedIdsFileKeepsTablesAndLogs) {
-    DocasnaSlozka slozka;
-    slozka.Zapis("dobry.um", IdsText());
+    TTempFolder slozka("material");
+    slozka.Write("dobry.um", IdsText());
     std::string spatny = IdsText(1000);
     spatny.replace(spatny.find("0.700"), 5, "0,700"); // a decimal comma in a data field
-    slozka.Zapis("spatny.um", spatny);
+    slozka.Write("spatny.um", spatny);
     std::string hlavicka = IdsText();
     hlavicka.replace(hlavicka.find("0.180"), 5, "x.1xx");
-    slozka.Zapis("hlavicka.um", hlavicka);
+    slozka.Write("hlavicka.um", hlavicka);
 
     ToMaterial m;
-    m.SetFileName((slozka.cesta / "dobry.um").string()); // absolute path
+    m.SetFileName((slozka.Path() / "dobry.um").string()); // absolute path
     ASSERT_EQ(m.LoadIDSFile("/nonexistent"), TIdsVysledek::Nacteno);
     for (const char* jmeno : {"spatny.um", "hlavicka.um"}) {
         m.SetFileName(jmeno);
         TMessageCapture log;
-        EXPECT_EQ(m.LoadIDSFile(slozka.cesta), TIdsVysledek::Chybna) << jmeno;
+        EXPECT_EQ(m.LoadIDSFile(slozka.Path()), TIdsVysledek::Chybna) << jmeno;
         ASSERT_EQ(log.Messages().size(), 1u) << jmeno;
         EXPECT_EQ(log.Messages()[0], std::make_pair(254, std::string("Soubor IDS není korektní")));
         EXPECT_TRUE(m.IDSYes());
@@ -395,7 +379,7 @@ TEST(UoMaterial, MalformedIdsFileKeepsTablesAndLogs) {
     // A missing file switches to the formulas silently and keeps the rows.
     m.SetFileName("chybi.um");
     TMessageCapture log;
-    EXPECT_EQ(m.LoadIDSFile(slozka.cesta), TIdsVysledek::Chybi);
+    EXPECT_EQ(m.LoadIDSFile(slozka.Path()), TIdsVysledek::Chybi);
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_FALSE(m.IDSYes());
     EXPECT_EQ(m.Nteplot(), 102);
@@ -403,9 +387,9 @@ TEST(UoMaterial, MalformedIdsFileKeepsTablesAndLogs) {
 }
 
 TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
-    DocasnaSlozka slozka;
-    slozka.Zapis("12050.um", IdsText());
-    slozka.Zapis("S355J2.um", IdsText());
+    TTempFolder slozka("material");
+    slozka.Write("12050.um", IdsText());
+    slozka.Write("S355J2.um", IdsText());
     struct Pripad {
         const char* soubor;
         const char* nazev;
@@ -416,7 +400,7 @@ TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
         ToMaterial m;
         m.SetIDSYes(true);
         m.SetFileName(p.soubor);
-        EXPECT_TRUE(m.Recompute(slozka.cesta));
+        EXPECT_TRUE(m.Recompute(slozka.Path()));
         EXPECT_EQ(m.Nazev(), p.nazev);
         EXPECT_EQ(m.Znacka(), p.znacka);
         EXPECT_EQ(m.Nteplot(), 102);
@@ -424,7 +408,7 @@ TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
         EXPECT_EQ(m.StoredTlikvidus(), 1517.5825);
     }
     ToMaterial m;
-    EXPECT_TRUE(m.Recompute(slozka.cesta)); // formulas: the display table
+    EXPECT_TRUE(m.Recompute(slozka.Path())); // formulas: the display table
     EXPECT_EQ(m.Nteplot(), 1000);
     EXPECT_NEAR(m.StoredTSolidus(), 1492.8135, 1e-9);
 }

@@ -9,6 +9,7 @@
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -205,24 +206,6 @@ void ExpectSame(const TOkrajVypocet& a, const TOkrajVypocet& b) {
     EXPECT_EQ(a.TokoliVR, b.TokoliVR);
     EXPECT_EQ(a.TokoliBok, b.TokoliBok);
 }
-
-struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        dir = fs::temp_directory_path() /
-              ("zorvida_okraj_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TempFolder() { fs::remove_all(dir); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
 
 } // namespace
 
@@ -638,8 +621,8 @@ TEST(OkrajExport, FixedWidthFilesWithCrLf) {
     o.TokoliMR = {30.0, 25.04, 99.0};
     o.PoleToku[Bok][0] = {1.2345e6, 0.0, 7.06, 99.0};
     o.PoleToku[Bok][1] = {-3.0, 12.34, 5.0, 99.0};
-    TempFolder tmp;
-    ASSERT_TRUE(o.Export(tmp.dir));
+    TTempFolder tmp("okraj");
+    ASSERT_TRUE(o.Export(tmp.Path()));
     EXPECT_EQ(tmp.Read("High.DAT"), "         2         2\r\n"
                                     "     0.000     1.500  1234.568      30.0\r\n"
                                     "    12.500     0.000    20.250      25.0\r\n");
@@ -651,17 +634,17 @@ TEST(OkrajExport, FixedWidthFilesWithCrLf) {
                                     "     0.000             0.0             0.0\r\n"
                                     "    12.500             0.0             0.0\r\n");
     for (const char* name : {"HighQ.DAT", "Low.DAT", "Side.DAT"})
-        EXPECT_TRUE(fs::exists(tmp.dir / name)) << name;
+        EXPECT_TRUE(fs::exists(tmp.Path() / name)) << name;
     EXPECT_EQ(tmp.Read("Side.DAT"), o.ExportText(Bok, false));
 }
 
 TEST(OkrajExport, ComputeExportsWhenAskedAndSurvivesAFailedExport) {
     Model m;
     m.Rada(MalyR, ZRady(20), 1);
-    TempFolder tmp;
+    TTempFolder tmp("okraj");
     TOkrajVstupy in = m.Vstupy();
     in.SaveOkrajYes = true;
-    in.AdrTmp = tmp.dir;
+    in.AdrTmp = tmp.Path();
     TOkrajVypocet o;
     ASSERT_TRUE(o.Compute(in));
     EXPECT_EQ(tmp.Read("High.DAT"), o.ExportText(MalyR, false));
@@ -669,7 +652,7 @@ TEST(OkrajExport, ComputeExportsWhenAskedAndSurvivesAFailedExport) {
 
     TOkrajVstupy missing = m.Vstupy();
     missing.SaveOkrajYes = true;
-    missing.AdrTmp = tmp.dir / "chybi";
+    missing.AdrTmp = tmp.Path() / "chybi";
     TMessageCapture log;
     TOkrajVypocet p;
     EXPECT_TRUE(p.Compute(missing));

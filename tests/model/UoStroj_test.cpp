@@ -4,13 +4,13 @@
 #include "platform/Workbook.h"
 #include "tests/support/MemoryDb.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 
@@ -18,13 +18,8 @@ namespace {
 
 class StrojXlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() / ("zorvida_stroj_" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    TTempFolder folder_{"stroj"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TDbRow segmentRow(int id, const std::string& name, double start, double end, double w0, double w1) {

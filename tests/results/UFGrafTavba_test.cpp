@@ -17,7 +17,7 @@ using restest::TempDir;
 struct Tavba {
     TempDir dir;
     TChannels kanaly;
-    TSetting nastaveni = restest::Nastaveni(dir.path);
+    TSetting nastaveni = restest::Nastaveni(dir.Path());
     TGrafKontext k;
     Tavba() { FillKanaly(kanaly); }
 };

@@ -18,7 +18,7 @@ using restest::TempDir;
 
 struct Obrazy {
     TempDir dir;
-    TSetting nastaveni{dir.path};
+    TSetting nastaveni{dir.Path()};
     TSlab slab;
     TStroj stroj;
     TGrafKontext k;

@@ -18,11 +18,11 @@ using restest::TempDir;
 struct Tabulka {
     TempDir dir;
     TChannels kanaly;
-    TSetting nastaveni{dir.path};
+    TSetting nastaveni{dir.Path()};
     TGrafKontext k;
     Tabulka() {
         FillKanaly(kanaly, 6);
-        nastaveni.AdrData = dir.path.string();
+        nastaveni.AdrData = dir.Path().string();
         k.Meltage = "123456";
     }
 };
@@ -101,7 +101,7 @@ TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
     EXPECT_TRUE(log.Messages().empty()); // success is silent
     TWorkbook wb;
     std::string error;
-    ASSERT_TRUE(wb.Load(t.dir.path / "123456.xlsx", &error)) << error;
+    ASSERT_TRUE(wb.Load(t.dir.Path() / "123456.xlsx", &error)) << error;
     ASSERT_EQ(wb.SheetCount(), 1);
     const TWorkbookSheet& s = wb.Sheet(0);
     EXPECT_EQ(s.Name(), "Sheet1");
@@ -123,11 +123,11 @@ TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
 
 TEST(TableExport, ExportingTwiceReplacesTheFile) {
     Tabulka t;
-    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.path, "H1"));
+    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.Path(), "H1"));
     t.kanaly.GetItem(3).SetAktualni(42.0);
-    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.path, "H1"));
+    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.Path(), "H1"));
     TWorkbook wb;
-    ASSERT_TRUE(wb.Load(t.dir.path / "H1.xlsx"));
+    ASSERT_TRUE(wb.Load(t.dir.Path() / "H1.xlsx"));
     EXPECT_EQ(wb.Sheet(0).Cell("D6").Text, "   42.00");
     EXPECT_EQ(t.dir.Names(), std::vector<std::string>{"H1.xlsx"});
 }
@@ -136,14 +136,14 @@ TEST(TableExport, BadHeatIdOrFolderIsLoggedAndWritesNothing) {
     for (const char* id : {"", "../x", "a/b", "a\\b", "a\nb"}) {
         Tabulka t;
         TMessageCapture log;
-        EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.path, id)) << id;
+        EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.Path(), id)) << id;
         ASSERT_EQ(log.Messages().size(), 1u) << id;
         EXPECT_EQ(log.Messages()[0].first, 999);
         EXPECT_TRUE(t.dir.Names().empty());
     }
     Tabulka t;
     TMessageCapture log;
-    EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.path / "chybi", "123456"));
+    EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.Path() / "chybi", "123456"));
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].first, 999);
     EXPECT_TRUE(MeltageDoNazvu("A-123.4"));

@@ -6,6 +6,7 @@
 #include "app/UdFirebirdDb.h"
 #include "model/UoDef.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-// A folder under the system temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("zorvida-db-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TTempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The embedded engine's lock folder of the whole test process: it must outlive the
 // per-test folders, so it is set before any module sets one of its own.
