@@ -21,12 +21,7 @@ const char* const kAddressBlock = "Zorvida\n"
 const char* const kSecondLegalLine = "Program je určen pro provozní a výzkumné výpočty.";
 
 QLabel* boldLabel(const QString& text, int pointSize, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    label->setFont(font);
+    QLabel* label = NewIdentityLabel(text, pointSize, parent);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);

@@ -11,12 +11,7 @@
 
 namespace {
 QLabel* colouredLabel(const QString& text, int pointSize, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    label->setFont(font);
+    QLabel* label = NewIdentityLabel(text, pointSize, parent);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     label->setAlignment(Qt::AlignCenter);
     return label;

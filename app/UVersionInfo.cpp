@@ -2,6 +2,8 @@
 
 #include "model/UoDef.h"
 
+#include <QLabel>
+
 #ifndef ZORVIDA_VERSION
 #define ZORVIDA_VERSION "0.0.0"
 #endif
@@ -21,4 +23,14 @@ void FillProgramIdentity(const TVersionInfo& info) {
     ProgramID.FileDescription = info.FileDescription;
     ProgramID.FileVersion = info.FileVersion;
     ProgramID.LegalText = info.LegalText;
+}
+
+QLabel* NewIdentityLabel(const QString& text, int pointSize, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    label->setFont(font);
+    return label;
 }

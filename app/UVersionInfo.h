@@ -5,6 +5,10 @@
 
 #include <string>
 
+class QLabel;
+class QString;
+class QWidget;
+
 struct TVersionInfo {
     std::string ProductName;
     std::string FileDescription;
@@ -15,3 +19,7 @@ struct TVersionInfo {
 TVersionInfo ReadVersionInfo();
 // Writes ProductName, FileDescription, FileVersion and LegalText of ProgramID.
 void FillProgramIdentity(const TVersionInfo& info);
+
+// A bold label for the identity texts of the splash window and the about box; pointSize 0
+// keeps the default size. Each window colours it its own way.
+QLabel* NewIdentityLabel(const QString& text, int pointSize, QWidget* parent);

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,32 @@ using T3Ddouble = std::vector<std::vector<std::vector<double>>>;
 using TpoleTeplot = T3Ddouble;
 // Per-face boundary map indexed [face][slice][node].
 using tHTCProfile = std::array<T2Ddouble, SideCount>;
+
+// Items of each face in the order they were appended (spray rows, support rolls), with the
+// row capacity the machine editor shows: common to the faces, it grows by 10 whenever a
+// face outgrows it. A deque keeps item references valid while a face grows.
+template <class T>
+class TFaceList {
+public:
+    T& Add(TSideType side) {
+        std::deque<T>& face = FRows.at(side);
+        face.emplace_back();
+        if (static_cast<int>(face.size()) > FCapacity)
+            FCapacity += 10;
+        return face.back();
+    }
+    // Item `row` of the face; throws std::out_of_range outside 0..GetCount(side)-1.
+    T& GetItem(int row, TSideType side) { return FRows.at(side).at(static_cast<std::size_t>(row)); }
+    const T& GetItem(int row, TSideType side) const {
+        return FRows.at(side).at(static_cast<std::size_t>(row));
+    }
+    int GetCount(TSideType side) const { return static_cast<int>(FRows.at(side).size()); }
+    int GetCapacity() const { return FCapacity; }
+
+private:
+    int FCapacity = 10;
+    std::array<std::deque<T>, SideCount> FRows;
+};
 
 // Program identity record; only the four named fields are read.
 struct TypeID {

@@ -2,26 +2,6 @@
 
 #include <stdexcept>
 
-TOstrik& TOstrikPlan::Add(TSideType side) {
-    std::deque<TOstrik>& face = FRows.at(side);
-    face.emplace_back();
-    if (static_cast<int>(face.size()) > FCapacity)
-        FCapacity += 10;
-    return face.back();
-}
-
-TOstrik& TOstrikPlan::GetItem(int row, TSideType side) {
-    return FRows.at(side).at(static_cast<std::size_t>(row));
-}
-
-const TOstrik& TOstrikPlan::GetItem(int row, TSideType side) const {
-    return FRows.at(side).at(static_cast<std::size_t>(row));
-}
-
-int TOstrikPlan::GetCount(TSideType side) const {
-    return static_cast<int>(FRows.at(side).size());
-}
-
 void TOstrikPlan::LoadFace(TModelDb& db, const std::string& table, TSideType side) {
     TDbRows rows;
     std::string error;

@@ -5,8 +5,6 @@
 #include "model/UoDatabase.h"
 #include "model/UoDef.h"
 
-#include <array>
-#include <deque>
 #include <string>
 
 // One spray row.
@@ -54,16 +52,9 @@ private:
     double FTOkoli = 0.0;
 };
 
-class TOstrikPlan {
+// Rows are appended to a face with Add and read with GetItem (see TFaceList).
+class TOstrikPlan : public TFaceList<TOstrik> {
 public:
-    // Appends an empty row to the face; the row capacity common to the faces grows by 10.
-    TOstrik& Add(TSideType side);
-    // Row `row` of the face; throws std::out_of_range outside 0..GetCount(side)-1.
-    TOstrik& GetItem(int row, TSideType side);
-    const TOstrik& GetItem(int row, TSideType side) const;
-    int GetCount(TSideType side) const;
-    int GetCapacity() const { return FCapacity; }
-
     // Appends the rows of TRYSKY_VR, TRYSKY_MR and TRYSKY_BOK, in that order. The start-up
     // load sequence handles failures: a database error throws std::runtime_error, and the
     // rows read before it stay.
@@ -74,9 +65,5 @@ public:
     TSideType ActivSide = MalyR;
 
 private:
-    int FCapacity = 10;
-    // A deque keeps row references valid while a face grows.
-    std::array<std::deque<TOstrik>, SideCount> FRows;
-
     void LoadFace(TModelDb& db, const std::string& table, TSideType side);
 };

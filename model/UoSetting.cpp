@@ -3,6 +3,7 @@
 #include "model/UoDef.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +17,20 @@ std::size_t slot(int n) {
         throw std::out_of_range("chart slot index " + std::to_string(n) + " outside 1..6");
     return static_cast<std::size_t>(n - 1);
 }
+
+// Text keys of a section, in the file's order, that keep the value held when missing;
+// loading and saving share them so the two cannot drift apart.
+using TTextKey = std::pair<const char*, std::string TSetting::*>;
+const TTextKey kFolderKeys[] = {{"Aktualni", &TSetting::AdrAktualni},
+                                {"Data", &TSetting::AdrData},
+                                {"Tmp", &TSetting::AdrTmp},
+                                {"Material", &TSetting::AdrMaterial},
+                                {"Db", &TSetting::AdrArchiv}};
+const TTextKey kWorkbookKeys[] = {{"FileJet", &TSetting::SouborJet},
+                                  {"FileOstrik", &TSetting::SouborOStrik},
+                                  {"FileValce", &TSetting::SouborValce},
+                                  {"FileKanaly", &TSetting::SouborKanaly},
+                                  {"FileStroj", &TSetting::SouborStroj}};
 
 std::string numbered(const char* key, int n) {
     return key + std::to_string(n);
@@ -101,11 +116,8 @@ void TSetting::LoadFromIni(TIniStore& store) {
 
     // The workbook names are read back too, so that a name chosen in the dialog survives.
     store.SetPath("INI\\Soubory");
-    SouborJet = store.ReadString("FileJet", SouborJet);
-    SouborOStrik = store.ReadString("FileOstrik", SouborOStrik);
-    SouborValce = store.ReadString("FileValce", SouborValce);
-    SouborKanaly = store.ReadString("FileKanaly", SouborKanaly);
-    SouborStroj = store.ReadString("FileStroj", SouborStroj);
+    for (const auto& [key, member] : kWorkbookKeys)
+        this->*member = store.ReadString(key, this->*member);
 
     store.SetPath("INI\\GrafHTC");
     AutoGrafHTC = store.ReadBoolean("AutoGrafHTC", AutoGrafHTC);
@@ -130,11 +142,8 @@ void TSetting::LoadFromIni(TIniStore& store) {
 
 void TSetting::loadFolders(TIniStore& store) {
     store.SetPath("INI\\Adresare");
-    AdrAktualni = store.ReadString("Aktualni", AdrAktualni);
-    AdrData = store.ReadString("Data", AdrData);
-    AdrTmp = store.ReadString("Tmp", AdrTmp);
-    AdrMaterial = store.ReadString("Material", AdrMaterial);
-    AdrArchiv = store.ReadString("Db", AdrArchiv);
+    for (const auto& [key, member] : kFolderKeys)
+        this->*member = store.ReadString(key, this->*member);
 }
 
 void TSetting::checkFolders() {
@@ -202,11 +211,8 @@ void TSetting::SaveToIni(TIniStore& store) const {
     saveZrezy(store);
 
     store.SetPath("INI\\Soubory");
-    store.WriteString("FileJet", SouborJet);
-    store.WriteString("FileOstrik", SouborOStrik);
-    store.WriteString("FileValce", SouborValce);
-    store.WriteString("FileKanaly", SouborKanaly);
-    store.WriteString("FileStroj", SouborStroj);
+    for (const auto& [key, member] : kWorkbookKeys)
+        store.WriteString(key, this->*member);
 
     store.SetPath("INI\\GrafHTC");
     store.WriteBoolean("AutoGrafHTC", AutoGrafHTC);
@@ -231,11 +237,8 @@ void TSetting::SaveToIni(TIniStore& store) const {
 
 void TSetting::saveFolders(TIniStore& store) const {
     store.SetPath("INI\\Adresare");
-    store.WriteString("Aktualni", AdrAktualni);
-    store.WriteString("Data", AdrData);
-    store.WriteString("Tmp", AdrTmp);
-    store.WriteString("Material", AdrMaterial);
-    store.WriteString("Db", AdrArchiv);
+    for (const auto& [key, member] : kFolderKeys)
+        store.WriteString(key, this->*member);
 }
 
 void TSetting::saveZrezy(TIniStore& store) const {

@@ -19,26 +19,6 @@ void TValec::ComputeQtok() {
     FQtok = std::isfinite(q) ? q : 0.0;
 }
 
-TValec& TValce::Add(TSideType side) {
-    std::deque<TValec>& face = FRows.at(side);
-    face.emplace_back();
-    if (static_cast<int>(face.size()) > FCapacity)
-        FCapacity += 10;
-    return face.back();
-}
-
-TValec& TValce::GetItem(int row, TSideType side) {
-    return FRows.at(side).at(static_cast<std::size_t>(row));
-}
-
-const TValec& TValce::GetItem(int row, TSideType side) const {
-    return FRows.at(side).at(static_cast<std::size_t>(row));
-}
-
-int TValce::GetCount(TSideType side) const {
-    return static_cast<int>(FRows.at(side).size());
-}
-
 void TValce::LoadFace(TModelDb& db, const std::string& table, TSideType side) {
     TDbRows rows;
     std::string error;

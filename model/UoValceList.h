@@ -4,8 +4,6 @@
 #include "model/UoDatabase.h"
 #include "model/UoDef.h"
 
-#include <array>
-#include <deque>
 #include <string>
 
 // One support roll.
@@ -51,17 +49,10 @@ private:
     double FQtok = 0.0;
 };
 
-class TValce {
+// Rolls are appended to a face with Add and read with GetItem (see TFaceList).
+class TValce : public TFaceList<TValec> {
 public:
     int GetTag() const { return 3269010; }
-
-    // Appends an empty roll to the face; the row capacity common to the faces grows by 10.
-    TValec& Add(TSideType side);
-    // Roll `row` of the face; throws std::out_of_range outside 0..GetCount(side)-1.
-    TValec& GetItem(int row, TSideType side);
-    const TValec& GetItem(int row, TSideType side) const;
-    int GetCount(TSideType side) const;
-    int GetCapacity() const { return FCapacity; }
 
     // Appends the rolls of VALCE_VR, VALCE_MR and VALCE_BOK, in that order, and computes
     // their heat flows. A database error throws std::runtime_error; rolls read before stay.
@@ -72,8 +63,5 @@ public:
     TSideType ActivSide = MalyR;
 
 private:
-    int FCapacity = 10;
-    std::array<std::deque<TValec>, SideCount> FRows;
-
     void LoadFace(TModelDb& db, const std::string& table, TSideType side);
 };

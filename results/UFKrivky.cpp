@@ -1,6 +1,7 @@
 #include "results/UFKrivky.h"
 
 #include "model/UoDef.h"
+#include "results/UtGrafKonvence.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -234,14 +235,8 @@ void TFKrivky::SetEdits() {
 
 void TFKrivky::FillCurves() {
     const std::vector<TKrivka> krivky = Krivky(Pole, Slab.dz, Kontext().Level);
-    for (std::size_t n = 0; n < krivky.size(); ++n) {
-        QVector<double> x, y;
-        for (const QPointF& p : krivky[n].Body) {
-            x.append(p.x());
-            y.append(p.y());
-        }
-        Teploty[n]->setData(x, y);
-    }
+    for (std::size_t n = 0; n < krivky.size(); ++n)
+        SetSeriesPoints(Teploty[n], krivky[n].Body);
     TGraphEx& g = *Chart();
     Teploty[0]->setPen(QPen(RadyKrivek[0].Barva, 2.0));
     for (int n : {5, 6, 9})

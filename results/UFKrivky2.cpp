@@ -1,5 +1,7 @@
 #include "results/UFKrivky2.h"
 
+#include "results/UtGrafKonvence.h"
+
 #include <QPainter>
 #include <QPushButton>
 
@@ -35,15 +37,6 @@ const QColor BarvaZakona(255, 128, 0);
 // Solidus position (mm below the meniscus) of thickness row j on the centre line.
 double PolohaSolidu(const TTemperatureFile& pole, int j) {
     return pole.PoleTuhnuti(0, j, 0);
-}
-
-void SetSeries(QCPGraph* rada, const std::vector<QPointF>& body) {
-    QVector<double> x, y;
-    for (const QPointF& p : body) {
-        x.append(p.x());
-        y.append(p.y());
-    }
-    rada->setData(x, y);
 }
 
 } // namespace
@@ -162,15 +155,15 @@ void TFKrivky2::FillSeries() {
     const double level = Kontext().Level;
     const std::vector<TKrivka> krivky = Krivky(Pole, Slab.dz, level);
     for (std::size_t n = 0; n < krivky.size(); ++n) {
-        SetSeries(Rady[n], krivky[n].Body);
+        SetSeriesPoints(Rady[n], krivky[n].Body);
         Rady[n]->setPen(QPen(krivky[n].Barva, 2.0));
     }
     for (int n : {4, 6})
         g.SetSeriesVisible(Rada(n), true);
-    SetSeries(Rada(7), TloustkaKury(Pole, Slab, level));
+    SetSeriesPoints(Rada(7), TloustkaKury(Pole, Slab, level));
     Rada(7)->setPen(QPen(BarvaKury, 2.0));
     g.SetSeriesVisible(Rada(7), true);
-    SetSeries(Rada(8), ParabolickyZakon(Pole, Slab, level, Kontext().CastSpeed));
+    SetSeriesPoints(Rada(8), ParabolickyZakon(Pole, Slab, level, Kontext().CastSpeed));
     g.SetSeriesVisible(Rada(8), true);
 }
 

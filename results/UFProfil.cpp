@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "results/UFKrivky.h"
+#include "results/UtGrafKonvence.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -24,15 +25,6 @@ constexpr int VyskaPisma = 12;                  // pixels
 constexpr int MistoTextu = 86 + 2 * VyskaPisma; // below the plot
 
 const QColor BarvaModra(0, 0, 255);
-
-void SetSeries(QCPGraph* rada, const std::vector<QPointF>& body) {
-    QVector<double> x, y;
-    for (const QPointF& p : body) {
-        x.append(p.x());
-        y.append(p.y());
-    }
-    rada->setData(x, y);
-}
 
 } // namespace
 
@@ -178,10 +170,10 @@ void TFProfil::ReDraw() {
     if (Stav.k < 0 || Stav.k > Pole.nz - 1)
         Stav = {};
     const int k = Stav.k;
-    SetSeries(Series(1), ProfilSirky(Pole, 0, k, Slab.dw));
+    SetSeriesPoints(Series(1), ProfilSirky(Pole, 0, k, Slab.dw));
     Series(2)->data()->clear();
-    SetSeries(Series(3), ProfilSirky(Pole, Pole.nh - 1, k, Slab.dw));
-    SetSeries(Series(4), ProfilBoku(Pole, k, Slab.dh));
+    SetSeriesPoints(Series(3), ProfilSirky(Pole, Pole.nh - 1, k, Slab.dw));
+    SetSeriesPoints(Series(4), ProfilBoku(Pole, k, Slab.dh));
     Chart()->SetSeriesVisible(Series(2), false);
     SetPaticka(Paticka());
     Chart()->Replot();

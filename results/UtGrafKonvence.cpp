@@ -156,3 +156,12 @@ QCPItemRect* SetSolidificationBand(TGraphEx& chart, const TGrafKontext& k, const
     chart.Tag(band, StitekPasma);
     return band;
 }
+
+void SetSeriesPoints(QCPGraph* series, const std::vector<QPointF>& points) {
+    QVector<double> x, y;
+    for (const QPointF& p : points) {
+        x.append(p.x());
+        y.append(p.y());
+    }
+    series->setData(x, y);
+}

@@ -6,11 +6,15 @@
 #include "results/UtGrafKontext.h"
 #include "results/UtGraphEx.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <vector>
+
+// Replaces the points of a series with the given (x, y) points, in their order.
+void SetSeriesPoints(QCPGraph* series, const std::vector<QPointF>& points);
 
 // Footer lines, with the display decimal separator of the context.
 QString RadekTavba(const TGrafKontext& k);

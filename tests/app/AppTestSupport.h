@@ -2,6 +2,8 @@
 #pragma once
 
 #include "model/UoDef.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,34 +21,11 @@
 
 namespace apptest {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("zorvida_app_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+// The shared helpers under the names the app tests know.
+using TempFolder = ::TTempFolder;
+using MessageCapture = ::TMessageCapture;
 
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string ReadText(const std::filesystem::path& file) { return ReadFileBytes(file); }
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -75,32 +54,5 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     }
     return true;
 }
-
-// Collects LogHlaseni's messages through the message-list hook while it lives.
-class MessageCapture {
-public:
-    MessageCapture() {
-        ResetPosledniHlaseni();
-        SetMessageListSink([this](int code, const std::string& text) {
-            std::lock_guard lock(mutex_);
-            messages_.emplace_back(code, text);
-        });
-    }
-    ~MessageCapture() { SetMessageListSink(nullptr); }
-    std::vector<std::pair<int, std::string>> Messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
-    }
-    bool Has(int code, const std::string& text) const {
-        for (const auto& m : Messages())
-            if (m.first == code && m.second == text)
-                return true;
-        return false;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<int, std::string>> messages_;
-};
 
 } // namespace apptest

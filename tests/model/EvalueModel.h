@@ -35,26 +35,6 @@ inline fs::path NovaSlozka(const std::string& jmeno) {
     return p;
 }
 
-// Collects the messages logged while it lives.
-struct ZachytHlaseni {
-    std::vector<std::pair<int, std::string>> zpravy;
-    ZachytHlaseni() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { zpravy.emplace_back(code, text); });
-    }
-    ~ZachytHlaseni() {
-        SetMessageListSink({});
-        ResetPosledniHlaseni();
-    }
-    bool Obsahuje(int kod, const std::string& cast = "") const {
-        for (const auto& z : zpravy)
-            if (z.first == kod && z.second.find(cast) != std::string::npos)
-                return true;
-        return false;
-    }
-};
-
 struct TModel {
     fs::path Slozka;
     TChannels Channels;

@@ -1,5 +1,7 @@
 #include "model/UcAnsys.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,17 +17,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct ExportFolder {
-    fs::path dir;
-    ExportFolder() {
-        dir = fs::temp_directory_path() /
-              ("zorvida_ansys_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~ExportFolder() { fs::remove_all(dir); }
+struct ExportFolder : TTempFolder {
+    ExportFolder() : TTempFolder("ansys") {}
     std::vector<std::string> lines(const std::string& name) const {
-        std::ifstream in(dir / name);
+        std::ifstream in(Path() / name);
         std::vector<std::string> out;
         for (std::string l; std::getline(in, l);) {
             EXPECT_EQ(l.back(), '\r') << "CRLF line ends";
@@ -67,7 +62,7 @@ std::vector<double> numbers(const std::string& line) {
 TEST(ExportAnsys, MachineRowsAndTemperatureSeries2D) {
     ExportFolder out;
     TAnsysInputs in = machineInputs(2, 2, 1200);
-    ASSERT_TRUE(TExportAnsys().Export2D(in, out.dir));
+    ASSERT_TRUE(TExportAnsys().Export2D(in, out.Path()));
 
     // Rows: 601 upper, h2 = (450 - 100) / 20 = 17.5 -> 18 (ties to even) gives 19 mould rows,
     // the arc pi * 8925 / 2 / 20 = 700.97 -> 701 rows, the straight part 425 + 2 = 427 rows.
@@ -85,8 +80,8 @@ TEST(ExportAnsys, MachineRowsAndTemperatureSeries2D) {
     EXPECT_EQ(out.lines("N.DAT")[0], "E,     1,     2,     4,     3");
 
     // 600 files T000000 .. T005990; the first has 600 rows of T(0,0,0) before slice 0.
-    EXPECT_TRUE(fs::exists(out.dir / "T005990.DAT"));
-    EXPECT_FALSE(fs::exists(out.dir / "T006000.DAT"));
+    EXPECT_TRUE(fs::exists(out.Path() / "T005990.DAT"));
+    EXPECT_FALSE(fs::exists(out.Path() / "T006000.DAT"));
     auto first = out.lines("T000000.DAT");
     ASSERT_EQ(first.size(), 2u * 1201);
     EXPECT_EQ(first[0], "BF,     1,TEMP,  1000.000");
@@ -103,7 +98,7 @@ TEST(ExportAnsys, BricksJoinRowsIn3D) {
     ExportFolder out;
     TAnsysInputs in = machineInputs(3, 2, 4);
     in.Radius = 40;
-    ASSERT_TRUE(TExportAnsys().Export3D(in, out.dir));
+    ASSERT_TRUE(TExportAnsys().Export3D(in, out.Path()));
     auto nodes = out.lines("XYZ.DAT");
     // Width coordinate of the third width node of the first row.
     EXPECT_EQ(numbers(nodes[4])[3], 80.0);
@@ -121,8 +116,8 @@ TEST(ExportAnsys, RefusesAnUnpreparedField) {
     ExportFolder out;
     TAnsysInputs in = machineInputs(2, 2, 10);
     in.dz = 0;
-    EXPECT_FALSE(TExportAnsys().Export2D(in, out.dir));
+    EXPECT_FALSE(TExportAnsys().Export2D(in, out.Path()));
     in = machineInputs(1, 2, 10);
-    EXPECT_FALSE(TExportAnsys().Export3D(in, out.dir));
-    EXPECT_FALSE(fs::exists(out.dir / "XYZ.DAT"));
+    EXPECT_FALSE(TExportAnsys().Export3D(in, out.Path()));
+    EXPECT_FALSE(fs::exists(out.Path() / "XYZ.DAT"));
 }

@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 #include <thread>
 
 namespace {
-struct MessageCatcher {
-    std::vector<std::pair<int, std::string>> messages;
-    MessageCatcher() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCatcher() { SetMessageListSink(nullptr); }
-};
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -143,7 +135,7 @@ TEST(Channels, IndexOutsideTheListIsRefusedAndLoggedOnce) {
     TChannels list;
     list.Add().Nazev = "nula";
     list.Add().Nazev = "jedna";
-    MessageCatcher log;
+    TMessageCapture log;
     for (int index : {-1, 2, 1000}) {
         TChannel& c = list.GetItem(index);
         EXPECT_NE(&c, &list.GetItem(0));
@@ -153,9 +145,9 @@ TEST(Channels, IndexOutsideTheListIsRefusedAndLoggedOnce) {
     EXPECT_EQ(list.GetItem(0).Aktualni(), 0);
     EXPECT_EQ(list.GetItem(1).Aktualni(), 0);
     EXPECT_EQ(list.GetItem(-1).Aktualni(), 0); // each refusal starts from a clean channel
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].first, 889);
-    EXPECT_EQ(log.messages[0].second, "Kanál -1 není v seznamu kanálů (2 kanálů)");
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 889);
+    EXPECT_EQ(log.Messages()[0].second, "Kanál -1 není v seznamu kanálů (2 kanálů)");
 
     const TChannels& constList = list;
     EXPECT_EQ(constList.GetItem(1).Nazev, "jedna");
@@ -163,11 +155,11 @@ TEST(Channels, IndexOutsideTheListIsRefusedAndLoggedOnce) {
 
 TEST(Channels, EmptyListGivesScratchChannel) {
     TChannels list;
-    MessageCatcher log;
+    TMessageCapture log;
     TChannel& c = list.GetItem(0);
     c.SetFiltrovany(5);
     EXPECT_EQ(list.NMaxKanaly(), 0);
-    EXPECT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
     // Other threads get their own scratch channel.
     std::thread([&] { list.GetItem(3).SetMerena(1); }).join();
 }
@@ -273,17 +265,17 @@ TEST(Channels, UkladatIsTrueOnlyForA) {
 TEST(Channels, EmptyTableAndDatabaseErrors) {
     TMemoryDb db;
     TChannels list;
-    MessageCatcher log;
+    TMessageCapture log;
     ASSERT_TRUE(list.LoadFromDB(db));
     EXPECT_EQ(list.NMaxKanaly(), 0);
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(log.Messages().empty());
 
     db.tables["KANALY"] = {kanalRow(1, "a")};
     db.connected = false;
     EXPECT_FALSE(list.LoadFromDB(db));
     EXPECT_EQ(list.NMaxKanaly(), 0);
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0],
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0],
               std::make_pair(888, std::string("Chyba při načítání dat z databáze")));
 
     db.connected = true;
@@ -292,8 +284,8 @@ TEST(Channels, EmptyTableAndDatabaseErrors) {
     list.GetItem(0).Nazev = "změna";
     EXPECT_FALSE(list.SaveToDB(db));
     EXPECT_EQ(db.tables["KANALY"][0].GetString("NAZEV"), "a"); // old rows stay
-    ASSERT_EQ(log.messages.size(), 2u);
-    EXPECT_EQ(log.messages[1],
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[1],
               std::make_pair(301, std::string("Chyba při zápisu do tabulky kanálů")));
 
     db.failRewriteOf.clear();
@@ -301,5 +293,5 @@ TEST(Channels, EmptyTableAndDatabaseErrors) {
     ResetPosledniHlaseni();
     EXPECT_FALSE(list.SaveToDB(db));
     EXPECT_EQ(db.tables["KANALY"][0].GetString("NAZEV"), "a");
-    EXPECT_EQ(log.messages.size(), 3u);
+    EXPECT_EQ(log.Messages().size(), 3u);
 }

@@ -1,6 +1,7 @@
 #include "model/UoEvalue.h"
 
 #include "tests/model/EvalueModel.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(UoEvalue, GradeIsLoadedFromTheDatabase) {
     r.SetString("SOUBOR", "");
     r.SetString("DATA", "");
     m.Db.tables["MATERIAL"] = {r};
-    ZachytHlaseni h;
+    TMessageCapture h;
     m.K(143).SetFiltrovany(11375);
     TEvalue(m.Vazby(true)).ChannelsToModel();
     EXPECT_EQ(m.Material.ID(), 4);
@@ -97,7 +98,7 @@ TEST(UoEvalue, GradeIsLoadedFromTheDatabase) {
     // A grade the database lacks is reported by the grade load.
     m.K(143).SetFiltrovany(55555);
     TEvalue(m.Vazby(true)).ChannelsToModel();
-    EXPECT_TRUE(h.Obsahuje(235));
+    EXPECT_TRUE(h.HasCode(235));
 }
 
 TEST(UoEvalue, QualityClassReadBack) {
@@ -328,7 +329,7 @@ TEST(UoEvalue, ChannelsTheListLacksAreSkipped) {
     TModel m(60);
     m.Slab.Width = 1530;
     m.Technology.CastSpeed = 0.9;
-    ZachytHlaseni h;
+    TMessageCapture h;
     TEvalue e(m.Vazby());
     e.ModelToChannels();
     e.FieldToChannels();
@@ -338,5 +339,5 @@ TEST(UoEvalue, ChannelsTheListLacksAreSkipped) {
     e.ChannelsToModel();
     EXPECT_EQ(m.Slab.Width, 1530);
     EXPECT_EQ(m.Technology.CastSpeed, 0.9);
-    EXPECT_FALSE(h.Obsahuje(889));
+    EXPECT_FALSE(h.HasCode(889));
 }

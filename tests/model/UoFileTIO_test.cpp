@@ -1,6 +1,7 @@
 #include "model/UoFileT.h"
 
 #include "tests/model/EvalueModel.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,11 +174,11 @@ TEST(UoFileTIO, HeatIdThatCannotNameAFileIsRefused) {
     const std::vector<std::string> ids = {"../x", "..", "a/b", "a\\b", "x\x01y", ""};
     for (const std::string& id : ids) {
         TModel m;
-        ZachytHlaseni h;
+        TMessageCapture h;
         m.Pole3D(3, 3, 3, [](int, int, int) { return 1500.0; });
         EXPECT_FALSE(m.Pole.SaveToFile(m.Channels, m.Slab, DataSlozka(m), id)) << id;
         EXPECT_FALSE(m.Pole.AppendToCSV(m.Channels, DataSlozka(m), id)) << id;
-        EXPECT_TRUE(h.Obsahuje(1162, "nelze použít v názvu souboru")) << id;
+        EXPECT_TRUE(h.HasPart(1162, "nelze použít v názvu souboru")) << id;
         EXPECT_TRUE(fs::is_empty(m.Slozka / "data")) << id;
         EXPECT_EQ(std::distance(fs::directory_iterator(m.Slozka), fs::directory_iterator()), 2);
     }
@@ -346,10 +347,10 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
         if (p.text)
             Zapis(m.Pole.FileName, *p.text);
         const TStav pred(m);
-        ZachytHlaseni h;
+        TMessageCapture h;
         EXPECT_FALSE(m.Pole.LoadFromFile(m.Vazby())) << p.nazev;
-        EXPECT_TRUE(h.Obsahuje(p.kod, p.zprava))
-            << p.nazev << ": " << (h.zpravy.empty() ? "" : h.zpravy[0].second);
+        EXPECT_TRUE(h.HasPart(p.kod, p.zprava))
+            << p.nazev << ": " << (h.Messages().empty() ? "" : h.Messages()[0].second);
         EXPECT_TRUE(TStav(m) == pred) << p.nazev;
     }
     // The untouched text reads.

@@ -1,5 +1,6 @@
 #include "model/UoJet.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the messages of one test and restores the quiet state afterwards.
-class MessageCollector {
-public:
-    MessageCollector() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCollector() {
-        SetMessageListSink(nullptr);
-        ResetPosledniHlaseni();
-    }
-    int Count(int code) const {
-        int n = 0;
-        for (const auto& m : messages)
-            n += m.first == code;
-        return n;
-    }
-    std::vector<std::pair<int, std::string>> messages;
-};
 
 void SetProfile(ToJet& e, const std::vector<double>& x, const std::vector<double>& a) {
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -220,7 +200,7 @@ TEST(ToJet, UnusableProfileGivesZeroWithOneMessage) {
         {"positions not increasing", {0, 100, 100, 300}, {1.0, 0.8, 0.5, 0.0}},
     };
     for (const Case& c : cases) {
-        MessageCollector log;
+        TMessageCapture log;
         ToJet e = MakeJet();
         SetProfile(e, c.x, c.a);
         e.Prepare();
@@ -229,7 +209,7 @@ TEST(ToJet, UnusableProfileGivesZeroWithOneMessage) {
             for (double z : {-100.0, 0.0})
                 EXPECT_EQ(e.GetAlfa(800.0, z, x), 0.0) << c.name;
         EXPECT_EQ(log.Count(467), 1) << c.name;
-        EXPECT_EQ(log.messages.size(), 1u) << c.name;
+        EXPECT_EQ(log.Messages().size(), 1u) << c.name;
     }
 }
 
@@ -329,17 +309,17 @@ TEST(ToJets, LoadFromDBReadsEveryColumnInIdOrder) {
 }
 
 TEST(ToJets, EmptyTableGivesNoExperimentsAndNoMessage) {
-    MessageCollector log;
+    TMessageCapture log;
     TMemoryDb db;
     db.tables["EXPERIMENT_TRYSKY"] = {};
     ToJets jets;
     jets.LoadFromDB(db);
     EXPECT_EQ(jets.NuJets(), 0);
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(ToJets, FailedReadLogs456) {
-    MessageCollector log;
+    TMessageCapture log;
     TMemoryDb db;
     db.tables["EXPERIMENT_TRYSKY"] = {ExperimentRow(1, "E1", 8.0)};
     db.connected = false;
@@ -347,9 +327,9 @@ TEST(ToJets, FailedReadLogs456) {
     jets.Add();
     jets.LoadFromDB(db);
     EXPECT_EQ(jets.NuJets(), 0);
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].first, 456);
-    EXPECT_EQ(log.messages[0].second, "Chyba při čtení experimentů z databáze");
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 456);
+    EXPECT_EQ(log.Messages()[0].second, "Chyba při čtení experimentů z databáze");
 }
 
 } // namespace

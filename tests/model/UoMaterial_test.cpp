@@ -2,6 +2,8 @@
 
 #include "platform/IniStore.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,43 +20,6 @@ namespace fs = std::filesystem;
 using E = TPrvek;
 
 namespace {
-
-// Collects the messages logged while it lives.
-struct ZachytHlaseni {
-    std::vector<std::pair<int, std::string>> zpravy;
-    ZachytHlaseni() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { zpravy.emplace_back(code, text); });
-    }
-    ~ZachytHlaseni() {
-        SetMessageListSink({});
-        ResetPosledniHlaseni();
-    }
-    std::vector<int> Kody() const {
-        std::vector<int> k;
-        for (const auto& z : zpravy)
-            k.push_back(z.first);
-        return k;
-    }
-};
-
-struct DocasnaSlozka {
-    fs::path cesta;
-    DocasnaSlozka() {
-        static int citac = 0;
-        cesta = fs::temp_directory_path() /
-                ("zorvida_material_" + std::to_string(::getpid()) + "_" + std::to_string(++citac));
-        fs::create_directories(cesta);
-    }
-    ~DocasnaSlozka() {
-        std::error_code ec;
-        fs::remove_all(cesta, ec);
-    }
-    void Zapis(const std::string& jmeno, const std::string& text) const {
-        std::ofstream(cesta / jmeno, std::ios::binary) << text;
-    }
-};
 
 // IDS text: two header lines, one empty line, data from 1600 °C down to `nejnizsi` in
 // 10-degree steps. Enthalpy 0.7·T kJ/kg, specific heat 0.7 kJ/kgK, conductivity 20 + T/100,
@@ -202,12 +167,12 @@ TEST(UoMaterial, QualityThresholdsAreInclusive) {
 
 TEST(UoMaterial, FreshCheckSlozeniLogsFourteenCodes) {
     ToMaterial m;
-    ZachytHlaseni log;
+    TMessageCapture log;
     m.CheckSlozeni();
-    EXPECT_EQ(log.Kody(), (std::vector<int>{666, 667, 668, 669, 670, 671, 672, 673, 675, 676, 677,
+    EXPECT_EQ(log.Codes(), (std::vector<int>{666, 667, 668, 669, 670, 671, 672, 673, 675, 676, 677,
                                             678, 679, 680}));
-    EXPECT_EQ(log.zpravy.front().second, "Složení uhlíku mimo rozsah");
-    EXPECT_EQ(log.zpravy[7].second, "Složení chrómu mimo rozsah");
+    EXPECT_EQ(log.Messages().front().second, "Složení uhlíku mimo rozsah");
+    EXPECT_EQ(log.Messages()[7].second, "Složení chrómu mimo rozsah");
     for (E e : {E::Co, E::Ca, E::B, E::O, E::H})
         EXPECT_TRUE(m.PrvekReady(e)) << SymbolPrvku(e);
     for (E e : {E::C, E::Cr, E::V})
@@ -223,9 +188,9 @@ TEST(UoMaterial, CheckSlozeniWithinRangeResetsFlagsAndCobaltOrder) {
     m.SetPrvekReady(E::C, false);
     m.SetCo(0.5); // above Co_max, checked right after Cr
     m.SetCr(1.0);
-    ZachytHlaseni log;
+    TMessageCapture log;
     m.CheckSlozeni();
-    EXPECT_EQ(log.Kody(), (std::vector<int>{673, 674}));
+    EXPECT_EQ(log.Codes(), (std::vector<int>{673, 674}));
     EXPECT_TRUE(m.C_ready());
     EXPECT_FALSE(m.Co_ready());
     EXPECT_EQ(m.Co(), 0.5); // nothing is changed by the check
@@ -347,13 +312,13 @@ TEST(UoMaterial, SolverTablesComeFromOneComposition) {
 // IDS data
 
 TEST(UoMaterial, IdsFileGivesRowsCompositionAndPhases) {
-    DocasnaSlozka slozka;
-    slozka.Zapis("12050.um", IdsText());
+    TTempFolder slozka("material");
+    slozka.Write("12050.um", IdsText());
     ToMaterial m;
     m.SetFileName("12050.um"); // relative: in the material folder
-    ZachytHlaseni log;
-    ASSERT_EQ(m.LoadIDSFile(slozka.cesta), TIdsVysledek::Nacteno);
-    EXPECT_TRUE(log.zpravy.empty());
+    TMessageCapture log;
+    ASSERT_EQ(m.LoadIDSFile(slozka.Path()), TIdsVysledek::Nacteno);
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_TRUE(m.IDSYes());
     ASSERT_EQ(m.Nteplot(), 102);
     EXPECT_EQ(m.GetTabTeplota(102), 1600.0);
@@ -388,24 +353,24 @@ TEST(UoMaterial, IdsFileGivesRowsCompositionAndPhases) {
 }
 
 TEST(UoMaterial, MalformedIdsFileKeepsTablesAndLogs) {
-    DocasnaSlozka slozka;
-    slozka.Zapis("dobry.um", IdsText());
+    TTempFolder slozka("material");
+    slozka.Write("dobry.um", IdsText());
     std::string spatny = IdsText(1000);
     spatny.replace(spatny.find("0.700"), 5, "0,700"); // a decimal comma in a data field
-    slozka.Zapis("spatny.um", spatny);
+    slozka.Write("spatny.um", spatny);
     std::string hlavicka = IdsText();
     hlavicka.replace(hlavicka.find("0.180"), 5, "x.1xx");
-    slozka.Zapis("hlavicka.um", hlavicka);
+    slozka.Write("hlavicka.um", hlavicka);
 
     ToMaterial m;
-    m.SetFileName((slozka.cesta / "dobry.um").string()); // absolute path
+    m.SetFileName((slozka.Path() / "dobry.um").string()); // absolute path
     ASSERT_EQ(m.LoadIDSFile("/nonexistent"), TIdsVysledek::Nacteno);
     for (const char* jmeno : {"spatny.um", "hlavicka.um"}) {
         m.SetFileName(jmeno);
-        ZachytHlaseni log;
-        EXPECT_EQ(m.LoadIDSFile(slozka.cesta), TIdsVysledek::Chybna) << jmeno;
-        ASSERT_EQ(log.zpravy.size(), 1u) << jmeno;
-        EXPECT_EQ(log.zpravy[0], std::make_pair(254, std::string("Soubor IDS není korektní")));
+        TMessageCapture log;
+        EXPECT_EQ(m.LoadIDSFile(slozka.Path()), TIdsVysledek::Chybna) << jmeno;
+        ASSERT_EQ(log.Messages().size(), 1u) << jmeno;
+        EXPECT_EQ(log.Messages()[0], std::make_pair(254, std::string("Soubor IDS není korektní")));
         EXPECT_TRUE(m.IDSYes());
         EXPECT_EQ(m.Nteplot(), 102);
         EXPECT_EQ(m.GetTabTeplota(1), 590.0);
@@ -413,18 +378,18 @@ TEST(UoMaterial, MalformedIdsFileKeepsTablesAndLogs) {
     }
     // A missing file switches to the formulas silently and keeps the rows.
     m.SetFileName("chybi.um");
-    ZachytHlaseni log;
-    EXPECT_EQ(m.LoadIDSFile(slozka.cesta), TIdsVysledek::Chybi);
-    EXPECT_TRUE(log.zpravy.empty());
+    TMessageCapture log;
+    EXPECT_EQ(m.LoadIDSFile(slozka.Path()), TIdsVysledek::Chybi);
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_FALSE(m.IDSYes());
     EXPECT_EQ(m.Nteplot(), 102);
     EXPECT_NEAR(m.GetHustota(1000), 7800.0, 0);
 }
 
 TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
-    DocasnaSlozka slozka;
-    slozka.Zapis("12050.um", IdsText());
-    slozka.Zapis("S355J2.um", IdsText());
+    TTempFolder slozka("material");
+    slozka.Write("12050.um", IdsText());
+    slozka.Write("S355J2.um", IdsText());
     struct Pripad {
         const char* soubor;
         const char* nazev;
@@ -435,7 +400,7 @@ TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
         ToMaterial m;
         m.SetIDSYes(true);
         m.SetFileName(p.soubor);
-        EXPECT_TRUE(m.Recompute(slozka.cesta));
+        EXPECT_TRUE(m.Recompute(slozka.Path()));
         EXPECT_EQ(m.Nazev(), p.nazev);
         EXPECT_EQ(m.Znacka(), p.znacka);
         EXPECT_EQ(m.Nteplot(), 102);
@@ -443,7 +408,7 @@ TEST(UoMaterial, RecomputeNamesGradeAfterFile) {
         EXPECT_EQ(m.StoredTlikvidus(), 1517.5825);
     }
     ToMaterial m;
-    EXPECT_TRUE(m.Recompute(slozka.cesta)); // formulas: the display table
+    EXPECT_TRUE(m.Recompute(slozka.Path())); // formulas: the display table
     EXPECT_EQ(m.Nteplot(), 1000);
     EXPECT_NEAR(m.StoredTSolidus(), 1492.8135, 1e-9);
 }
@@ -455,9 +420,9 @@ TEST(UoMaterial, LoadZnackaReadsGradeAndDatabaseIds) {
                              RadekZnacky(9, 14220, "kratky.um", "# a\n\n1600 1 1 1 1 1 1 1 L\n")};
     ToMaterial m;
     {
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_EQ(m.LoadZnacka(db, 12050), 7);
-        EXPECT_TRUE(log.zpravy.empty());
+        EXPECT_TRUE(log.Messages().empty());
     }
     EXPECT_EQ(m.ID(), 7);
     EXPECT_EQ(m.Nazev(), "Jakost 12050");
@@ -485,23 +450,23 @@ TEST(UoMaterial, LoadZnackaReadsGradeAndDatabaseIds) {
     EXPECT_EQ(m.IDSData().size(), 105u);
 
     {
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_EQ(m.LoadZnacka(db, 11375), 4);
-        EXPECT_EQ(log.zpravy,
+        EXPECT_EQ(log.Messages(),
                   (std::vector<std::pair<int, std::string>>{{254, "Nejsou data z IDS"}}));
         EXPECT_EQ(m.Nteplot(), 102); // the table stays
         EXPECT_EQ(m.Znacka(), 11375);
     }
     {
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_EQ(m.LoadZnacka(db, 14220), 9);
-        EXPECT_EQ(log.Kody(), std::vector<int>{254});
+        EXPECT_EQ(log.Codes(), std::vector<int>{254});
         EXPECT_EQ(m.GetTabTeplota(102), 1600.0);
     }
     {
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_EQ(m.LoadZnacka(db, 55555), -2);
-        EXPECT_EQ(log.zpravy, (std::vector<std::pair<int, std::string>>{
+        EXPECT_EQ(log.Messages(), (std::vector<std::pair<int, std::string>>{
                                   {235, "Ocel tohoto názvu neexistuje"}}));
         EXPECT_EQ(m.Znacka(), 14220);
     }
@@ -523,18 +488,18 @@ TEST(UoMaterial, LoadZnackaFailures) {
     ToMaterial m;
     ASSERT_EQ(m.LoadZnacka(db, 200), 2);
     for (int znacka : {500, 300}) {
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_EQ(m.LoadZnacka(db, znacka), -3) << znacka;
-        EXPECT_EQ(log.zpravy, (std::vector<std::pair<int, std::string>>{
+        EXPECT_EQ(log.Messages(), (std::vector<std::pair<int, std::string>>{
                                   {801, "Chyba při přístupu k databázi"}}));
         EXPECT_EQ(m.Nteplot(), 102);
         EXPECT_EQ(m.GetTabTeplota(102), 1600.0);
         EXPECT_EQ(m.Znacka(), znacka); // the row read before the error stays
     }
     db.connected = false;
-    ZachytHlaseni log;
+    TMessageCapture log;
     EXPECT_EQ(m.LoadZnacka(db, 200), -1);
-    EXPECT_EQ(log.Kody(), std::vector<int>{800});
+    EXPECT_EQ(log.Codes(), std::vector<int>{800});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -599,9 +564,9 @@ TEST(UoMaterial, TocelLoadFailures) {
         TMemoryDb db;
         db.connected = false;
         ToMaterial m;
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_FALSE(m.LoadFromDB(db));
-        EXPECT_EQ(log.zpravy, (std::vector<std::pair<int, std::string>>{
+        EXPECT_EQ(log.Messages(), (std::vector<std::pair<int, std::string>>{
                                   {236, "Chyba při načítání oceli s databáze"}}));
     }
     {
@@ -610,9 +575,9 @@ TEST(UoMaterial, TocelLoadFailures) {
         r.SetInt("ID", 2);
         db.tables["TOCEL"] = {r};
         ToMaterial m;
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_FALSE(m.LoadFromDB(db));
-        EXPECT_EQ(log.Kody(), std::vector<int>{235});
+        EXPECT_EQ(log.Codes(), std::vector<int>{235});
         EXPECT_FALSE(m.LoadedFromDB());
     }
     {
@@ -627,9 +592,9 @@ TEST(UoMaterial, TocelLoadFailures) {
                 r.Set(col, v);
         db.tables["TOCEL"] = {r};
         ToMaterial m;
-        ZachytHlaseni log;
+        TMessageCapture log;
         EXPECT_FALSE(m.LoadFromDB(db));
-        EXPECT_EQ(log.zpravy, (std::vector<std::pair<int, std::string>>{
+        EXPECT_EQ(log.Messages(), (std::vector<std::pair<int, std::string>>{
                                   {777, "Chyba při načítání složení oceli"}}));
         EXPECT_EQ(m.Nazev(), "X"); // read before the missing column
         EXPECT_EQ(m.C(), 0.3);

@@ -2,6 +2,7 @@
 
 #include "model/UoFileT.h"
 #include "support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,6 @@
 #include <vector>
 
 namespace {
-
-class MessageCapture {
-public:
-    MessageCapture() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCapture() { SetMessageListSink(nullptr); }
-    bool Has(int code, const std::string& text) const {
-        for (const auto& m : messages)
-            if (m.first == code && m.second == text)
-                return true;
-        return false;
-    }
-    int Count(int code) const {
-        int n = 0;
-        for (const auto& m : messages)
-            n += m.first == code;
-        return n;
-    }
-    std::vector<std::pair<int, std::string>> messages;
-};
 
 const TMouldInputs Slab1530{1530, 250, 900, 100};
 
@@ -104,16 +82,16 @@ TEST(MouldBalance, ZeroPlateAreaThrowsAndLeavesNoInfinity) {
 // ---------------------------------------------------------------- level
 
 TEST(MouldLevel, TechnologyLevelOrDefault) {
-    MessageCapture log;
+    TMessageCapture log;
     TMould m;
     EXPECT_EQ(m.GetHladina(std::nullopt), 100.0);
     EXPECT_EQ(m.GetHladina(85.0), 85.0);
     EXPECT_EQ(m.GetHladina(0.0), 0.0);
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(MouldLevel, NegativeLevelGives100AndMessageOnEveryRead) {
-    MessageCapture log;
+    TMessageCapture log;
     TMould m;
     EXPECT_EQ(m.GetHladina(-5.0), 100.0);
     ResetPosledniHlaseni();
@@ -125,7 +103,7 @@ TEST(MouldLevel, NegativeLevelGives100AndMessageOnEveryRead) {
 // ---------------------------------------------------------------- strip, wrinkles, powder
 
 TEST(MouldStrip, KnownStripTime) {
-    MessageCapture log;
+    TMessageCapture log;
     TMould m;
     m.Frekvence = 100;
     m.Amplituda = 5;
@@ -135,7 +113,7 @@ TEST(MouldStrip, KnownStripTime) {
     EXPECT_NEAR(m.Tstrip(), 0.1, 1e-12);
     // Standing strand: arccos(0) = π/2, Tstrip = 60 / (200π) · π/2 = 0.15 s.
     EXPECT_NEAR(m.GetTstrip(0.0), 0.15, 1e-12);
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(MouldStrip, FailuresGiveZeroWithMessage) {
@@ -148,7 +126,7 @@ TEST(MouldStrip, FailuresGiveZeroWithMessage) {
         {100, 5, -4},                                           // arccos argument below -1
     };
     for (const Case& c : cases) {
-        MessageCapture log;
+        TMessageCapture log;
         TMould m;
         m.Frekvence = c.f;
         m.Amplituda = c.a;
@@ -168,7 +146,7 @@ TEST(MouldStrip, PeakMouldVelocityItselfStillComputes) {
 }
 
 TEST(MouldWrinkles, DepthFromStoredStripTime) {
-    MessageCapture log;
+    TMessageCapture log;
     TMould m;
     // Zero amplitude: the strip fails (0), so depth = 0.065 · 1 · 200^0.
     m.GetTstrip(1.0);
@@ -183,7 +161,7 @@ TEST(MouldWrinkles, DepthFromStoredStripTime) {
 }
 
 TEST(MouldWrinkles, OverflowGivesZeroWithMessage) {
-    MessageCapture log;
+    TMessageCapture log;
     TMould m;
     m.Frekvence = 100;
     m.Amplituda = 10000; // 1.145^10000 overflows
@@ -206,7 +184,7 @@ TEST(MouldPowder, ZeroWithoutParameterOrSpeed) {
 }
 
 TEST(MouldPowder, OverflowGivesZeroWithMessage) {
-    MessageCapture log;
+    TMessageCapture log;
     TMould m;
     m.Frekvence = 100;
     m.Amplituda = 5;
@@ -486,7 +464,7 @@ TEST(MouldDb, EmptyTablesKeepTheDefaults) {
 }
 
 TEST(MouldDb, RowsOutsideTheProfileAreSkipped) {
-    MessageCapture log;
+    TMessageCapture log;
     TMemoryDb db;
     db.tables["KRYSTALIZATOR_ROZ"] = {
         RozRow(1, 1, 1, 150, 1.0), RozRow(2, 1, 0, 999, 9.0), RozRow(3, 1, 6, 999, 9.0),
@@ -518,7 +496,7 @@ TEST(MouldDb, ReadFailures) {
         EXPECT_FALSE(m.LoadedFromDb);
     }
     {
-        MessageCapture log;
+        TMessageCapture log;
         FailingSelectDb db;
         FilledMould().SaveToDB(db);
         db.failSelectOf = "KRYSTALIZATOR_ROZ";

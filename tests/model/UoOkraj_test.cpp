@@ -8,6 +8,8 @@
 #include "model/UoTechnology.h"
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class MessageCapture {
-public:
-    MessageCapture() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCapture() {
-        SetMessageListSink(nullptr);
-        ResetPosledniHlaseni();
-    }
-    int Count(int code) const {
-        int n = 0;
-        for (const auto& m : messages)
-            n += m.first == code;
-        return n;
-    }
-    bool Has(int code, const std::string& part) const {
-        for (const auto& m : messages)
-            if (m.first == code && m.second.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::pair<int, std::string>> messages;
-};
 
 // Fixture values: grid 20 mm in every direction, meniscus 100 mm below the top of the
 // mould, 300 mm mould (11 mould slices); field temperatures by Teplota.
@@ -231,24 +207,6 @@ void ExpectSame(const TOkrajVypocet& a, const TOkrajVypocet& b) {
     EXPECT_EQ(a.TokoliBok, b.TokoliBok);
 }
 
-struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        dir = fs::temp_directory_path() /
-              ("zorvida_okraj_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TempFolder() { fs::remove_all(dir); }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- sizes
@@ -285,7 +243,7 @@ TEST(OkrajCompute, UnusableGridIsRefusedAndChangesNothing) {
     m.Rada(MalyR, ZRady(20), 1);
     TOkrajVypocet o = m.Compute();
     const TOkrajVypocet before = o;
-    MessageCapture log;
+    TMessageCapture log;
     for (auto broken : {+[](TSlab& s) { s.dz = 0; }, +[](TSlab& s) { s.nh = 0; },
                         +[](TSlab& s) { s.dw = std::nan(""); }}) {
         Model bad;
@@ -329,9 +287,9 @@ TEST(OkrajCompute, MouldFailureIsReportedAndTheRestStillBuilt) {
     Model m;
     m.stroj.CrystHeight = Level; // no mould below the meniscus: zero plate area
     m.Rada(MalyR, ZRady(20), 1);
-    MessageCapture log;
+    TMessageCapture log;
     const TOkrajVypocet o = m.Compute(false);
-    EXPECT_TRUE(log.Has(871, "Chyba výpočtu tepelných toků krystalizátorem"));
+    EXPECT_TRUE(log.HasPart(871, "Chyba výpočtu tepelných toků krystalizátorem"));
     EXPECT_EQ(o.PoleAlfa[MalyR][0][0], 0.0); // the mould had no maps to fall back on
     ExpectRel(o.PoleAlfa[MalyR][20][0], Alfa(1000, 0, 10, Povrch(20)), "spray row");
 }
@@ -458,9 +416,9 @@ TEST(OkrajCompute, SprayRowsFromLevelDryRowsAndRollsFromHladina) {
     m.Rada(MalyR, 500, 1);           // (500 + 40) / 20 = 27
     m.Rada(MalyR, 1100, 0, 0, 0, 0); // (1100 - 100) / 20 = 50
     m.Valec(VelkyR, 1100);           // slice 50
-    MessageCapture log;
+    TMessageCapture log;
     const TOkrajVypocet o = m.Compute();
-    EXPECT_TRUE(log.Has(685, "Chybná hodnota hladiny oceli v krystalizátoru"));
+    EXPECT_TRUE(log.HasPart(685, "Chybná hodnota hladiny oceli v krystalizátoru"));
     ExpectRel(o.PoleAlfa[MalyR][27][0], Alfa(1000, 0, 10, Povrch(27)), "spray row");
     EXPECT_EQ(o.TokoliMR[49], Tvody);
     EXPECT_EQ(o.TokoliMR[50], Tvzduch);
@@ -482,7 +440,7 @@ TEST(OkrajCompute, NarrowSideUsesTheTypeBeforeForThinSlabs) {
         m.slab.Height = c.height;
         m.Rada(Bok, ZRady(20), c.experiment);
         m.Rada(MalyR, ZRady(20), c.experiment);
-        MessageCapture log;
+        TMessageCapture log;
         const TOkrajVypocet o = m.Compute();
         const std::string where = "height " + std::to_string(c.height);
         // Centred on the middle node of the thickness (9 div 2), over nh div 2 = 4 columns.
@@ -533,9 +491,9 @@ TEST(OkrajCompute, RowsNamingMissingObjectsAreSkippedWithAMessage) {
         Model m;
         m.Rada(MalyR, ZRady(30), c.experiment, c.okruh);
         m.Rada(MalyR, ZRady(50), 1);
-        MessageCapture log;
+        TMessageCapture log;
         const TOkrajVypocet o = m.Compute();
-        EXPECT_TRUE(log.Has(
+        EXPECT_TRUE(log.HasPart(
             872, std::string("Řada ostřiku 1 (malý rádius, Z = 700 mm) vynechána: ") + c.text))
             << c.text;
         for (int j = 0; j <= 11; ++j)
@@ -663,8 +621,8 @@ TEST(OkrajExport, FixedWidthFilesWithCrLf) {
     o.TokoliMR = {30.0, 25.04, 99.0};
     o.PoleToku[Bok][0] = {1.2345e6, 0.0, 7.06, 99.0};
     o.PoleToku[Bok][1] = {-3.0, 12.34, 5.0, 99.0};
-    TempFolder tmp;
-    ASSERT_TRUE(o.Export(tmp.dir));
+    TTempFolder tmp("okraj");
+    ASSERT_TRUE(o.Export(tmp.Path()));
     EXPECT_EQ(tmp.Read("High.DAT"), "         2         2\r\n"
                                     "     0.000     1.500  1234.568      30.0\r\n"
                                     "    12.500     0.000    20.250      25.0\r\n");
@@ -676,17 +634,17 @@ TEST(OkrajExport, FixedWidthFilesWithCrLf) {
                                     "     0.000             0.0             0.0\r\n"
                                     "    12.500             0.0             0.0\r\n");
     for (const char* name : {"HighQ.DAT", "Low.DAT", "Side.DAT"})
-        EXPECT_TRUE(fs::exists(tmp.dir / name)) << name;
+        EXPECT_TRUE(fs::exists(tmp.Path() / name)) << name;
     EXPECT_EQ(tmp.Read("Side.DAT"), o.ExportText(Bok, false));
 }
 
 TEST(OkrajExport, ComputeExportsWhenAskedAndSurvivesAFailedExport) {
     Model m;
     m.Rada(MalyR, ZRady(20), 1);
-    TempFolder tmp;
+    TTempFolder tmp("okraj");
     TOkrajVstupy in = m.Vstupy();
     in.SaveOkrajYes = true;
-    in.AdrTmp = tmp.dir;
+    in.AdrTmp = tmp.Path();
     TOkrajVypocet o;
     ASSERT_TRUE(o.Compute(in));
     EXPECT_EQ(tmp.Read("High.DAT"), o.ExportText(MalyR, false));
@@ -694,11 +652,11 @@ TEST(OkrajExport, ComputeExportsWhenAskedAndSurvivesAFailedExport) {
 
     TOkrajVstupy missing = m.Vstupy();
     missing.SaveOkrajYes = true;
-    missing.AdrTmp = tmp.dir / "chybi";
-    MessageCapture log;
+    missing.AdrTmp = tmp.Path() / "chybi";
+    TMessageCapture log;
     TOkrajVypocet p;
     EXPECT_TRUE(p.Compute(missing));
     EXPECT_EQ(log.Count(873), 6);
-    EXPECT_TRUE(log.Has(873, "Chyba zápisu okrajových podmínek do souboru "));
+    EXPECT_TRUE(log.HasPart(873, "Chyba zápisu okrajových podmínek do souboru "));
     ExpectSame(o, p);
 }

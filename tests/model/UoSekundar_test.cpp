@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the messages logged while it lives.
-struct Hlaseni {
-    std::vector<std::pair<int, std::string>> list;
-    Hlaseni() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { list.emplace_back(code, text); });
-    }
-    ~Hlaseni() { SetMessageListSink(nullptr); }
-    bool Has(int code, const std::string& text) const {
-        return std::find(list.begin(), list.end(), std::make_pair(code, text)) != list.end();
-    }
-};
 
 TDbRow CurveRow(int krivka, int rozmer, int okruh, const std::string& nazev,
                 const std::vector<std::pair<double, double>>& body, double mn, double mx) {
@@ -210,7 +197,7 @@ TEST(SekudarniChlazeni, LoadKrivkaWithoutRowsLogs451AndKeepsCurves) {
     TSekudarniChlazeni ch = ChlazeniSKrivkou(120);
     ch.NuChladiciKrivka = 1;
     ch.NazevChladiciKrivka = "Stará";
-    Hlaseni h;
+    TMessageCapture h;
     EXPECT_FALSE(ch.LoadKrivka(db, 3, 250));
     EXPECT_TRUE(h.Has(451, "Uvedená chladicí křivka neexistuje"));
     EXPECT_EQ(ch.NuChladiciKrivka, 1);
@@ -222,7 +209,7 @@ TEST(SekudarniChlazeni, LoadKrivkaDatabaseErrorLogs477) {
     TMemoryDb db;
     db.connected = false;
     TSekudarniChlazeni ch = ChlazeniSKrivkou(120);
-    Hlaseni h;
+    TMessageCapture h;
     EXPECT_FALSE(ch.LoadKrivka(db, 3, 250));
     EXPECT_TRUE(h.Has(477, "Chyba čtení chladicí křivky"));
     EXPECT_EQ(ch.GetKrivkaPrutok(0, 5), 170);
@@ -298,7 +285,7 @@ TEST(SekudarniChlazeni, SaveRefusedKeepsOldRows) {
         TSekudarniChlazeni ch = Okruhy(c.circuits);
         if (c.circuits > 0)
             ch.GetItem(0).SetOznaceni("Změněný");
-        Hlaseni h;
+        TMessageCapture h;
         EXPECT_FALSE(ch.SaveToDB(db)) << c.circuits;
         EXPECT_TRUE(h.Has(455, "Chyba zápisu sekundárního chlazení")) << c.circuits;
         ASSERT_EQ(db.tables["SEKUNDAR"].size(), 13u);

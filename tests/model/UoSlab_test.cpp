@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace {
-// Collects the messages logged while it lives.
-struct MessageCatcher {
-    std::vector<std::pair<int, std::string>> messages;
-    MessageCatcher() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCatcher() { SetMessageListSink(nullptr); }
-};
 
 bool same(double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); }
 
@@ -126,11 +117,11 @@ TEST(Slab, RefusedMeshKeepsStateAndLogs) {
         s.nw = c.nw, s.nh = c.nh, s.nz = c.nz;
         s.dw = 0.5; // would be raised to 1 by an accepted ComputeNodes
         TSlab before = s;
-        MessageCatcher log;
+        TMessageCapture log;
         EXPECT_FALSE(c.spacing ? s.ComputeSpacing() : s.ComputeNodes()) << c.what;
         expectSameSlab(s, before);
-        ASSERT_EQ(log.messages.size(), 1u) << c.what;
-        EXPECT_EQ(log.messages[0].first, 146);
+        ASSERT_EQ(log.Messages().size(), 1u) << c.what;
+        EXPECT_EQ(log.Messages()[0].first, 146);
         EXPECT_TRUE(std::isfinite(s.dw) && std::isfinite(s.dh) && std::isfinite(s.dz));
     }
 }

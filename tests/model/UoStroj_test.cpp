@@ -3,36 +3,23 @@
 #include "model/UoDef.h"
 #include "platform/Workbook.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 
 namespace {
-struct MessageCatcher {
-    std::vector<std::pair<int, std::string>> messages;
-    MessageCatcher() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCatcher() { SetMessageListSink(nullptr); }
-};
 
 class StrojXlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() / ("zorvida_stroj_" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    TTempFolder folder_{"stroj"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TDbRow segmentRow(int id, const std::string& name, double start, double end, double w0, double w1) {
@@ -173,19 +160,19 @@ TEST(Stroj, SegmentsOutsideTheArraysAreSkipped) {
         segmentRow(2, "S2", 900, 1740, 250, 240), segmentRow(21, "mimo", 5, 6, 7, 8),
         segmentRow(-4, "záporné", 5, 6, 7, 8)};
     TStroj m;
-    MessageCatcher log;
+    TMessageCapture log;
     ASSERT_TRUE(m.LoadFromDB(db));
     EXPECT_EQ(m.NSegmentu, 2);
     EXPECT_EQ(m.NazevSegmentu[0], "S1");
     EXPECT_EQ(m.NazevSegmentu[1], "S2");
     EXPECT_EQ(m.SirkaEnd[1], 240);
     EXPECT_EQ(m.NazevSegmentu[19], "Seg.19");
-    ASSERT_EQ(log.messages.size(), 3u);
-    for (const auto& msg : log.messages)
+    ASSERT_EQ(log.Messages().size(), 3u);
+    for (const auto& msg : log.Messages())
         EXPECT_EQ(msg.first, 907);
     // Read in ID order: -4, 0, then 21 after the two kept rows.
-    EXPECT_NE(log.messages[0].second.find("-4"), std::string::npos);
-    EXPECT_NE(log.messages[2].second.find("21"), std::string::npos);
+    EXPECT_NE(log.Messages()[0].second.find("-4"), std::string::npos);
+    EXPECT_NE(log.Messages()[2].second.find("21"), std::string::npos);
 }
 
 TEST(Stroj, IdGapKeepsEverySegmentAtTheNextSave) {
@@ -254,7 +241,7 @@ TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {
     TStroj m;
     m.NSegmentu = 7;
     m.TypStroje = Tsochor;
-    MessageCatcher log;
+    TMessageCapture log;
     ASSERT_TRUE(m.LoadFromXls(file));
     EXPECT_EQ(m.Name, "Kontilití 2");
     EXPECT_EQ(m.CrystHeight, 800);
@@ -267,9 +254,9 @@ TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {
     EXPECT_EQ(m.Strand, 4);
     EXPECT_EQ(m.NSegmentu, 7);
     EXPECT_EQ(m.TypStroje, Tsochor);
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].first, 905);
-    EXPECT_EQ(log.messages[0].second, "Soubor stroje " + file.string() + " načten");
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 905);
+    EXPECT_EQ(log.Messages()[0].second, "Soubor stroje " + file.string() + " načten");
 }
 
 TEST_F(StrojXlsTest, ReadsXlsFixture) {
@@ -298,12 +285,12 @@ TEST_F(StrojXlsTest, MissingOrCorruptWorkbookChangesNothing) {
     };
     for (const Case& c : cases) {
         TStroj m;
-        MessageCatcher log;
+        TMessageCapture log;
         EXPECT_FALSE(m.LoadFromXls(c.file));
         EXPECT_EQ(m.Name, "Dolmira");
         EXPECT_EQ(m.Strand, 8);
-        ASSERT_EQ(log.messages.size(), 1u);
-        EXPECT_EQ(log.messages[0].first, c.code);
-        EXPECT_EQ(log.messages[0].second.rfind(c.text, 0), 0u) << log.messages[0].second;
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0].first, c.code);
+        EXPECT_EQ(log.Messages()[0].second.rfind(c.text, 0), 0u) << log.Messages()[0].second;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the messages logged while it lives.
-struct Hlaseni {
-    std::vector<std::pair<int, std::string>> list;
-    Hlaseni() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { list.emplace_back(code, text); });
-    }
-    ~Hlaseni() { SetMessageListSink(nullptr); }
-    long Count(int code, const std::string& text) const {
-        return std::count(list.begin(), list.end(), std::make_pair(code, text));
-    }
-};
 
 TEST(Technology, Defaults) {
     const TTechnology t;
@@ -45,7 +32,7 @@ TEST(Technology, SuperheatOverLiquidus) {
 
 TEST(Technology, SuperheatNotPositiveLogs474AtEveryRead) {
     const TTechnology t;
-    Hlaseni h;
+    TMessageCapture h;
     for (double liquidus : {1580.0, 1600.0}) {
         ResetPosledniHlaseni(); // equal consecutive texts are dropped by the message routine
         EXPECT_EQ(t.GetPrehrati(liquidus), 0.0);
@@ -151,7 +138,7 @@ TEST(Technology, LoadPrehratiWithoutRowsLogs874AndKeepsValues) {
         db.connected = connected;
         db.tables["PREHRATI"] = {PrehratiRow(1, 3, 200, 11)};
         TTechnology t = TechnologySPrehratim(10, 25, 40);
-        Hlaseni h;
+        TMessageCapture h;
         EXPECT_FALSE(t.LoadPrehrati(db, 250, 3));
         EXPECT_EQ(h.Count(874, "Nelze přiřadit rychlost dle přehřátí"), 1);
         EXPECT_EQ(t.PrehratiNizke, 10);
@@ -256,10 +243,10 @@ TEST(Technology, CurveNumberZeroLoadsNoCurve) {
     db.tables["CHLADICIKRIVKA"] = {CurveRow(0, 250, 1, 0.6)};
     TTechnology t;
     TSekudarniChlazeni ch;
-    Hlaseni h;
+    TMessageCapture h;
     ASSERT_TRUE(t.LoadFromDB(db, ch, 250));
     EXPECT_EQ(ch.GetKrivkaV(0, 0), 0.0);
-    EXPECT_TRUE(h.list.empty());
+    EXPECT_TRUE(h.Messages().empty());
 }
 
 TEST(Technology, EmptyTableChangesNothing) {
@@ -279,7 +266,7 @@ TEST(Technology, ReadErrorLogs777) {
     db.connected = false;
     TTechnology t = Vyplnena();
     TSekudarniChlazeni ch;
-    Hlaseni h;
+    TMessageCapture h;
     EXPECT_FALSE(t.LoadFromDB(db, ch, 250));
     EXPECT_FALSE(t.LoadedFromDB());
     EXPECT_EQ(h.Count(777, "Chyba čtení z databáze Technologie"), 1);
@@ -293,7 +280,7 @@ TEST(Technology, FailedSaveLogs326AndKeepsOldRecord) {
     db.failRewriteOf = "TECHNOLOGIE";
     TTechnology jina;
     jina.Meltage = "999999";
-    Hlaseni h;
+    TMessageCapture h;
     EXPECT_FALSE(jina.SaveToDB(db, ch));
     EXPECT_EQ(h.Count(326, "Nepodařilo se zapsat tabulku technologie"), 1);
     ASSERT_EQ(db.tables["TECHNOLOGIE"].size(), 1u);

@@ -1,5 +1,6 @@
 #include "model/UoTrysky.h"
 #include "tests/support/MemoryDb.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-class MessageCollector {
-public:
-    MessageCollector() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { messages.emplace_back(code, text); });
-    }
-    ~MessageCollector() {
-        SetMessageListSink(nullptr);
-        ResetPosledniHlaseni();
-    }
-    std::vector<std::pair<int, std::string>> messages;
-};
 
 struct JetSpec {
     double prutok, tlak, rychlost, omezeniX, omezeniZ1, omezeniZ2;
@@ -182,7 +169,7 @@ TEST(TTryska, EqualDistancesChooseTheEarlierSlot) {
 }
 
 TEST(TTryska, ExperimentOutsideTheListIsSkippedWithAMessage) {
-    MessageCollector log;
+    TMessageCapture log;
     ToJets jets;
     AddJet(jets, {2.0, 0, 1, 200, -100, 100});
     AddJet(jets, {4.0, 0, 1, 200, -100, 100});
@@ -192,9 +179,9 @@ TEST(TTryska, ExperimentOutsideTheListIsSkippedWithAMessage) {
     for (int n : {1, 7, 2})
         typ.AddExperimentID(n);
     typ.Bind(jets);
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].first, 468);
-    EXPECT_EQ(log.messages[0].second,
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 468);
+    EXPECT_EQ(log.Messages()[0].second,
               "Typ trysky HPZ: experiment číslo 7 není v seznamu experimentů, vynechán");
     EXPECT_EQ(typ.Jet(1), nullptr);
     const TTryskaState s = typ.Prepare(3.0, 1.0, 1.0);

@@ -1,10 +1,10 @@
 #include "platform/IniStore.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -12,23 +12,12 @@ namespace fs = std::filesystem;
 namespace {
 class IniStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("zorvida_ini_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::create_directories(dir);
-        file = dir / "Zorvida.ini";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void writeRaw(const std::string& bytes) { folder.Write("Zorvida.ini", bytes); }
+    std::string readRaw() { return folder.Read("Zorvida.ini"); }
 
-    void writeRaw(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-    std::string readRaw() {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    fs::path dir, file;
+    TTempFolder folder{"ini"};
+    const fs::path dir = folder.Path();
+    const fs::path file = dir / "Zorvida.ini";
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/Workbook.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,14 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 class WorkbookTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zorvida_wb_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    TTempFolder folder_{"wb"};
+    const fs::path dir_ = folder_.Path();
 };
 
 void writeBytes(const fs::path& file, const std::string& bytes) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "model/UoDef.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -10,44 +12,28 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace restest {
 
-// A fresh folder under the system temporary folder, removed with everything in it.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() /
-               ("zorvida_results_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+// A temporary folder with the Qt file names and the sorted listing the view tests ask for.
+struct TempDir : TTempFolder {
+    TempDir() : TTempFolder("results") {}
     QString File(const std::string& name) const {
-        return QString::fromStdString((path / name).string());
+        return QString::fromStdString((Path() / name).string());
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path))
+        for (const auto& e : std::filesystem::directory_iterator(Path()))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 };
 
-inline std::string ReadAll(const QString& file) {
-    std::ifstream in(file.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadAll(const QString& file) { return ReadFileBytes(file.toStdString()); }
 
 inline void SendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button,
                       Qt::MouseButtons buttons) {
@@ -66,16 +52,5 @@ inline void Drag(QWidget* w, QPointF from, QPointF to) {
     SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     SendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
-
-// Collects the messages logged while it lives.
-struct Hlaseni {
-    std::vector<std::pair<int, std::string>> list;
-    Hlaseni() {
-        ResetPosledniHlaseni();
-        SetMessageListSink(
-            [this](int code, const std::string& text) { list.emplace_back(code, text); });
-    }
-    ~Hlaseni() { SetMessageListSink(nullptr); }
-};
 
 } // namespace restest

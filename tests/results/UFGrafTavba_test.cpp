@@ -12,13 +12,12 @@ namespace {
 
 using restest::CasVystupu;
 using restest::FillKanaly;
-using restest::Hlaseni;
 using restest::TempDir;
 
 struct Tavba {
     TempDir dir;
     TChannels kanaly;
-    TSetting nastaveni = restest::Nastaveni(dir.path);
+    TSetting nastaveni = restest::Nastaveni(dir.Path());
     TGrafKontext k;
     Tavba() { FillKanaly(kanaly); }
 };
@@ -169,12 +168,12 @@ TEST(ChannelChartView, CursorsOfTheLowerBandsFollowEveryCursor) {
 
 TEST(ChannelChartView, OkLogsItsMessage) {
     Tavba t;
-    Hlaseni log;
+    TMessageCapture log;
     TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
-    EXPECT_TRUE(log.list.empty());
+    EXPECT_TRUE(log.Messages().empty());
     view.OkButton()->click();
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0], std::make_pair(223, std::string("Zavření panelu grafu")));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(223, std::string("Zavření panelu grafu")));
 }
 
 } // namespace

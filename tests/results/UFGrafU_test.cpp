@@ -11,7 +11,6 @@
 
 namespace {
 
-using restest::Hlaseni;
 
 // A field of 3 x 2 x 6 nodes on a 100 mm step with four segments, the meniscus 50 mm
 // below the top of the mould.
@@ -143,12 +142,12 @@ TEST(HeatRemovedView, ElevenSegmentsGiveElevenBarsEvenWithoutTheLine) {
 
 TEST(HeatRemovedView, OpeningAndClosingLog321) {
     MaleTeplo m;
-    Hlaseni log;
+    TMessageCapture log;
     TFGrafU view(m.k, m.pole, m.slab, m.stroj);
     view.OkButton()->click();
-    ASSERT_EQ(log.list.size(), 2u);
-    EXPECT_EQ(log.list[0], std::make_pair(321, std::string("Otevřen panel odvedeného tepla")));
-    EXPECT_EQ(log.list[1], std::make_pair(321, std::string("Zavřen panel odvedeného tepla")));
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(321, std::string("Otevřen panel odvedeného tepla")));
+    EXPECT_EQ(log.Messages()[1], std::make_pair(321, std::string("Zavřen panel odvedeného tepla")));
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-using restest::Hlaseni;
 using restest::TempDir;
 
 // The smallest view: counts its redraws.
@@ -43,7 +42,7 @@ TEST(ViewFrame, OkLogsHidesAndRequestsCloseQueued) {
     for (int kind = 1; kind <= PocetDruhuPanelu; ++kind) {
         if (kind == 8)
             continue;
-        Hlaseni log;
+        TMessageCapture log;
         TestView view(kind, k);
         view.show();
         int received = 0;
@@ -52,7 +51,7 @@ TEST(ViewFrame, OkLogsHidesAndRequestsCloseQueued) {
             EXPECT_FALSE(inHandler);
             received = code;
         });
-        log.list.clear();
+        log.Clear();
         ASSERT_NE(view.OkButton(), nullptr);
         inHandler = true;
         view.OkButton()->click();
@@ -61,8 +60,8 @@ TEST(ViewFrame, OkLogsHidesAndRequestsCloseQueued) {
         EXPECT_EQ(received, 0) << "kind " << kind;
         EXPECT_TRUE(view.isHidden());
         const TDruhPanelu& d = DruhPanelu(kind);
-        ASSERT_EQ(log.list.size(), 1u);
-        EXPECT_EQ(log.list[0], std::make_pair(d.CloseCode, std::string(d.CloseText)));
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0], std::make_pair(d.CloseCode, std::string(d.CloseText)));
 
         QApplication::sendPostedEvents();
         EXPECT_EQ(received, 1125 + kind) << "kind " << kind;
@@ -100,17 +99,17 @@ TEST(ViewFrame, OpeningMessagesAndKindMessages) {
         {11, {}},
     };
     for (const Case& c : cases) {
-        Hlaseni log;
+        TMessageCapture log;
         TestView view(c.kind, k);
-        EXPECT_EQ(log.list, c.opening) << "kind " << c.kind;
+        EXPECT_EQ(log.Messages(), c.opening) << "kind " << c.kind;
         EXPECT_EQ(view.windowTitle().toStdString(), DruhPanelu(c.kind).Caption);
     }
     // The heat-removed view logs 321 on opening and again on closing.
-    Hlaseni log;
+    TMessageCapture log;
     TestView grafU(9, k);
     grafU.OkClick();
-    ASSERT_EQ(log.list.size(), 2u);
-    EXPECT_EQ(log.list[1], std::make_pair(321, std::string("Zavřen panel odvedeného tepla")));
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[1], std::make_pair(321, std::string("Zavřen panel odvedeného tepla")));
     QApplication::sendPostedEvents();
 }
 

@@ -13,13 +13,12 @@
 
 namespace {
 
-using restest::Hlaseni;
 using restest::Pixel;
 using restest::TempDir;
 
 struct Obrazy {
     TempDir dir;
-    TSetting nastaveni{dir.path};
+    TSetting nastaveni{dir.Path()};
     TSlab slab;
     TStroj stroj;
     TGrafKontext k;
@@ -52,10 +51,10 @@ bool JeJpeg(const std::string& data) {
 
 TEST(CrossSectionView, NoFieldNoPictureAndNoMessage) {
     Obrazy o;
-    Hlaseni log;
+    TMessageCapture log;
     TFRezy view(o.k, o.pole, o.slab, o.nastaveni);
     EXPECT_TRUE(view.Picture().isNull());
-    EXPECT_TRUE(log.list.empty());
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_EQ(view.OkButton(), nullptr);
     EXPECT_FALSE(PoleKZobrazeni(o.pole));
     o.Spocti(900); // node (1, 1, 1) at 901 °C is no computed field yet
@@ -105,9 +104,9 @@ TEST(CrossSectionView, SavesAJpegAndCancellingWritesNothing) {
 TEST(ConeView, DrawsFromTheModelAndFollowsTheSettings) {
     Obrazy o;
     o.Spocti(1300);
-    Hlaseni log;
+    TMessageCapture log;
     TFKuzel view(o.k, o.pole, o.slab, o.stroj, o.nastaveni);
-    EXPECT_TRUE(log.list.empty());
+    EXPECT_TRUE(log.Messages().empty());
     const TKuzelVstup in = view.Vstup();
     EXPECT_EQ(in.DelkaKrystalizatoru, 800.0);
     EXPECT_EQ(in.ih, 2); // 125 mm / 50 mm, ties to even
@@ -123,8 +122,8 @@ TEST(ConeView, DrawsFromTheModelAndFollowsTheSettings) {
     EXPECT_EQ(view.Vstup().Rezy[0], 3000.0); // read again at every drawing
 
     view.OkButton()->click();
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0], std::make_pair(226, std::string("Zavřen panel kužele tuhnutí")));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(226, std::string("Zavřen panel kužele tuhnutí")));
 }
 
 TEST(ConeView, BeforeAnyFieldTheCanvasStaysBlank) {

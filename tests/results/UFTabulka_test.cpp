@@ -13,17 +13,16 @@ namespace {
 
 using restest::CasVystupu;
 using restest::FillKanaly;
-using restest::Hlaseni;
 using restest::TempDir;
 
 struct Tabulka {
     TempDir dir;
     TChannels kanaly;
-    TSetting nastaveni{dir.path};
+    TSetting nastaveni{dir.Path()};
     TGrafKontext k;
     Tabulka() {
         FillKanaly(kanaly, 6);
-        nastaveni.AdrData = dir.path.string();
+        nastaveni.AdrData = dir.Path().string();
         k.Meltage = "123456";
     }
 };
@@ -48,7 +47,7 @@ TEST(TableTexts, TimeOfDayRoundsToTheMillisecond) {
 
 TEST(TableView, ChannelIIsInRowIPlusOne) {
     Tabulka t;
-    Hlaseni log;
+    TMessageCapture log;
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
     QTableWidget* g = view.Tabulka();
     ASSERT_EQ(g->columnCount(), 4);
@@ -68,8 +67,8 @@ TEST(TableView, ChannelIIsInRowIPlusOne) {
     EXPECT_EQ(g->item(4, 3)->text(), QStringLiteral("  103,12"));
     EXPECT_EQ(g->columnWidth(1), 366);
     EXPECT_EQ(g->columnWidth(3), 64);
-    ASSERT_FALSE(log.list.empty());
-    EXPECT_EQ(log.list[0], std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
+    ASSERT_FALSE(log.Messages().empty());
+    EXPECT_EQ(log.Messages()[0], std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
     EXPECT_EQ(view.ExportButton()->text(), QStringLiteral("&Export XLS"));
 }
 
@@ -88,21 +87,21 @@ TEST(TableView, RedrawRewritesOnlyTheValues) {
 TEST(TableView, OkLogs871) {
     Tabulka t;
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
-    Hlaseni log;
+    TMessageCapture log;
     view.OkButton()->click();
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0], std::make_pair(871, std::string("Uzavřen panel zobrazení tabulky")));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(871, std::string("Uzavřen panel zobrazení tabulky")));
 }
 
 TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
     Tabulka t;
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
-    Hlaseni log;
+    TMessageCapture log;
     ASSERT_TRUE(view.ExportXls());
-    EXPECT_TRUE(log.list.empty()); // success is silent
+    EXPECT_TRUE(log.Messages().empty()); // success is silent
     TWorkbook wb;
     std::string error;
-    ASSERT_TRUE(wb.Load(t.dir.path / "123456.xlsx", &error)) << error;
+    ASSERT_TRUE(wb.Load(t.dir.Path() / "123456.xlsx", &error)) << error;
     ASSERT_EQ(wb.SheetCount(), 1);
     const TWorkbookSheet& s = wb.Sheet(0);
     EXPECT_EQ(s.Name(), "Sheet1");
@@ -124,11 +123,11 @@ TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
 
 TEST(TableExport, ExportingTwiceReplacesTheFile) {
     Tabulka t;
-    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.path, "H1"));
+    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.Path(), "H1"));
     t.kanaly.GetItem(3).SetAktualni(42.0);
-    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.path, "H1"));
+    ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.Path(), "H1"));
     TWorkbook wb;
-    ASSERT_TRUE(wb.Load(t.dir.path / "H1.xlsx"));
+    ASSERT_TRUE(wb.Load(t.dir.Path() / "H1.xlsx"));
     EXPECT_EQ(wb.Sheet(0).Cell("D6").Text, "   42.00");
     EXPECT_EQ(t.dir.Names(), std::vector<std::string>{"H1.xlsx"});
 }
@@ -136,17 +135,17 @@ TEST(TableExport, ExportingTwiceReplacesTheFile) {
 TEST(TableExport, BadHeatIdOrFolderIsLoggedAndWritesNothing) {
     for (const char* id : {"", "../x", "a/b", "a\\b", "a\nb"}) {
         Tabulka t;
-        Hlaseni log;
-        EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.path, id)) << id;
-        ASSERT_EQ(log.list.size(), 1u) << id;
-        EXPECT_EQ(log.list[0].first, 999);
+        TMessageCapture log;
+        EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.Path(), id)) << id;
+        ASSERT_EQ(log.Messages().size(), 1u) << id;
+        EXPECT_EQ(log.Messages()[0].first, 999);
         EXPECT_TRUE(t.dir.Names().empty());
     }
     Tabulka t;
-    Hlaseni log;
-    EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.path / "chybi", "123456"));
-    ASSERT_EQ(log.list.size(), 1u);
-    EXPECT_EQ(log.list[0].first, 999);
+    TMessageCapture log;
+    EXPECT_FALSE(ExportTabulky(t.kanaly, t.dir.Path() / "chybi", "123456"));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 999);
     EXPECT_TRUE(MeltageDoNazvu("A-123.4"));
 }
 
