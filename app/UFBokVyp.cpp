@@ -32,8 +32,8 @@ constexpr int KodDema = 890;
 constexpr int PosledniKanalDema = 488;
 
 const char* const kProgressLabels[TFBokVyp::ProgressFieldCount] = {
-    "Čas [s]", "Trvání kroků [s]", "Pokles teplot [°C]", "Čas lití [s]", "Odlitá délka [m]",
-    "Číslo výpočtu"};
+    "Čas [s]",      "Trvání kroků [s]", "Pokles teplot [°C]",
+    "Čas lití [s]", "Odlitá délka [m]", "Číslo výpočtu"};
 
 QPushButton* barevneTlacitko(const QString& caption, const char* colour) {
     auto* button = new QPushButton(caption);
@@ -46,7 +46,8 @@ QPushButton* barevneTlacitko(const QString& caption, const char* colour) {
 // Splits the text at line ends (CR LF, LF or CR).
 std::vector<std::string> radky(const QString& text) {
     std::vector<std::string> lines;
-    const QStringList parts = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    const QStringList parts = QString(text)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                   .split(QLatin1Char('\n'));
     for (const QString& line : parts)
@@ -192,9 +193,12 @@ void TFBokVyp::buildControls() {
         tLayout->addWidget(b);
     zmena_->setEnabled(false);
     stop_->setEnabled(false);
-    connect(start_, &QPushButton::clicked, this, [this] { RunGuarded([this] { JvImgBtnStartClick(); }); });
-    connect(zmena_, &QPushButton::clicked, this, [this] { RunGuarded([this] { JvImgBtnZmenaClick(); }); });
-    connect(stop_, &QPushButton::clicked, this, [this] { RunGuarded([this] { JvImgBtnStopClick(); }); });
+    connect(start_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { JvImgBtnStartClick(); }); });
+    connect(zmena_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { JvImgBtnZmenaClick(); }); });
+    connect(stop_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { JvImgBtnStopClick(); }); });
     layout->addWidget(tlacitka);
 
     auto* info = new QGroupBox(QStringLiteral("Informace o průběhu výpočtu"));
@@ -211,7 +215,8 @@ void TFBokVyp::buildControls() {
 
     // The demo replay is reached from the panel's context menu.
     demoAction_ = new QAction(QStringLiteral("&Demo"), this);
-    connect(demoAction_, &QAction::triggered, this, [this] { RunGuarded([this] { JvImgBtn1Click(); }); });
+    connect(demoAction_, &QAction::triggered, this,
+            [this] { RunGuarded([this] { JvImgBtn1Click(); }); });
     addAction(demoAction_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -351,8 +356,7 @@ void TFBokVyp::StopAndWait() {
 // ---------------------------------------------------------------- demo replay
 
 bool TFBokVyp::OpenDemo() {
-    const std::filesystem::path file =
-        std::filesystem::path(g_.Setting.AdrAktualni) / "Demo.csv";
+    const std::filesystem::path file = std::filesystem::path(g_.Setting.AdrAktualni) / "Demo.csv";
     std::vector<std::string> lines;
     demoOpen_ = false;
     demoLines_.clear();
@@ -406,8 +410,8 @@ void TFBokVyp::applyDemoLine(const std::string& line) {
         return;
     }
     TChannels& kanaly = g_.Channels;
-    const int n = std::min({static_cast<int>(values.size()) + 2, kanaly.NMaxKanaly(),
-                            PosledniKanalDema + 1});
+    const int n =
+        std::min({static_cast<int>(values.size()) + 2, kanaly.NMaxKanaly(), PosledniKanalDema + 1});
     for (int c = 2; c < n; ++c)
         kanaly.GetItem(c).SetAktualni(values[static_cast<std::size_t>(c - 2)]);
     g_.Evalue.ChannelsToModel();

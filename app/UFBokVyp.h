@@ -75,7 +75,9 @@ public:
     QPushButton* JvImgBtnStop() const { return stop_; }
     QAction* DemoAction() const { return demoAction_; }
     static constexpr int ProgressFieldCount = 6;
-    QLineEdit* ProgressField(int index) const { return progress_.at(static_cast<std::size_t>(index)); }
+    QLineEdit* ProgressField(int index) const {
+        return progress_.at(static_cast<std::size_t>(index));
+    }
 
     // Shows the message of a run that ended by an error; replaceable for tests.
     std::function<void(const QString& text)> ShowError;

@@ -18,8 +18,8 @@
 
 namespace {
 const char* const kProgressLabels[TFBokVyp::ProgressFieldCount] = {
-    "Čas [s]", "Trvání kroků [s]", "Pokles teplot [°C]", "Čas lití [s]", "Odlitá délka [m]",
-    "Číslo výpočtu"};
+    "Čas [s]",      "Trvání kroků [s]", "Pokles teplot [°C]",
+    "Čas lití [s]", "Odlitá délka [m]", "Číslo výpočtu"};
 const QColor kBarvyKrivek[4] = {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::darkGreen),
                                 QColor(Qt::magenta)};
 constexpr double TeplotaOd = 600.0;
@@ -69,9 +69,12 @@ void TFVypocet::buildControls() {
     for (QPushButton* b : {start_, zmena_, stop_})
         tLayout->addWidget(b);
     left->addWidget(tlacitka);
-    connect(start_, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonVypocetClick(); }); });
-    connect(zmena_, &QPushButton::clicked, this, [this] { RunGuarded([this] { JvImgBtnZmenaClick(); }); });
-    connect(stop_, &QPushButton::clicked, this, [this] { RunGuarded([this] { LbSpeedButtonStopClick(); }); });
+    connect(start_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ButtonVypocetClick(); }); });
+    connect(zmena_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { JvImgBtnZmenaClick(); }); });
+    connect(stop_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { LbSpeedButtonStopClick(); }); });
 
     ok_ = new QPushButton(QStringLiteral("&OK"));
     ok_->setToolTip(QStringLiteral("Uložení rozměrů bramy"));
@@ -104,8 +107,8 @@ void TFVypocet::buildControls() {
     chart_->SetAxisTitle(chart_->XAxis(), QStringLiteral("Vzdálenost od hladiny [mm]"));
     chart_->SetAxisTitle(chart_->YAxis(), QStringLiteral("Teplota [°C]"));
     for (std::size_t s = 0; s < series_.size(); ++s)
-        series_[s] = chart_->AddLineSeries(QStringLiteral("Křivka %1").arg(s + 1), kBarvyKrivek[s],
-                                           2.0);
+        series_[s] =
+            chart_->AddLineSeries(QStringLiteral("Křivka %1").arg(s + 1), kBarvyKrivek[s], 2.0);
     chart_->Rescale();
     layout->addWidget(chart_, 1);
 

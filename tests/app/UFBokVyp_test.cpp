@@ -144,6 +144,17 @@ TEST_F(BokVypTest, ZmenaLeavesTheSkipCountAndStopTakesIt) {
     EXPECT_TRUE(global->Setting.OkrajNemenit);
     EXPECT_FALSE(messages.HasCode(889)) << "the running solver took the values";
     EXPECT_TRUE(panel->Vypocet().Running());
+    // The solver now outputs every 60 s of model time (40 steps of 1.5 s).
+    std::vector<double> casy;
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] {
+            const double t = global->TemperatureFile.AktualniCas;
+            if (casy.empty() || t != casy.back())
+                casy.push_back(t);
+            return casy.size() >= 4;
+        },
+        300000));
+    EXPECT_NEAR(casy[3] - casy[2], 60.0, 1.5 + 1e-6);
     Zastav();
     EXPECT_EQ(global->Setting.RedeniTisku, 2);
 }
@@ -229,14 +240,14 @@ TEST_F(BokVypTest, DemoRunEndsAtTheSteadyStateWithItsProgressFields) {
     EXPECT_GT(pole.Odlitadelka(), 28.0);
     EXPECT_GT(pole.cislovypoctu, 0);
     const char sep = global->Setting.DecSepChar();
-    const std::string ocekavane[6] = {FormatFixed(pole.CasodStartu, 15, 3, sep),
-                                      FormatFixed(pole.Trvani, 15, 3, sep),
-                                      FormatFixed(pole.TeplotniRozdil, 15, 2, sep),
-                                      FormatFixed(pole.AktualniCas, 15, 3, sep),
-                                      FormatFixed(pole.Odlitadelka(), 15, 2, sep),
-                                      std::string(15 - std::to_string(pole.cislovypoctu).size(),
-                                                  ' ') +
-                                          std::to_string(pole.cislovypoctu)};
+    const std::string ocekavane[6] = {
+        FormatFixed(pole.CasodStartu, 15, 3, sep),
+        FormatFixed(pole.Trvani, 15, 3, sep),
+        FormatFixed(pole.TeplotniRozdil, 15, 2, sep),
+        FormatFixed(pole.AktualniCas, 15, 3, sep),
+        FormatFixed(pole.Odlitadelka(), 15, 2, sep),
+        std::string(15 - std::to_string(pole.cislovypoctu).size(), ' ') +
+            std::to_string(pole.cislovypoctu)};
     for (int i = 0; i < TFBokVyp::ProgressFieldCount; ++i)
         EXPECT_EQ(panel->ProgressField(i)->text().toStdString(), ocekavane[i]) << i;
     // The model time is a whole number of 40 s outputs, the steady state below 1 K.
@@ -289,9 +300,8 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     EXPECT_TRUE(dialog.LbSpeedButtonStop()->isEnabled());
 
     // The four curves along the strand from the field of an output.
-    ASSERT_TRUE(apptest::WaitFor([&] { return global->TemperatureFile.cislovypoctu >= 0 &&
-                                              !panel->ProgressField(3)->text().isEmpty(); },
-                                 300000));
+    ASSERT_TRUE(
+        apptest::WaitFor([&] { return !panel->ProgressField(3)->text().isEmpty(); }, 300000));
     dialog.Timer1Timer();
     const TTemperatureFile& pole = global->TemperatureFile;
     const int nz = pole.nz;
@@ -352,7 +362,8 @@ TEST(ReadUtf16Lines, ReadsBothByteOrdersAndRefusesAnOddLength) {
         ZapisUtf16(file, text, be);
         std::vector<std::string> lines;
         ASSERT_TRUE(ReadUtf16Lines(file.string(), lines));
-        EXPECT_EQ(lines, (std::vector<std::string>{"Datum;Čas;Tavba", "01.02.2024; 10.500;  1,5 "}));
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"Datum;Čas;Tavba", "01.02.2024; 10.500;  1,5 "}));
     }
     const fs::path odd = folder.Path() / "odd.csv";
     std::ofstream(odd, std::ios::binary) << "abc";
@@ -390,7 +401,8 @@ TEST_F(BokVypTest, DemoReplayWrapsToTheFirstRecordWithoutTheHeader) {
         panel->CtiDemo();
         const std::vector<double>& z = zaznamy[static_cast<std::size_t>(krok % n)];
         for (int c : {tavba, rychlost, posledni})
-            EXPECT_DOUBLE_EQ(global->Channels.GetItem(c).Aktualni(), z[static_cast<std::size_t>(c - 2)]);
+            EXPECT_DOUBLE_EQ(global->Channels.GetItem(c).Aktualni(),
+                             z[static_cast<std::size_t>(c - 2)]);
         // Into the model too: the casting speed of the record.
         EXPECT_DOUBLE_EQ(global->Technology.CastSpeed, z[rychlost - 2]);
     }
@@ -445,7 +457,10 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
         std::shared_ptr<TDMFIB> Db;
         std::atomic<bool>& Skonceno;
         std::vector<std::string>& Udalosti;
-        ~TModul() { Udalosti.push_back(Skonceno ? "model freed after the run" : "model freed during the run"); }
+        ~TModul() {
+            Udalosti.push_back(Skonceno ? "model freed after the run"
+                                        : "model freed during the run");
+        }
     };
     {
         TZorvida program(TStartOptions{folder.Path(), "zorvida", {}, false});
@@ -465,8 +480,8 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
         panel->CheckBoxStacionarni()->setChecked(false);
         panel->JvImgBtnStartClick();
         ASSERT_TRUE(panel->RunActive());
-        ASSERT_TRUE(apptest::WaitFor([&] { return !panel->ProgressField(5)->text().isEmpty(); },
-                                     300000));
+        ASSERT_TRUE(
+            apptest::WaitFor([&] { return !panel->ProgressField(5)->text().isEmpty(); }, 300000));
         EXPECT_FALSE(skonceno.load());
         program.Shutdown();
     }
