@@ -1,6 +1,7 @@
 #include "app/UZorvida.h"
 
 #include "app/UApplication.h"
+#include "app/UFBokVyp.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
@@ -34,6 +35,9 @@ void TZorvida::Start() {
     QObject::connect(main_.get(), &TMain::ExitRequested, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     RegisterResultViews(*main_, *global_);
+    // The calculation panel: its Start, "Změna" and Stop, and the dialog of F5. Shutdown
+    // stops its run through the main window before anything is freed.
+    InstallCalculationPanel(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();

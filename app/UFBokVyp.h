@@ -1,0 +1,138 @@
+// The calculation panel of the main window's left page "Výpočet": the solver's time step,
+// output interval, result-file spacing and four switches, Start, "Změna" and Stop of the
+// calculation, the six progress values, and the replay of the demo channel record.
+#pragma once
+
+#include "app/UResultPage.h"
+#include "app/UVypocet.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class TDataGlobal;
+class TMain;
+
+class TFBokVyp : public QWidget, public ICalculationPanel {
+    Q_OBJECT
+public:
+    // The panel drives its own calculation; the main window receives its window messages.
+    TFBokVyp(TDataGlobal& global, TMain& main, QWidget* parent = nullptr);
+    // Stops a running calculation and waits for it.
+    ~TFBokVyp() override;
+
+    // The controls loaded from the settings again (every show of the panel).
+    void FormShow();
+    void JvImgBtnStartClick();
+    void JvImgBtnZmenaClick();
+    void JvImgBtnStopClick();
+    // Demo start: the next line of the demo file into the model, then a start.
+    void JvImgBtn1Click();
+    // Reads "Demo.csv" of the program folder; false, with a message, when it cannot.
+    bool OpenDemo();
+
+    // ICalculationPanel
+    void ShowProgress() override;
+    void SetStopEnabled(bool enabled) override;
+    void SetStartEnabled(bool enabled) override;
+    bool DemoActive() const override { return demo_; }
+    void CtiDemo() override;
+    void StopAndWait() override;
+
+    // The values of the controls.
+    TVypocetVolby Volby() const;
+    TVypocet& Vypocet() { return *vypocet_; }
+    // What the results work of a run tells (the main window's messages and the end).
+    IKontiNotify& Notify();
+    // The run and all its results work have ended (queued from the results thread): the
+    // last field is shown, an error end shows its message, Start is offered again.
+    void Ukonceno(TEndReason reason);
+    // True from a start until its run and its results work have ended.
+    bool RunActive() const { return runActive_; }
+
+    QDoubleSpinBox* AdvSpinEditKrok() const { return krok_; }
+    QDoubleSpinBox* AdvSpinEditTisk() const { return tisk_; }
+    QSpinBox* AdvSpinEditVynechani() const { return vynechani_; }
+    QCheckBox* CheckBoxStacionarni() const { return stacionarni_; }
+    QCheckBox* CheckBoxOkrajZapisovat() const { return okrajZapisovat_; }
+    QCheckBox* CheckBoxREbin() const { return rEbin_; }
+    QCheckBox* CheckBoxOkrajNemenit() const { return okrajNemenit_; }
+    QPushButton* JvImgBtnStart() const { return start_; }
+    QPushButton* JvImgBtnZmena() const { return zmena_; }
+    QPushButton* JvImgBtnStop() const { return stop_; }
+    QAction* DemoAction() const { return demoAction_; }
+    static constexpr int ProgressFieldCount = 6;
+    QLineEdit* ProgressField(int index) const {
+        return progress_.at(static_cast<std::size_t>(index));
+    }
+
+    // Shows the message of a run that ended by an error; replaceable for tests.
+    std::function<void(const QString& text)> ShowError;
+    // Called on the results thread as a run ends, after all its results work.
+    std::function<void(TEndReason reason)> EndObserver;
+
+    // The demo lines after the header, as read by OpenDemo, and the next one to feed.
+    const std::vector<std::string>& DemoLines() const { return demoLines_; }
+
+signals:
+    // The enabled states of Start, "Změna" or Stop have changed.
+    void ButtonStatesChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class TNotify;
+
+    void buildControls();
+    void loadFloatEdits();
+    void loadSwitches();
+    void setRunning(bool running);
+    bool nextDemoLine(std::string& line);
+    void applyDemoLine(const std::string& line);
+
+    TDataGlobal& g_;
+    TMain& main_;
+    std::unique_ptr<TNotify> notify_; // outlives vypocet_
+    std::unique_ptr<TVypocet> vypocet_;
+    bool runActive_ = false;
+    bool demo_ = false;
+    bool demoOpen_ = false;
+    std::vector<std::string> demoLines_;
+    std::size_t demoNext_ = 0;
+    std::string demoPending_; // read during a run, fed once the run has ended
+
+    QDoubleSpinBox* krok_ = nullptr;
+    QDoubleSpinBox* tisk_ = nullptr;
+    QSpinBox* vynechani_ = nullptr;
+    QCheckBox* stacionarni_ = nullptr;
+    QCheckBox* okrajZapisovat_ = nullptr;
+    QCheckBox* rEbin_ = nullptr;
+    QCheckBox* okrajNemenit_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* zmena_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QAction* demoAction_ = nullptr;
+    std::array<QLineEdit*, ProgressFieldCount> progress_{};
+};
+
+// Lines of a UTF-16 text file (little endian unless a byte-order mark says otherwise) as
+// UTF-8, without line ends; false when the file cannot be read or is not UTF-16.
+bool ReadUtf16Lines(const std::string& file, std::vector<std::string>& lines);
+
+// Creates the calculation panel on the main window's page "Výpočet" and binds the action
+// "&Výpočet" (F5) to the calculation dialog.
+TFBokVyp* InstallCalculationPanel(TMain& main, TDataGlobal& global);

@@ -1,0 +1,183 @@
+#include "app/UFVypocet.h"
+
+#include "app/UApplication.h"
+#include "app/UFBokVyp.h"
+#include "app/Udglobal.h"
+#include "results/UtGraphEx.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kProgressLabels[TFBokVyp::ProgressFieldCount] = {
+    "Čas [s]",      "Trvání kroků [s]", "Pokles teplot [°C]",
+    "Čas lití [s]", "Odlitá délka [m]", "Číslo výpočtu"};
+const QColor kBarvyKrivek[4] = {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::darkGreen),
+                                QColor(Qt::magenta)};
+constexpr double TeplotaOd = 600.0;
+constexpr double TeplotaDo = 1600.0;
+} // namespace
+
+TFVypocet::TFVypocet(TFBokVyp& panel, TDataGlobal& global, QWidget* parent)
+    : QDialog(parent), panel_(panel), g_(global) {
+    setObjectName(QStringLiteral("FVypocet"));
+    setWindowTitle(QStringLiteral("Spuštění výpočtu"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    buildControls();
+    krok_->setValue(g_.Setting.VypKrok);
+    tisk_->setValue(g_.Setting.VypTisk);
+    copyButtonStates();
+    // The panel's run may end while the dialog is open: Start follows it.
+    connect(&panel_, &TFBokVyp::ButtonStatesChanged, this, [this] { copyButtonStates(); });
+    resize(900, 620);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFVypocet::buildControls() {
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+
+    auto* edits = new QFormLayout;
+    krok_ = new QDoubleSpinBox;
+    krok_->setObjectName(QStringLiteral("AdvSpinEditKrok"));
+    krok_->setDecimals(3);
+    krok_->setSingleStep(0.1);
+    krok_->setRange(0.2, 2.0);
+    tisk_ = new QDoubleSpinBox;
+    tisk_->setObjectName(QStringLiteral("AdvSpinEditTisk"));
+    tisk_->setDecimals(1);
+    tisk_->setSingleStep(0.1);
+    tisk_->setRange(10.0, 1000.0);
+    edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
+    edits->addRow(QStringLiteral("Čas ukládání [s]"), tisk_);
+    left->addLayout(edits);
+
+    auto* tlacitka = new QGroupBox(QStringLiteral("&Stuštění a zastavení výpočtu"));
+    auto* tLayout = new QVBoxLayout(tlacitka);
+    start_ = new QPushButton(QStringLiteral("&Start"));
+    zmena_ = new QPushButton(QStringLiteral("&Změna"));
+    stop_ = new QPushButton(QStringLiteral("&Stop"));
+    for (QPushButton* b : {start_, zmena_, stop_})
+        tLayout->addWidget(b);
+    left->addWidget(tlacitka);
+    connect(start_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ButtonVypocetClick(); }); });
+    connect(zmena_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { JvImgBtnZmenaClick(); }); });
+    connect(stop_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { LbSpeedButtonStopClick(); }); });
+
+    ok_ = new QPushButton(QStringLiteral("&OK"));
+    ok_->setToolTip(QStringLiteral("Uložení rozměrů bramy"));
+    storno_ = new QPushButton(QStringLiteral("&Storno"));
+    storno_->setToolTip(QStringLiteral("Zrušení změn a zavření panelu"));
+    auto* okStorno = new QHBoxLayout;
+    okStorno->addWidget(ok_);
+    okStorno->addWidget(storno_);
+    left->addLayout(okStorno);
+    connect(ok_, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+    connect(storno_, &QPushButton::clicked, this, [this] { ButtonStornoClick(); });
+
+    // Labelled like the panel's fields; nothing fills them here.
+    auto* info = new QGroupBox(QStringLiteral("Informace o průběhu výpočtu"));
+    auto* iLayout = new QFormLayout(info);
+    for (const char* label : kProgressLabels) {
+        auto* field = new QLineEdit;
+        field->setReadOnly(true);
+        iLayout->addRow(QString::fromUtf8(label), field);
+    }
+    left->addWidget(info);
+    left->addStretch(1);
+    layout->addLayout(left);
+
+    chart_ = new TGraphEx;
+    chart_->SetTitle(QStringLiteral("Průběh výpočtu"));
+    chart_->SetLegend(TGraphEx::TLegenda::Skryta);
+    chart_->SetAxisRange(chart_->XAxis(), 0.0, 24000.0);
+    chart_->SetAxisRange(chart_->YAxis(), TeplotaOd, TeplotaDo);
+    chart_->SetAxisTitle(chart_->XAxis(), QStringLiteral("Vzdálenost od hladiny [mm]"));
+    chart_->SetAxisTitle(chart_->YAxis(), QStringLiteral("Teplota [°C]"));
+    for (std::size_t s = 0; s < series_.size(); ++s)
+        series_[s] =
+            chart_->AddLineSeries(QStringLiteral("Křivka %1").arg(s + 1), kBarvyKrivek[s], 2.0);
+    chart_->Rescale();
+    layout->addWidget(chart_, 1);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(10000);
+    connect(timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
+}
+
+void TFVypocet::copyButtonStates() {
+    start_->setEnabled(panel_.JvImgBtnStart()->isEnabled());
+    zmena_->setEnabled(panel_.JvImgBtnZmena()->isEnabled());
+    stop_->setEnabled(panel_.JvImgBtnStop()->isEnabled());
+}
+
+// The panel's Start takes the panel's own values, not this dialog's edits.
+void TFVypocet::ButtonVypocetClick() {
+    panel_.JvImgBtnStartClick();
+    timer_->start();
+    copyButtonStates();
+}
+
+void TFVypocet::JvImgBtnZmenaClick() {
+    panel_.JvImgBtnZmenaClick();
+    timer_->start();
+    copyButtonStates();
+}
+
+void TFVypocet::LbSpeedButtonStopClick() {
+    panel_.JvImgBtnStopClick();
+    timer_->stop();
+    copyButtonStates();
+}
+
+void TFVypocet::ButtonOKClick() {
+    timer_->stop();
+    g_.Setting.VypKrok = krok_->value();
+    g_.Setting.VypTisk = tisk_->value();
+    accept();
+}
+
+void TFVypocet::ButtonStornoClick() {
+    timer_->stop();
+    reject();
+}
+
+// One point per slice of the field the main window holds (taken over at each output).
+void TFVypocet::Timer1Timer() {
+    const TTemperatureFile& pole = g_.TemperatureFile;
+    const int nw = pole.nw, nh = pole.nh, nz = pole.nz;
+    const double dz = g_.Slab.dz;
+    for (QCPGraph* s : series_)
+        s->data()->clear();
+    if (nw > 0 && nh > 0 && nz > 0) {
+        const std::array<std::pair<int, int>, 4> body = {std::pair{0, nh / 2}, std::pair{nw / 2, 0},
+                                                         std::pair{nw / 2, nh - 1},
+                                                         std::pair{nw - 1, nh / 2}};
+        for (std::size_t s = 0; s < series_.size(); ++s) {
+            QVector<double> x(nz), y(nz);
+            for (int k = 0; k < nz; ++k) {
+                x[k] = k * dz;
+                y[k] = pole.GetT(body[s].first, body[s].second, k);
+            }
+            series_[s]->setData(x, y, true);
+        }
+    }
+    // The strand below the meniscus, which the curves span.
+    double delka = g_.Stroj.GetDelka() - g_.Hladina();
+    if (!(delka > 0.0))
+        delka = nz > 1 ? (nz - 1) * dz : 24000.0;
+    chart_->SetAxisRange(chart_->XAxis(), 0.0, delka);
+    chart_->Rescale();
+}

@@ -1,0 +1,61 @@
+// The calculation dialog "Spuštění výpočtu": Start, "Změna" and Stop acting through the
+// calculation panel, the step and interval stored by OK, and a chart of four temperature
+// curves along the strand refreshed every 10 s while the calculation runs.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QCPGraph;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TDataGlobal;
+class TFBokVyp;
+class TGraphEx;
+
+class TFVypocet : public QDialog {
+    Q_OBJECT
+public:
+    TFVypocet(TFBokVyp& panel, TDataGlobal& global, QWidget* parent = nullptr);
+
+    void ButtonVypocetClick();
+    void JvImgBtnZmenaClick();
+    void LbSpeedButtonStopClick();
+    void ButtonOKClick();
+    void ButtonStornoClick();
+    // Redraws the four curves from the temperature field.
+    void Timer1Timer();
+
+    QDoubleSpinBox* AdvSpinEditKrok() const { return krok_; }
+    QDoubleSpinBox* AdvSpinEditTisk() const { return tisk_; }
+    QPushButton* ButtonVypocet() const { return start_; }
+    QPushButton* JvImgBtnZmena() const { return zmena_; }
+    QPushButton* LbSpeedButtonStop() const { return stop_; }
+    QPushButton* ButtonOK() const { return ok_; }
+    QPushButton* ButtonStorno() const { return storno_; }
+    QTimer* Timer1() const { return timer_; }
+    TGraphEx* Chart() const { return chart_; }
+    // Series 1 to 4: centre plane at mid-thickness, small-radius face, large-radius face,
+    // narrow side.
+    QCPGraph* Series(int index) const { return series_.at(static_cast<std::size_t>(index)); }
+
+private:
+    void buildControls();
+    void copyButtonStates();
+
+    TFBokVyp& panel_;
+    TDataGlobal& g_;
+    QDoubleSpinBox* krok_ = nullptr;
+    QDoubleSpinBox* tisk_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* zmena_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* storno_ = nullptr;
+    QTimer* timer_ = nullptr;
+    TGraphEx* chart_ = nullptr;
+    std::array<QCPGraph*, 4> series_{};
+};

@@ -1,0 +1,491 @@
+// The calculation panel and dialog on the main window with the demo casting case on a
+// coarse grid: the values Start, "Změna", Stop and the dialog's OK write into the
+// settings, the button states across a run (Start offered again only once the run and its
+// results work have ended), the refusal of an unstable step, an error end, a run to the
+// steady state with its six progress fields, the dialog's chart, the demo replay and its
+// UTF-16 file, and the shut-down of a running calculation.
+#include "app/UFBokVyp.h"
+
+#include "AppTestSupport.h"
+#include "app/UFVypocet.h"
+#include "app/UMain.h"
+#include "app/UZorvida.h"
+#include "app/UdModelSteps.h"
+#include "app/Udglobal.h"
+#include "results/UtGraphEx.h"
+#include "support/FirebirdTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo case on about 95 mm between slices, so a run to the steady state stays short.
+void HrubaSit(TDataGlobal& g) {
+    g.Slab.nw = 8;
+    g.Slab.nh = 6;
+    g.Slab.nz = 321;
+    ASSERT_TRUE(g.Slab.ComputeSpacing());
+}
+
+class BokVypTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseProcessLockFolder();
+        global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+        db = ConnectModelDatabase(*global);
+        ASSERT_EQ(global->Slab.nz, 1601) << "the demo case is loaded";
+        HrubaSit(*global);
+        main = std::make_unique<TMain>(*global);
+        panel = InstallCalculationPanel(*main, *global);
+        panel->ShowError = [this](const QString& text) { chyby.push_back(text.toStdString()); };
+        panel->AdvSpinEditKrok()->setValue(2.0);
+        panel->AdvSpinEditTisk()->setValue(40.0);
+        panel->AdvSpinEditVynechani()->setValue(6);
+        panel->CheckBoxStacionarni()->setChecked(true);
+    }
+    void TearDown() override {
+        if (panel)
+            panel->StopAndWait();
+        main.reset();
+        db.reset();
+        global.reset();
+    }
+    // Stop and the end of the run handled on this thread.
+    void Zastav() {
+        panel->JvImgBtnStopClick();
+        ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 300000));
+    }
+    bool Tlacitka(bool start, bool zmena, bool stop) const {
+        return panel->JvImgBtnStart()->isEnabled() == start &&
+               panel->JvImgBtnZmena()->isEnabled() == zmena &&
+               panel->JvImgBtnStop()->isEnabled() == stop;
+    }
+
+    TTempFolder folder;
+    std::unique_ptr<TDataGlobal> global;
+    std::shared_ptr<TDMFIB> db;
+    std::unique_ptr<TMain> main;
+    TFBokVyp* panel = nullptr;
+    std::vector<std::string> chyby;
+};
+
+TEST_F(BokVypTest, SitsOnThePageVypocetAndEnablesF5) {
+    EXPECT_EQ(main->LeftPager()->widget(0), panel);
+    EXPECT_EQ(main->LeftPager()->tabText(0), QStringLiteral("Výpočet"));
+    QAction* vypocet = main->Action(QStringLiteral("AVypocet"));
+    EXPECT_TRUE(vypocet->isEnabled());
+    EXPECT_EQ(vypocet->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(Tlacitka(true, false, false));
+    EXPECT_FALSE(panel->DemoActive());
+}
+
+TEST_F(BokVypTest, StartWritesThePanelValuesBeforeTheSolverAndStopEndsTheRun) {
+    global->Setting.VypKrok = 1.0;
+    global->Setting.VypTisk = 100.0;
+    global->Setting.RedeniTisku = 3;
+    panel->AdvSpinEditKrok()->setValue(0.7);
+    panel->AdvSpinEditTisk()->setValue(20.0);
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->CheckBoxREbin()->setChecked(true);
+    panel->JvImgBtnStart()->click();
+
+    ASSERT_TRUE(panel->RunActive());
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 0.7);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 20.0);
+    EXPECT_EQ(global->Setting.RedeniTisku, 6);
+    EXPECT_FALSE(global->Setting.StacionarniKonec);
+    EXPECT_TRUE(global->Setting.RuseniEbin);
+    // The solver was created with them.
+    ASSERT_NE(panel->Vypocet().Model(), nullptr);
+    EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypKrok, 0.7);
+    EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypTisk, 20.0);
+    EXPECT_TRUE(Tlacitka(false, true, true));
+    // Actions that reload the shared model are off while it runs.
+    EXPECT_TRUE(main->CalculationRunning());
+    EXPECT_FALSE(main->Action(QStringLiteral("Aopen"))->isEnabled());
+
+    Zastav();
+    EXPECT_FALSE(panel->Vypocet().Running());
+    EXPECT_TRUE(Tlacitka(true, false, false));
+    EXPECT_FALSE(main->CalculationRunning());
+    EXPECT_TRUE(main->Action(QStringLiteral("Aopen"))->isEnabled());
+    EXPECT_TRUE(chyby.empty());
+}
+
+TEST_F(BokVypTest, ZmenaLeavesTheSkipCountAndStopTakesIt) {
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    panel->AdvSpinEditVynechani()->setValue(2);
+    panel->AdvSpinEditKrok()->setValue(1.5);
+    panel->AdvSpinEditTisk()->setValue(60.0);
+    panel->CheckBoxOkrajNemenit()->setChecked(true);
+    TMessageCapture messages;
+    panel->JvImgBtnZmena()->click();
+    EXPECT_EQ(global->Setting.RedeniTisku, 6);
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 60.0);
+    EXPECT_TRUE(global->Setting.OkrajNemenit);
+    EXPECT_FALSE(messages.HasCode(889)) << "the running solver took the values";
+    EXPECT_TRUE(panel->Vypocet().Running());
+    // The solver now outputs every 60 s of model time (40 steps of 1.5 s).
+    std::vector<double> casy;
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] {
+            const double t = global->TemperatureFile.AktualniCas;
+            if (casy.empty() || t != casy.back())
+                casy.push_back(t);
+            return casy.size() >= 4;
+        },
+        300000));
+    EXPECT_NEAR(casy[3] - casy[2], 60.0, 1.5 + 1e-6);
+    Zastav();
+    EXPECT_EQ(global->Setting.RedeniTisku, 2);
+}
+
+TEST_F(BokVypTest, ZmenaWithoutARunningSolverDoesNothing) {
+    const double krok = global->Setting.VypKrok;
+    const double tisk = global->Setting.VypTisk;
+    panel->AdvSpinEditKrok()->setValue(1.234);
+    panel->AdvSpinEditTisk()->setValue(77.0);
+    TMessageCapture messages;
+    EXPECT_FALSE(panel->JvImgBtnZmena()->isEnabled());
+    panel->JvImgBtnZmenaClick();
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, krok);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, tisk);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(panel->Vypocet().Model(), nullptr);
+    EXPECT_TRUE(Tlacitka(true, false, false));
+
+    // Nor after a run has ended.
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    Zastav();
+    const double poStopu = global->Setting.VypKrok;
+    panel->AdvSpinEditKrok()->setValue(0.9);
+    panel->JvImgBtnZmenaClick();
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, poStopu);
+}
+
+TEST_F(BokVypTest, AStepBeyondTheStabilityBoundIsRefused) {
+    // At 10 m/min the advection along 95 mm slices alone allows less than 0.6 s.
+    global->Technology.CastSpeed = 10.0;
+    panel->AdvSpinEditKrok()->setValue(2.0);
+    TMessageCapture messages;
+    panel->JvImgBtnStart()->click();
+    EXPECT_TRUE(messages.Mentions("největší stabilní časový krok je"));
+    EXPECT_FALSE(panel->RunActive());
+    EXPECT_FALSE(panel->Vypocet().Running());
+    EXPECT_FALSE(main->CalculationRunning());
+    EXPECT_TRUE(Tlacitka(true, false, false));
+}
+
+// A run of the demo case to its steady state from the panel: six progress fields from the
+// field taken over at each output; Start comes back with the end of the results work, not
+// with the steady-state message.
+TEST_F(BokVypTest, DemoRunEndsAtTheSteadyStateWithItsProgressFields) {
+    std::atomic<int> konce{0};
+    std::atomic<TEndReason> duvod{TEndReason::Chyba};
+    panel->EndObserver = [&](TEndReason r) {
+        duvod = r;
+        ++konce;
+    };
+    TMessageCapture messages;
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    // The steady-state message while the run goes does not bring Start back.
+    PostToMain(main.get(), WM_KONECVYPOCTU);
+    QCoreApplication::processEvents();
+    if (panel->RunActive()) {
+        EXPECT_FALSE(panel->JvImgBtnStart()->isEnabled());
+    }
+    panel->JvImgBtnStart()->click(); // disabled: nothing happens
+    panel->JvImgBtnStartClick();     // and refused when called
+    EXPECT_FALSE(messages.Has(889, "Výpočet již běží"));
+
+    bool videnoBehem = true;
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] {
+            if (panel->RunActive() && panel->JvImgBtnStart()->isEnabled())
+                videnoBehem = false;
+            return !panel->RunActive();
+        },
+        600000));
+    EXPECT_TRUE(videnoBehem) << "Start was offered while the run went";
+    EXPECT_EQ(konce.load(), 1);
+    EXPECT_EQ(duvod.load(), TEndReason::Stacionarni);
+    EXPECT_TRUE(Tlacitka(true, false, false));
+    EXPECT_TRUE(messages.Has(999, "Dosažen stacionární stav"));
+    EXPECT_TRUE(messages.Has(479, "Automatické zastavení výpočtu"));
+    EXPECT_TRUE(chyby.empty());
+
+    // The fields show the field taken over last, "%15.3f" etc. with "," as in the settings.
+    const TTemperatureFile& pole = global->TemperatureFile;
+    EXPECT_GT(pole.Odlitadelka(), 28.0);
+    EXPECT_GT(pole.cislovypoctu, 0);
+    const char sep = global->Setting.DecSepChar();
+    const std::string ocekavane[6] = {
+        FormatFixed(pole.CasodStartu, 15, 3, sep),
+        FormatFixed(pole.Trvani, 15, 3, sep),
+        FormatFixed(pole.TeplotniRozdil, 15, 2, sep),
+        FormatFixed(pole.AktualniCas, 15, 3, sep),
+        FormatFixed(pole.Odlitadelka(), 15, 2, sep),
+        std::string(15 - std::to_string(pole.cislovypoctu).size(), ' ') +
+            std::to_string(pole.cislovypoctu)};
+    for (int i = 0; i < TFBokVyp::ProgressFieldCount; ++i)
+        EXPECT_EQ(panel->ProgressField(i)->text().toStdString(), ocekavane[i]) << i;
+    // The model time is a whole number of 40 s outputs, the steady state below 1 K.
+    EXPECT_NEAR(std::fmod(pole.AktualniCas, 40.0), 0.0, 1e-6);
+    EXPECT_LT(std::abs(pole.TeplotniRozdil), 1.0);
+}
+
+TEST_F(BokVypTest, AnErrorEndOffersStartAgainAndShowsTheMessage) {
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    // The run ends as the solver ends it on divergence; its own end is still queued.
+    panel->Vypocet().StopAndWait();
+    panel->Notify().ChybaVypoctu("Výpočet diverguje");
+    panel->Ukonceno(TEndReason::Divergence);
+    EXPECT_FALSE(panel->RunActive());
+    EXPECT_TRUE(Tlacitka(true, false, false));
+    EXPECT_FALSE(main->CalculationRunning());
+    EXPECT_EQ(chyby, std::vector<std::string>{"Výpočet diverguje"});
+    // The queued end of the stopped run changes nothing more.
+    apptest::WaitFor([] { return false; }, 200);
+    EXPECT_EQ(chyby.size(), 1u);
+    EXPECT_TRUE(Tlacitka(true, false, false));
+}
+
+TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
+    global->Setting.VypKrok = 0.9;
+    global->Setting.VypTisk = 30.0;
+    panel->AdvSpinEditKrok()->setValue(0.7);
+    panel->AdvSpinEditTisk()->setValue(20.0);
+    panel->CheckBoxStacionarni()->setChecked(false);
+    TFVypocet dialog(*panel, *global);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Spuštění výpočtu"));
+    EXPECT_DOUBLE_EQ(dialog.AdvSpinEditKrok()->value(), 0.9);
+    EXPECT_DOUBLE_EQ(dialog.AdvSpinEditTisk()->value(), 30.0);
+    EXPECT_FALSE(dialog.Timer1()->isActive());
+    EXPECT_EQ(dialog.Timer1()->interval(), 10000);
+    EXPECT_TRUE(dialog.ButtonVypocet()->isEnabled());
+    EXPECT_FALSE(dialog.LbSpeedButtonStop()->isEnabled());
+
+    dialog.AdvSpinEditKrok()->setValue(1.5);
+    dialog.AdvSpinEditTisk()->setValue(50.0);
+    dialog.ButtonVypocet()->click();
+    ASSERT_TRUE(panel->RunActive());
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 0.7);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 20.0);
+    EXPECT_TRUE(dialog.Timer1()->isActive());
+    EXPECT_FALSE(dialog.ButtonVypocet()->isEnabled());
+    EXPECT_TRUE(dialog.JvImgBtnZmena()->isEnabled());
+    EXPECT_TRUE(dialog.LbSpeedButtonStop()->isEnabled());
+
+    // The four curves along the strand from the field of an output.
+    ASSERT_TRUE(
+        apptest::WaitFor([&] { return !panel->ProgressField(3)->text().isEmpty(); }, 300000));
+    dialog.Timer1Timer();
+    const TTemperatureFile& pole = global->TemperatureFile;
+    const int nz = pole.nz;
+    ASSERT_EQ(nz, 321);
+    const std::pair<int, int> body[4] = {{0, 3}, {4, 0}, {4, 5}, {7, 3}};
+    for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(s);
+        QCPGraph* serie = dialog.Series(s);
+        ASSERT_EQ(serie->data()->size(), nz);
+        const int k = 200;
+        EXPECT_DOUBLE_EQ(serie->data()->at(k)->key, k * global->Slab.dz);
+        EXPECT_DOUBLE_EQ(serie->data()->at(k)->value, pole.GetT(body[s].first, body[s].second, k));
+    }
+    EXPECT_DOUBLE_EQ(dialog.Chart()->XAxis()->range().upper,
+                     global->Stroj.GetDelka() - global->Hladina());
+    EXPECT_DOUBLE_EQ(dialog.Chart()->YAxis()->range().lower, 600.0);
+    EXPECT_DOUBLE_EQ(dialog.Chart()->YAxis()->range().upper, 1600.0);
+
+    dialog.LbSpeedButtonStop()->click();
+    EXPECT_FALSE(dialog.Timer1()->isActive());
+    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 300000));
+    EXPECT_TRUE(dialog.ButtonVypocet()->isEnabled()) << "follows the panel's end of the run";
+
+    dialog.ButtonOK()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 50.0);
+
+    TFVypocet storno(*panel, *global);
+    storno.AdvSpinEditKrok()->setValue(0.3);
+    storno.ButtonStorno()->click();
+    EXPECT_EQ(storno.result(), QDialog::Rejected);
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
+}
+
+// ---------------------------------------------------------------- demo replay
+
+void ZapisUtf16(const fs::path& file, const std::u16string& text, bool bigEndian) {
+    std::ofstream out(file, std::ios::binary);
+    const unsigned char bom[2] = {static_cast<unsigned char>(bigEndian ? 0xFE : 0xFF),
+                                  static_cast<unsigned char>(bigEndian ? 0xFF : 0xFE)};
+    out.write(reinterpret_cast<const char*>(bom), 2);
+    for (char16_t u : text) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        if (bigEndian)
+            out << hi << lo;
+        else
+            out << lo << hi;
+    }
+}
+
+TEST(ReadUtf16Lines, ReadsBothByteOrdersAndRefusesAnOddLength) {
+    apptest::TempFolder folder;
+    const std::u16string text = u"Datum;Čas;Tavba\r\n01.02.2024; 10.500;  1,5 \r\n\r\n";
+    for (bool be : {false, true}) {
+        SCOPED_TRACE(be);
+        const fs::path file = folder.Path() / (be ? "be.csv" : "le.csv");
+        ZapisUtf16(file, text, be);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadUtf16Lines(file.string(), lines));
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"Datum;Čas;Tavba", "01.02.2024; 10.500;  1,5 "}));
+    }
+    const fs::path odd = folder.Path() / "odd.csv";
+    std::ofstream(odd, std::ios::binary) << "abc";
+    std::vector<std::string> lines;
+    EXPECT_FALSE(ReadUtf16Lines(odd.string(), lines));
+    EXPECT_FALSE(ReadUtf16Lines((folder.Path() / "none.csv").string(), lines));
+}
+
+TEST_F(BokVypTest, DemoReplayWrapsToTheFirstRecordWithoutTheHeader) {
+    const fs::path demo = fs::path(ZORVIDA_SOURCE_DIR) / "resources" / "Demo.csv";
+    fs::copy_file(demo, fs::path(global->Setting.AdrAktualni) / "Demo.csv");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadUtf16Lines(demo.string(), lines));
+    ASSERT_GE(lines.size(), 3u);
+    std::vector<std::vector<double>> zaznamy;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<double> v;
+        std::string error;
+        ASSERT_TRUE(TTemperatureFile::ParseChannelLine(lines[i], v, error)) << error;
+        ASSERT_GE(v.size(), 487u) << "tokens 2 to 488";
+        zaznamy.push_back(v);
+    }
+    // The header names the channels: it is no record.
+    std::vector<double> v;
+    std::string error;
+    EXPECT_FALSE(TTemperatureFile::ParseChannelLine(lines[0], v, error));
+
+    ASSERT_TRUE(panel->OpenDemo());
+    EXPECT_EQ(panel->DemoLines().size(), zaznamy.size());
+    TMessageCapture messages;
+    const int n = static_cast<int>(zaznamy.size());
+    const int rychlost = Kanal::Rychlost, tavba = Kanal::Tavba, posledni = 488;
+    for (int krok = 0; krok < n + 2; ++krok) {
+        SCOPED_TRACE(krok);
+        panel->CtiDemo();
+        const std::vector<double>& z = zaznamy[static_cast<std::size_t>(krok % n)];
+        for (int c : {tavba, rychlost, posledni})
+            EXPECT_DOUBLE_EQ(global->Channels.GetItem(c).Aktualni(),
+                             z[static_cast<std::size_t>(c - 2)]);
+        // Into the model too: the casting speed of the record.
+        EXPECT_DOUBLE_EQ(global->Technology.CastSpeed, z[rychlost - 2]);
+    }
+    EXPECT_FALSE(messages.HasCode(890)) << "no header tokens were fed";
+}
+
+TEST_F(BokVypTest, DemoWaitsForTheEndOfTheRunBeforeItChangesTheModel) {
+    const fs::path demo = fs::path(ZORVIDA_SOURCE_DIR) / "resources" / "Demo.csv";
+    fs::copy_file(demo, fs::path(global->Setting.AdrAktualni) / "Demo.csv");
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->JvImgBtn1Click();
+    ASSERT_TRUE(panel->DemoActive());
+    ASSERT_TRUE(panel->RunActive());
+    const std::vector<std::string>& radky = panel->DemoLines();
+    ASSERT_GE(radky.size(), 2u);
+    std::vector<double> prvni, druhy;
+    std::string error;
+    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(radky[0], prvni, error));
+    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(radky[1], druhy, error));
+    const std::size_t delka = Kanal::OdlitaDelka - 2;
+    ASSERT_NE(prvni[delka], druhy[delka]) << "the cast length grows from record to record";
+    // The first record went into the model before the start.
+    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, prvni[delka]);
+    panel->CtiDemo(); // the main window's call after an output
+    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, prvni[delka]);
+    panel->JvImgBtnStopClick();
+    EXPECT_FALSE(panel->DemoActive());
+    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 300000));
+    // Fed once nothing reads the model any more.
+    EXPECT_DOUBLE_EQ(global->Channels.GetItem(Kanal::OdlitaDelka).Aktualni(), druhy[delka]);
+    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, druhy[delka]);
+}
+
+TEST_F(BokVypTest, DemoWithoutItsFileStartsNothing) {
+    TMessageCapture messages;
+    panel->JvImgBtn1Click();
+    EXPECT_FALSE(panel->DemoActive());
+    EXPECT_FALSE(panel->RunActive());
+    EXPECT_TRUE(messages.Mentions("Demo.csv nelze přečíst"));
+}
+
+// ---------------------------------------------------------------- shut-down
+
+// The program shut down while its calculation runs: the run is stopped and its threads
+// joined before the model database module and the model objects go.
+TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
+    UseProcessLockFolder();
+    TTempFolder folder;
+    std::atomic<bool> skonceno{false};
+    std::vector<std::string> udalosti;
+    struct TModul {
+        std::shared_ptr<TDMFIB> Db;
+        std::atomic<bool>& Skonceno;
+        std::vector<std::string>& Udalosti;
+        ~TModul() {
+            Udalosti.push_back(Skonceno ? "model freed after the run"
+                                        : "model freed during the run");
+        }
+    };
+    {
+        TZorvida program(TStartOptions{folder.Path(), "zorvida", {}, false});
+        program.ModelDatabase = [&](TDataGlobal& g) -> TModuleHolder {
+            return std::make_shared<TModul>(ConnectModelDatabase(g), skonceno, udalosti);
+        };
+        TFBokVyp* panel = nullptr;
+        program.MainCreated = [&](TMain& main) {
+            panel = qobject_cast<TFBokVyp*>(main.LeftPager()->widget(0));
+        };
+        program.Start();
+        ASSERT_NE(panel, nullptr);
+        HrubaSit(*program.Global());
+        panel->EndObserver = [&](TEndReason) { skonceno = true; };
+        panel->AdvSpinEditKrok()->setValue(2.0);
+        panel->AdvSpinEditTisk()->setValue(40.0);
+        panel->CheckBoxStacionarni()->setChecked(false);
+        panel->JvImgBtnStartClick();
+        ASSERT_TRUE(panel->RunActive());
+        ASSERT_TRUE(
+            apptest::WaitFor([&] { return !panel->ProgressField(5)->text().isEmpty(); }, 300000));
+        EXPECT_FALSE(skonceno.load());
+        program.Shutdown();
+    }
+    EXPECT_EQ(udalosti, std::vector<std::string>{"model freed after the run"});
+}
+
+} // namespace
