@@ -5,6 +5,7 @@
 #include "model/UhVysledky.h"
 
 #include "EvalueModel.h"
+#include "support/MessageCapture.h"
 #include "model/UoOstrikList.h"
 #include "model/UoStroj.h"
 #include "model/UoTrysky.h"
@@ -129,7 +130,7 @@ protected:
 };
 
 TEST_F(VysledkyTest, ResultFilesAtTheSixthAndTwelfthOutputMovedIntoTheArchive) {
-    ZachytHlaseni hlaseni;
+    TMessageCapture hlaseni;
     auto v = Novy(Soubory());
     for (int n = 1; n <= 12; ++n)
         Vystup(*v, n);
@@ -159,7 +160,7 @@ TEST_F(VysledkyTest, ResultFilesAtTheSixthAndTwelfthOutputMovedIntoTheArchive) {
             text.find("\n " + std::to_string(1500 + n) + ".0 " + std::to_string(1000 + n) + ".0"),
             std::string::npos);
         EXPECT_TRUE(
-            hlaseni.Obsahuje(110, "Zapsání výsledkového souboru " +
+            hlaseni.HasPart(110, "Zapsání výsledkového souboru " +
                                       Data("500001." + std::to_string(f) + ".DAT").string()));
     }
     // Moved: no result file and no temporary archive is left in the data folder.
@@ -246,13 +247,13 @@ TEST_F(VysledkyTest, AnOutputThatFindsAnArchiveMoveUnderWaySkipsItsFile) {
 }
 
 TEST_F(VysledkyTest, AFileFailureIsLoggedAndNotNotified) {
-    ZachytHlaseni hlaseni;
+    TMessageCapture hlaseni;
     TVysledkySoubory s = Soubory();
     s.AdrData = (m.Slozka / "no" / "such").string();
     auto v = Novy(s);
     Vystup(*v, 1);
     Konec(*v);
-    EXPECT_TRUE(hlaseni.Obsahuje(888, "Chyba ve vlákně kopírování souboru"));
+    EXPECT_TRUE(hlaseni.HasPart(888, "Chyba ve vlákně kopírování souboru"));
     EXPECT_EQ(notify.Volani(), std::vector<std::string>{"U0"});
 }
 
