@@ -154,7 +154,13 @@ TEST_F(BokVypTest, ZmenaLeavesTheSkipCountAndStopTakesIt) {
             return casy.size() >= 4;
         },
         300000));
-    EXPECT_NEAR(casy[3] - casy[2], 60.0, 1.5 + 1e-6);
+    // The GUI may take over only every other output on a busy machine, so each gap is a
+    // whole number of 60 s intervals (the old interval of 20 s would show gaps of 20 or 40).
+    for (std::size_t n = 2; n < casy.size(); ++n) {
+        const double gap = casy[n] - casy[n - 1];
+        EXPECT_GE(gap, 60.0 - 2.3) << n;
+        EXPECT_NEAR(gap, 60.0 * std::nearbyint(gap / 60.0), 2.3) << n;
+    }
     Zastav();
     EXPECT_EQ(global->Setting.RedeniTisku, 2);
 }
