@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/demo.sql: the demo casting case that fills a new model database.
 
-A single-strand slab caster (radius 10 m) casting a 1530 x 250 mm slab of S355J2 at
+A single-strand slab caster (radius 10 m) casting a 1530 x 250 mm slab of S235JR at
 1.0 m/min. The program embeds the generated demo.sql at build time; run this script
 after changing the case and commit both files:
 
@@ -511,8 +511,9 @@ NARROW_ROLLS = (900, 1900, 250, 120)  # guide rolls of the narrow faces below th
 # it sets the heat flow a roll takes out of the strand.
 ROLL_ALFA = 40.0
 
-# Per-nozzle flows of each circuit at 1.0 m/min (l/min): the small-radius (upper) face gets
-# less water than the large-radius face, where the water runs off.
+# Per-nozzle flows of each circuit at 1.0 m/min (l/min), falling along the strand as the shell
+# thickens: the small-radius (upper) face gets about 5 % less water than the large-radius
+# face, where the water runs off. Zone 6 runs at the smallest flow its nozzles were measured at.
 CIRCUIT_NOZZLE_FLOW = {1: 12.0, 2: 6.0, 3: 6.5, 4: 4.0, 5: 6.0, 6: 6.3, 7: 4.8, 8: 5.0, 9: 3.3,
                        10: 3.5, 11: 2.3, 12: 2.4, 13: 1.8}
 CIRCUIT_NAMES = {1: "zóna 0, široké strany", 2: "zóna 0, úzké strany",

@@ -132,8 +132,17 @@ protected:
                 for (int i = 0; i < s.nw; ++i)
                     pole.SetT(i, j, k, teplota);
         auto okraj = std::make_unique<TOkrajVypocet>();
-        EXPECT_TRUE(okraj->Compute({s, M().Stroj, M().Mould, M().Chlazeni, M().Technology,
-                                    M().OstrikPlan, M().Valce, M().Trysky, pole, false, {}}));
+        EXPECT_TRUE(okraj->Compute({s,
+                                    M().Stroj,
+                                    M().Mould,
+                                    M().Chlazeni,
+                                    M().Technology,
+                                    M().OstrikPlan,
+                                    M().Valce,
+                                    M().Trysky,
+                                    pole,
+                                    false,
+                                    {}}));
         return okraj;
     }
     // Slice of a position along the strand (mm from the top of the mould).
@@ -411,10 +420,10 @@ TEST_F(DemoDataTest, SprayCoefficientsOfTheWideFacesStayInTheSlabCoolingRange) {
                 for (int i = 0; i < uzlu; ++i) {
                     const double alfa = okraj->PoleAlfa[face][static_cast<std::size_t>(k)]
                                                        [static_cast<std::size_t>(i)];
-                    ASSERT_GE(alfa, 100.0) << teplota << " °C, face " << face << " slice " << k
-                                           << " node " << i;
-                    ASSERT_LE(alfa, 2000.0) << teplota << " °C, face " << face << " slice " << k
-                                            << " node " << i;
+                    ASSERT_GE(alfa, 100.0)
+                        << teplota << " °C, face " << face << " slice " << k << " node " << i;
+                    ASSERT_LE(alfa, 2000.0)
+                        << teplota << " °C, face " << face << " slice " << k << " node " << i;
                 }
             }
         }

@@ -2,7 +2,8 @@
 // so that a run to the steady state stays short: the settings written before the solver
 // starts, the run's files (record, result files in the heat's archive, restart file), the
 // steady-state end told after the results work, the last output after Stop, the restart
-// from E.BIN, the refusals, and the metallurgical length against the shell-growth law.
+// from E.BIN, the refusals, and (on the demo's own grid) the metallurgical length against
+// the shell-growth law with the surface temperatures of the spray zones.
 #include "app/UVypocet.h"
 
 #include "AppTestSupport.h"
