@@ -6,7 +6,9 @@
 //   wall_s=… model_s_per_wall_s=… metallurgical_length_m=… peak_rss_mb=…
 //
 //   bench_run --dir FOLDER [--threads N] [--max-model-seconds S] [--krok S] [--tisk S]
-//             [--redeni N] [--grid NWxNHxNZ]
+//             [--redeni N] [--grid NWxNHxNZ] [--profil FILE]
+// --profil writes the final field along the strand (surface and centre temperatures, the
+// boundary maps at the face centres) as a CSV file.
 #include "app/UVypocet.h"
 #include "app/UdFbSchema.h"
 #include "app/UdModelSteps.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
@@ -41,11 +44,12 @@ struct TVolbyBehu {
     double Krok = 0.6, Tisk = 20.0;
     int Redeni = 6;
     int nw = 0, nh = 0, nz = 0; // 0: the demo's grid
+    fs::path Profil;            // empty: no profile file
 };
 
 [[noreturn]] void Pouziti() {
     std::fprintf(stderr, "usage: bench_run --dir FOLDER [--threads N] [--max-model-seconds S] "
-                         "[--krok S] [--tisk S] [--redeni N] [--grid NWxNHxNZ]\n");
+                         "[--krok S] [--tisk S] [--redeni N] [--grid NWxNHxNZ] [--profil FILE]\n");
     std::exit(2);
 }
 
@@ -70,6 +74,8 @@ TVolbyBehu CtiVolby(int argc, char** argv) {
             v.Redeni = std::atoi(value);
         else if (name == "--grid" && std::sscanf(value, "%dx%dx%d", &v.nw, &v.nh, &v.nz) == 3)
             continue;
+        else if (name == "--profil")
+            v.Profil = value;
         else
             Pouziti();
     }
@@ -134,6 +140,52 @@ double Ms(double seconds, int count) {
     return count > 0 ? seconds * 1000.0 / count : 0.0;
 }
 
+// The slices below the mould that a spray footprint covers on a face, by the boundary maps.
+bool Postrikany(const TOkrajVypocet& okraj, TSideType face, int k, int rezuKrystalizatoru) {
+    return k >= rezuKrystalizatoru && okraj.PoleAlfa[face][static_cast<std::size_t>(k)][0] > 0.0;
+}
+
+// Wide-face centre surface temperatures over the sprayed slices of both wide faces.
+void TiskniPostrikovanouZonu(const TDataGlobal& g) {
+    const TTemperatureFile& p = g.TemperatureFile;
+    const TOkrajVypocet& okraj = g.OkrajVypocet;
+    const int rezu = okraj.Krystalizator().PocetRezu;
+    double tMin = 1e9, tMax = -1e9, zOd = 1e9, zDo = -1e9;
+    for (int k = 0; k < std::min(p.nz, okraj.Nz()); ++k) {
+        for (const auto& [face, j] : {std::pair{MalyR, 0}, std::pair{VelkyR, p.nh - 1}}) {
+            if (!Postrikany(okraj, face, k, rezu))
+                continue;
+            const double t = p.GetT(0, j, k);
+            tMin = std::min(tMin, t);
+            tMax = std::max(tMax, t);
+            zOd = std::min(zOd, k * g.Slab.dz / 1000.0);
+            zDo = std::max(zDo, k * g.Slab.dz / 1000.0);
+        }
+    }
+    std::printf("spray zones (%.2f to %.2f m below the meniscus), wide-face centre surface: "
+                "spray_surface_min_c=%.1f spray_surface_max_c=%.1f\n",
+                zOd, zDo, tMin, tMax);
+}
+
+// The final field along the strand with the boundary maps at the face centres.
+void PisProfil(const TDataGlobal& g, const fs::path& soubor) {
+    const TTemperatureFile& p = g.TemperatureFile;
+    const TOkrajVypocet& okraj = g.OkrajVypocet;
+    std::ofstream out(soubor);
+    out << "k,z_m,T_MR_stred,T_MR_hrana,T_VR_stred,T_bok_stred,T_osa,alfa_MR,alfa_VR,"
+           "alfa_bok,tok_MR,Tokoli_MR\n";
+    const int jStred = p.nh / 2;
+    for (int k = 0; k < std::min(p.nz, okraj.Nz()); ++k) {
+        const auto ks = static_cast<std::size_t>(k);
+        out << k << ',' << k * g.Slab.dz / 1000.0 << ',' << p.GetT(0, 0, k) << ','
+            << p.GetT(p.nw - 1, 0, k) << ',' << p.GetT(0, p.nh - 1, k) << ','
+            << p.GetT(p.nw - 1, jStred, k) << ',' << p.GetT(0, jStred, k) << ','
+            << okraj.PoleAlfa[MalyR][ks][0] << ',' << okraj.PoleAlfa[VelkyR][ks][0] << ','
+            << okraj.PoleAlfa[Bok][ks][static_cast<std::size_t>(jStred)] << ','
+            << okraj.PoleToku[MalyR][ks][0] << ',' << okraj.TokoliMR[ks] << '\n';
+    }
+}
+
 void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notify,
             const TVysledkyCasy& c, double wall, double start) {
     const TTemperatureFile& p = g.TemperatureFile;
@@ -168,6 +220,7 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
                 static_cast<double>(c.Bajty) / 1e6);
     std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n", metLength,
                 p.KonstantaTuhnuti);
+    TiskniPostrikovanouZonu(g);
     std::printf(
         "wall_s=%.3f model_s_per_wall_s=%.2f metallurgical_length_m=%.3f peak_rss_mb=%.1f\n", wall,
         wall > 0 ? model / wall : 0.0, metLength, PeakRssMb());
@@ -214,6 +267,10 @@ int Run(const TVolbyBehu& v) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             vypocet.PrevezmiVysledek();
+            // The boundary maps of the final field, for the spray-zone figures.
+            g.OkrajVypocet.Compute(g.OkrajVstupy());
+            if (!v.Profil.empty())
+                PisProfil(g, v.Profil);
             Tiskni(v, g, notify, vypocet.Vysledky()->Casy(), wall, start);
             rc = notify.Chyba().empty() ? 0 : 1;
         }

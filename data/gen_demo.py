@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/demo.sql: the demo casting case that fills a new model database.
 
-A single-strand slab caster (radius 10 m) casting a 1530 x 250 mm slab of S355J2 at
+A single-strand slab caster (radius 10 m) casting a 1530 x 250 mm slab of S235JR at
 1.0 m/min. The program embeds the generated demo.sql at build time; run this script
 after changing the case and commit both files:
 
@@ -153,10 +153,10 @@ def grade_range(e, v):
     return round(v * (1 - r), 5), round(v * (1 + r), 5)
 
 
-CURRENT_GRADE = "S355J2"
+CURRENT_GRADE = "S235JR"
 # The heat's own analysis (within the grade's ranges).
-HEAT = comp(C=0.165, Si=0.24, Mn=1.42, P=0.014, S=0.007, Cu=0.04, Cr=0.04, Ni=0.04, Al=0.032,
-            Mo=0.008, V=0.004, Ti=0.003, Ca=0.0018, H=0.0002, N=0.0055, Nb=0.018)
+HEAT = comp(C=0.14, Si=0.21, Mn=0.62, P=0.014, S=0.010, Cu=0.05, Cr=0.05, Ni=0.05, Al=0.032,
+            Mo=0.008, V=0.003, Ti=0.002, Ca=0.0018, H=0.0002, N=0.0055, Nb=0.002)
 SUPERHEAT = 25.0
 TCAST = round(liquidus(HEAT) + SUPERHEAT, 1)
 
@@ -429,22 +429,39 @@ def a_for_axis_htc(h_exp):
 
 
 WIDE_X = [0, 100, 200, 300, 400, 500, 600, 700, 800, 900]
-WIDE_A = [100.0, 98.5, 101.2, 99.0, 100.4, 97.1, 93.0, 86.5, 72.0, 0.0]
+WIDE_A = [100.0, 98.5, 101.2, 99.0, 97.5, 92.0, 80.0, 62.0, 38.0, 0.0]
 NARROW_X = [0, 20, 40, 60, 80, 100, 120, 140, 160, 180]
 NARROW_A = [100.0, 98.0, 95.5, 91.0, 84.0, 74.0, 60.0, 41.0, 0.0, 0.0]
 
+# The measured coefficients follow a water-flux law of spray cooling of the form of Nozaki's,
+# h = G * 1570 * W^0.55 * (1 - 0.0075 * Tw) / 4 W/m2K for a water flux density W in l/m2s
+# and water at Tw degC, W taken over the footprint of the row: the face width times the
+# effective length sqrt(2 pi) * sigma of the longitudinal Gaussian at 900 degC. G is the
+# measured gain of the nozzle type over that law (finer droplets of the air-mist nozzles,
+# the impact of the flat jets).
+
+
+def flux_law_htc(flow, per_row, face_width, qr, pr, gain):
+    sigma = qr * 900 + pr  # mm
+    w = flow * per_row / 60.0 / (face_width / 1000.0 * math.sqrt(2 * math.pi) * sigma / 1000.0)
+    return gain * 1570.0 * w ** 0.55 * (1 - 0.0075 * WATER_T) / 4
+
+
 # (type name, koef_pf, nozzles per row, air MPa, distance, x limit, z limit, Qr, Pr, X, A,
-#  [(label, nozzle, flow per nozzle, water pressure, axis coefficient of the type at 1 m/min)])
-TYPES = [
+#  nozzle, [(flow per nozzle, water pressure)], face width covered by the row (mm), gain)
+TYPE_DEFS = [
     ("Plochá vodní tryska – zóna 0 a 1", 1.0, 5, 0.0, 180, 800, 180, 0.02, 62, WIDE_X, WIDE_A,
-     "Plochý paprsek 90°", [(5.0, 0.22, 950), (8.0, 0.45, 1350), (12.0, 0.90, 1750)]),
+     "Plochý paprsek 90°", [(5.0, 0.22), (8.0, 0.45), (12.0, 0.90)], 1530.0, 1.7),
     ("Úzká strana – plný kužel", 1.0, 1, 0.0, 120, 160, 150, 0.015, 50, NARROW_X, NARROW_A,
-     "Plný kužel 60°", [(3.0, 0.25, 520), (5.0, 0.60, 760), (7.0, 1.10, 950)]),
-    ("Vzduchovodní tryska – segmenty 2 a 3", 1.0, 4, 0.25, 250, 800, 250, 0.03, 83, WIDE_X,
-     WIDE_A, "Vzduchovodní 120°", [(3.5, 0.20, 560), (5.5, 0.35, 760), (8.0, 0.60, 960)]),
-    ("Vzduchovodní tryska – dolní segmenty", 1.0, 3, 0.20, 300, 800, 250, 0.03, 83, WIDE_X,
-     WIDE_A, "Vzduchovodní 120° malá", [(1.8, 0.15, 240), (3.0, 0.25, 340), (4.5, 0.40, 470)]),
+     "Plný kužel 60°", [(3.0, 0.25), (5.0, 0.60), (7.0, 1.10)], 250.0, 1.3),
+    ("Vzduchovodní tryska – segmenty 2 a 3", 1.0, 4, 0.25, 250, 800, 250, 0.03, 130, WIDE_X,
+     WIDE_A, "Vzduchovodní 120°", [(3.5, 0.20), (5.5, 0.35), (8.0, 0.60)], 1530.0, 1.6),
+    ("Vzduchovodní tryska – dolní segmenty", 1.0, 3, 0.20, 300, 800, 250, 0.03, 180, WIDE_X,
+     WIDE_A, "Vzduchovodní 120° malá", [(1.8, 0.15), (3.0, 0.25), (4.5, 0.40)], 1530.0, 1.35),
 ]
+# The same with each experiment's axis coefficient at 900 degC and 1.0 m/min.
+TYPES = [t[:12] + ([(f, p, round(flux_law_htc(f, t[2], t[13], t[7], t[8], t[14])))
+                    for f, p in t[12]],) for t in TYPE_DEFS]
 
 experiments = []
 trysky = []
@@ -490,11 +507,15 @@ ZONES = [
 # Support rolls continue without sprays to the end of the segments.
 DRY_ZONES = [(20100, 27600, 375, 300)]
 NARROW_ROLLS = (900, 1900, 250, 120)  # guide rolls of the narrow faces below the mould
+# Heat transfer from a roll's surface to its surroundings; with the roll surface temperature
+# it sets the heat flow a roll takes out of the strand.
+ROLL_ALFA = 40.0
 
-# Per-nozzle flows of each circuit at 1.0 m/min (l/min): the small-radius (upper) face gets
-# less water than the large-radius face, where the water runs off.
-CIRCUIT_NOZZLE_FLOW = {1: 9.0, 2: 6.0, 3: 7.0, 4: 4.0, 5: 5.0, 6: 6.0, 7: 4.0, 8: 5.0, 9: 3.0,
-                       10: 3.6, 11: 2.2, 12: 2.6, 13: 1.8}
+# Per-nozzle flows of each circuit at 1.0 m/min (l/min), falling along the strand as the shell
+# thickens: the small-radius (upper) face gets about 5 % less water than the large-radius
+# face, where the water runs off. Zone 6 runs at the smallest flow its nozzles were measured at.
+CIRCUIT_NOZZLE_FLOW = {1: 12.0, 2: 6.0, 3: 6.5, 4: 4.0, 5: 6.0, 6: 6.3, 7: 4.8, 8: 5.0, 9: 3.3,
+                       10: 3.5, 11: 2.3, 12: 2.4, 13: 1.8}
 CIRCUIT_NAMES = {1: "zóna 0, široké strany", 2: "zóna 0, úzké strany",
                  3: "zóna 1, široké strany", 4: "zóna 1, úzké strany",
                  5: "zóna 2, malý rádius", 6: "zóna 2, velký rádius",
@@ -615,8 +636,8 @@ emit_sprays("TRYSKY_MR", sprays["MR"], 20500)
 emit_sprays("TRYSKY_BOK", sprays["BOK"], 4200)
 
 section("Support rolls of each face")
-for table, face, alfa in (("VALCE_VR", "VR", 150.0), ("VALCE_MR", "MR", 150.0),
-                          ("VALCE_BOK", "BOK", 120.0)):
+for table, face, alfa in (("VALCE_VR", "VR", ROLL_ALFA), ("VALCE_MR", "MR", ROLL_ALFA),
+                          ("VALCE_BOK", "BOK", ROLL_ALFA)):
     for i, (z, d, length) in enumerate(rolls[face]):
         emit(table, dict(ID=i + 1, Z=round(z, 3), PRUMER=float(d), DELKA=length, ALFA=alfa,
                          TVALCE=250.0 if z < 12000 else 200.0, TOKOLI=AIR_T,
@@ -713,7 +734,7 @@ for curve, name, code, factor in ((1, "Střední chlazení", "K1-250", 1.0),
                    ROZMER=int(HEIGHT), MIN=round(0.3 * c["PRUTOK"], 1))
         for j, v in enumerate(SPEEDS):
             row["V%d" % j] = v
-            row["PRUTOK%d" % j] = round(ref * (0.35 + 0.65 * v), 3)
+            row["PRUTOK%d" % j] = round(ref * (0.35 + 0.65 * v), 4)
         row["MAX"] = c["MAXPRUTOK"]
         ordered = {k: row[k] for k in ["ID", "NAZEV", "OZNACENI", "OKRUH", "KRIVKA", "ROZMER",
                                        "MIN", "V0", "PRUTOK0", "V1", "MAX", "PRUTOK1", "V2",

@@ -8,6 +8,7 @@
 #include "model/UoJet.h"
 #include "model/UoMaterial.h"
 #include "model/UoMould.h"
+#include "model/UoOkraj.h"
 #include "model/UoOstrikList.h"
 #include "model/UoSekundar.h"
 #include "model/UoSetting.h"
@@ -118,6 +119,43 @@ protected:
         s.PrutokNaTrysku = s.Okruh->GetPrutok() / s.Okruh->PocetTrysek;
         s.State = s.Typ->Prepare(s.PrutokNaTrysku, speed, s.Okruh->GetKorekce());
         return s;
+    }
+
+    // The boundary maps of the demo case on a field at one temperature throughout.
+    static std::unique_ptr<TOkrajVypocet> Maps(double teplota) {
+        const TSlab& s = M().Slab;
+        TTemperatureFile pole;
+        pole.Reset({s.nw, s.nh, s.nz, s.dw, s.dh, s.dz, s.Height}, {},
+                   M().Mould.GetHladina(M().Technology.Level));
+        for (int k = 0; k < s.nz; ++k)
+            for (int j = 0; j < s.nh; ++j)
+                for (int i = 0; i < s.nw; ++i)
+                    pole.SetT(i, j, k, teplota);
+        auto okraj = std::make_unique<TOkrajVypocet>();
+        EXPECT_TRUE(okraj->Compute({s,
+                                    M().Stroj,
+                                    M().Mould,
+                                    M().Chlazeni,
+                                    M().Technology,
+                                    M().OstrikPlan,
+                                    M().Valce,
+                                    M().Trysky,
+                                    pole,
+                                    false,
+                                    {}}));
+        return okraj;
+    }
+    // Slice of a position along the strand (mm from the top of the mould).
+    static int Slice(double z) {
+        return static_cast<int>(std::lround((z - M().Technology.Level) / M().Slab.dz));
+    }
+    // The last row with nozzles of a face.
+    static const TOstrik* LastNozzleRow(TSideType face) {
+        const TOstrik* last = nullptr;
+        for (int r = 0; r < M().OstrikPlan.GetCount(face); ++r)
+            if (M().OstrikPlan.GetItem(r, face).GetPocetTrysek() > 0)
+                last = &M().OstrikPlan.GetItem(r, face);
+        return last;
     }
 
     static TTempFolder* folder_;
@@ -364,6 +402,69 @@ TEST_F(DemoDataTest, SprayFootprintsCoverTheZoneBelowTheMould) {
     }
 }
 
+// From the mould exit to the last spray row every slice of each wide face is sprayed, at
+// the centre and over the middle half of the width, with the coefficients of slab spray
+// cooling, for surface temperatures over the whole range of a slab caster's spray zones.
+TEST_F(DemoDataTest, SprayCoefficientsOfTheWideFacesStayInTheSlabCoolingRange) {
+    const TSlab& slab = M().Slab;
+    const int kOd = Slice(M().Stroj.CrystHeight) + 1;
+    const int uzlu = static_cast<int>(slab.Width / 4 / slab.dw) + 1;
+    for (double teplota : {850.0, 1000.0, 1150.0}) {
+        const auto okraj = Maps(teplota);
+        for (TSideType face : {MalyR, VelkyR}) {
+            const TOstrik* last = LastNozzleRow(face);
+            ASSERT_NE(last, nullptr);
+            const int kDo = Slice(last->GetZ());
+            ASSERT_GT(kDo, kOd + 500);
+            for (int k = kOd; k <= kDo; ++k) {
+                for (int i = 0; i < uzlu; ++i) {
+                    const double alfa = okraj->PoleAlfa[face][static_cast<std::size_t>(k)]
+                                                       [static_cast<std::size_t>(i)];
+                    ASSERT_GE(alfa, 100.0)
+                        << teplota << " °C, face " << face << " slice " << k << " node " << i;
+                    ASSERT_LE(alfa, 2000.0)
+                        << teplota << " °C, face " << face << " slice " << k << " node " << i;
+                }
+            }
+        }
+    }
+}
+
+// Behind the footprint of the last spray row of a face no spray coefficient is laid, and
+// from the dry position on the ambient is the air: the strand cools by radiation alone.
+TEST_F(DemoDataTest, RadiationAloneActsBelowTheLastSprayRow) {
+    const TSlab& slab = M().Slab;
+    const auto okraj = Maps(1000.0);
+    for (TSideType face : Faces) {
+        const TOstrik* last = LastNozzleRow(face);
+        ASSERT_NE(last, nullptr);
+        const TRowState s = Prepared(*last, M().Technology.CastSpeed);
+        ASSERT_NE(s.Typ, nullptr);
+        // the footprint's last row, one slice of rounding allowed
+        const int kStopa = Slice(last->GetZ() + s.State.OmezeniZ2) + 1;
+        double suchaZ = 0;
+        for (int r = 0; r < M().OstrikPlan.GetCount(face); ++r)
+            if (M().OstrikPlan.GetItem(r, face).GetPocetTrysek() <= 0)
+                suchaZ = M().OstrikPlan.GetItem(r, face).GetZ();
+        ASSERT_GT(suchaZ, last->GetZ()) << "face " << face;
+        const int kSucha = Slice(suchaZ);
+        ASSERT_GT(kSucha, kStopa) << "face " << face;
+        const std::size_t uzlu = static_cast<std::size_t>(face == Bok ? slab.nh : slab.nw);
+        for (int k = kStopa + 1; k < slab.nz; ++k) {
+            const auto& rez = okraj->PoleAlfa[face][static_cast<std::size_t>(k)];
+            for (std::size_t i = 0; i < uzlu; ++i)
+                ASSERT_EQ(rez[i], 0.0) << "face " << face << " slice " << k << " node " << i;
+        }
+        for (int k = kSucha; k < slab.nz; ++k)
+            ASSERT_EQ(okraj->Tokoli(face)[static_cast<std::size_t>(k)], M().Chlazeni.Tokoli)
+                << "face " << face << " slice " << k;
+        // and the sprayed slices before have the water around them
+        EXPECT_EQ(okraj->Tokoli(face)[static_cast<std::size_t>(Slice(last->GetZ()))],
+                  M().Chlazeni.Tvody);
+    }
+    EXPECT_GT(M().Chlazeni.Tokoli, M().Chlazeni.Tvody);
+}
+
 TEST_F(DemoDataTest, SecondaryCoolingUsesATypicalSpecificWaterAmount) {
     double flow = 0; // l/min
     for (int c = 0; c < M().Chlazeni.GetNCircle(); ++c) {
@@ -495,7 +596,27 @@ TEST_F(DemoDataTest, CurrentSteelIsAHeatWithinItsGradeRanges) {
     m.CheckSlozeni();
     for (const auto& [code, text] : messages.Messages())
         ADD_FAILURE() << code << " " << text;
-    EXPECT_EQ(m.Nazev(), "S355J2");
+    EXPECT_EQ(m.Nazev(), "S235JR");
+}
+
+// The calculation takes the steel's properties from the composition formulas; their latent
+// heat falls with the square of the manganese content and is that of a carbon steel
+// (250 to 290 kJ/kg) only up to about 1 % Mn. The current heat lies in that range.
+TEST_F(DemoDataTest, CurrentSteelHasTheLatentHeatOfACarbonSteel) {
+    ToMaterial m;
+    ASSERT_TRUE(m.LoadFromDB(Db()));
+    EXPECT_FALSE(m.IDSYes());
+    const double c = m.Prvek(TPrvek::C), mn = m.Prvek(TPrvek::Mn);
+    const double latentni =
+        1000 * (253.38 - 58.06 * c + 136.93 * mn - 3.78 * c * mn - 0.08 * c * c - 125.77 * mn * mn);
+    EXPECT_NEAR(m.ComputeLatentni(), latentni, 1e-6);
+    EXPECT_GE(latentni, 250e3);
+    EXPECT_LE(latentni, 290e3);
+    // The enthalpy the solver gets rises by the latent heat over the mushy zone.
+    const double tl = m.GetTlikvidus(), ts = m.GetTSolidus();
+    const double skok = m.GetEntalpie(tl) - m.GetEntalpie(ts);
+    EXPECT_GT(skok, latentni);
+    EXPECT_LT(skok, latentni + 850.0 * (tl - ts));
 }
 
 } // namespace

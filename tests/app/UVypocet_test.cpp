@@ -2,7 +2,8 @@
 // so that a run to the steady state stays short: the settings written before the solver
 // starts, the run's files (record, result files in the heat's archive, restart file), the
 // steady-state end told after the results work, the last output after Stop, the restart
-// from E.BIN, the refusals, and the metallurgical length against the shell-growth law.
+// from E.BIN, the refusals, and (on the demo's own grid) the metallurgical length against
+// the shell-growth law with the surface temperatures of the spray zones.
 #include "app/UVypocet.h"
 
 #include "AppTestSupport.h"
@@ -188,14 +189,11 @@ TEST_F(VypocetTest, DemoRunsToTheSteadyStateWithItsFiles) {
 }
 
 // The classic shell growth s = K √t with K between 24 and 30 mm/min^½: the half thickness
-// 125 mm is solid after (125 / K)² minutes, that is at v (125 / K)² metres at v m/min.
-// On the demo's own grid (a coarse grid lengthens the pool by the numerical diffusion of
-// the upwind advection along the strand: 18.7 m at 8 x 6 x 321, 15.5 m at 20 x 11 x 801).
-// The demo case gives K = 32.4 (14.9 m at 1 m/min) with surface temperatures of 620 to
-// 700 °C in the spray zones: its secondary cooling is stronger than the law assumes.
-// Enabled again once the demo's cooling is brought into the band; a few minutes under
-// the sanitizers.
-TEST_F(VypocetTest, DISABLED_DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
+// 125 mm is solid after (125 / K)² minutes, that is at v (125 / K)² metres at v m/min,
+// within the segments. On the demo's own grid (a coarse grid lengthens the pool by the
+// numerical diffusion of the upwind advection along the strand). The spray zones keep the
+// wide-face centre at the surface temperatures of a slab caster, 850 to 1150 °C.
+TEST_F(VypocetTest, DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
     ASSERT_TRUE(global->Slab.LoadFromDB(db->Db()));
     ASSERT_EQ(global->Slab.nz, 1601);
     volby.VypKrok = 0.6;
@@ -207,9 +205,29 @@ TEST_F(VypocetTest, DISABLED_DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
     ASSERT_TRUE(Vypocet().PrevezmiVysledek());
     const double v = global->Technology.CastSpeed; // m/min
     const double s = global->Slab.Height / 2.0;    // mm
-    const double delka = global->TemperatureFile.MetalurgickaDelka / 1000.0;
+    const TTemperatureFile& pole = global->TemperatureFile;
+    const double delka = pole.MetalurgickaDelka / 1000.0;
     EXPECT_GE(delka, v * std::pow(s / 30.0, 2));
     EXPECT_LE(delka, v * std::pow(s / 24.0, 2));
+    const TStroj& stroj = global->Stroj;
+    EXPECT_LT(pole.MetalurgickaDelka + global->Hladina(), stroj.KotaEnd[stroj.NSegmentu - 1]);
+
+    // The slices a spray footprint covers below the mould, by the maps of the final field.
+    TOkrajVypocet& okraj = global->OkrajVypocet;
+    ASSERT_TRUE(okraj.Compute(global->OkrajVstupy()));
+    const int rezu = okraj.Krystalizator().PocetRezu;
+    int postrikanych = 0;
+    for (int k = rezu; k < pole.nz; ++k) {
+        for (const auto& [face, j] : {std::pair{MalyR, 0}, std::pair{VelkyR, pole.nh - 1}}) {
+            if (!(okraj.PoleAlfa[face][static_cast<std::size_t>(k)][0] > 0))
+                continue;
+            ++postrikanych;
+            EXPECT_GE(pole.GetT(0, j, k), 850.0) << "face " << face << " slice " << k;
+            EXPECT_LE(pole.GetT(0, j, k), 1150.0) << "face " << face << " slice " << k;
+        }
+    }
+    // both wide faces sprayed from below the mould to about 20 m
+    EXPECT_GT(postrikanych, 2 * 900);
 }
 
 TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
