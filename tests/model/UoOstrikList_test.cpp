@@ -10,20 +10,7 @@
 
 namespace {
 
-// Records the selects in order and can fail the select of one table.
-struct RecordingDb : TMemoryDb {
-    std::vector<std::string> selects;
-    std::string failSelectOf;
-    bool Select(const std::string& table, const TDbParams& where, const std::string& orderBy,
-                TDbRows& rows, std::string& error) override {
-        selects.push_back(table + " BY " + orderBy);
-        if (table == failSelectOf) {
-            error = "no such table";
-            return false;
-        }
-        return TMemoryDb::Select(table, where, orderBy, rows, error);
-    }
-};
+using RecordingDb = TRecordingDb;
 
 TDbRow SprayRow(int id, double z, int okruh, const std::string& tryska = "") {
     TDbRow r;

@@ -77,20 +77,7 @@ TEST(Valec, NonFiniteInputGivesZero) {
     EXPECT_EQ(v.GetQtok(), 0.0);
 }
 
-// Records the selects in order and can fail the select of one table.
-struct RecordingDb : TMemoryDb {
-    std::vector<std::string> selects;
-    std::string failSelectOf;
-    bool Select(const std::string& table, const TDbParams& where, const std::string& orderBy,
-                TDbRows& rows, std::string& error) override {
-        selects.push_back(table + " BY " + orderBy);
-        if (table == failSelectOf) {
-            error = "no such table";
-            return false;
-        }
-        return TMemoryDb::Select(table, where, orderBy, rows, error);
-    }
-};
+using RecordingDb = TRecordingDb;
 
 TDbRow RollRow(int id, double z, double tvalce, const std::string& nazev = "") {
     TDbRow r;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 class TMemoryDb : public TModelDb {
 public:
@@ -53,5 +55,20 @@ private:
         TDbRow r;
         r.Set(col, v);
         return r;
+    }
+};
+
+// Records the selects in order ("TABLE BY ORDER") and can fail the select of one table.
+struct TRecordingDb : TMemoryDb {
+    std::vector<std::string> selects;
+    std::string failSelectOf;
+    bool Select(const std::string& table, const TDbParams& where, const std::string& orderBy,
+                TDbRows& rows, std::string& error) override {
+        selects.push_back(table + " BY " + orderBy);
+        if (table == failSelectOf) {
+            error = "no such table";
+            return false;
+        }
+        return TMemoryDb::Select(table, where, orderBy, rows, error);
     }
 };
