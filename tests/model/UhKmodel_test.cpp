@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -327,6 +328,99 @@ TEST(KontiKernel, ConvergesToAnalyticConduction) {
     EXPECT_LT(middle, coarse / 2.5);
     EXPECT_LT(fine, middle / 2.5);
     EXPECT_LT(fine, 1.0); // of a 900 K step at the ambient
+}
+
+namespace {
+
+// Root of κ exp(κ²) erf(κ) = St / √π (the left side rises monotonically from 0), by bisection.
+double NeumannKappa(double stefan) {
+    const double target = stefan / std::sqrt(std::numbers::pi);
+    double lo = 0.0, hi = 3.0;
+    for (int n = 0; n < 200; ++n) {
+        const double mid = 0.5 * (lo + hi);
+        (mid * std::exp(mid * mid) * std::erf(mid) < target ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// Enthalpy table of a material with constant λ and ρc whose latent heat ρL is released
+// linearly between Tm - 1 and Tm (a whole degree of the table).
+TSolverMaterialTables MeltingTables(double lambda, double C, double rhoL, int Tm) {
+    TSolverMaterialTables t = ConstantTables(lambda, C);
+    for (std::size_t n = static_cast<std::size_t>(Tm); n < t.Hv.size(); ++n)
+        t.Hv[n] += rhoL;
+    return t;
+}
+
+// Largest error of the solidification front against the Neumann solution, relative to the
+// front depth, at the times it should reach ten depths from 10 to 34 mm, on `cells` cells
+// over 50 mm. Melt at its melting temperature Tm fills the slab; the small-radius face is
+// held near Ts by a coefficient so large that the surface is within 1.5 K of Ts at those
+// times, the other faces see an ambient above the melt (no exchange), and a long dz with
+// v = 0 makes the slices independent: a 1-D problem in y, as for the conduction test.
+double NeumannFrontError(int cells) {
+    const int Tm = 1000;
+    const double lambda = 30.0, C = 4.0e6, Ts = 200.0, h = 2.0e6, stefan = 1.0;
+    const double rhoL = C * (Tm - Ts) / stefan, a = lambda / C;
+    const double kappa = NeumannKappa(stefan);
+    const TKontiSit s{2, cells + 1, 2, 0.1, 0.05, 1000.0};
+    TKontiOkraje o = UniformFaces(s, 0.0, 0.0, 1600.0);
+    for (int k = 1; k < s.nz; ++k) {
+        o.Tokoli[MalyR][k] = Ts;
+        for (auto& alfa : o.PoleAlfa[MalyR][k])
+            alfa = h;
+    }
+    const auto tables = MeltingTables(lambda, C, rhoL, Tm);
+    const double Hmelt = tables.Hv[Tm];
+    TKontiKernel kernel(s, 1);
+    kernel.SetMaterial(tables);
+    kernel.SetTminimalni(0.0);
+    kernel.SetCasting(Tm, Hmelt, 0.0);
+    kernel.SetFaces(o);
+    kernel.SetEnthalpy(std::vector<double>(s.Pocet(), Hmelt), Tm);
+
+    // Steps within the explicit limit of the face node (half a cell, conduction plus the
+    // face; 200 W/m²K covers radiation and convection at the cold face).
+    const double dy = s.dy();
+    const double dtLimit = 0.8 * 0.5 * dy * C / (lambda / dy + h + 200.0);
+    double err = 0.0, t = 0.0;
+    for (int n = 0; n < 10; ++n) {
+        const double depth = 0.010 + 0.0027 * n;
+        const double tEnd = depth * depth / (4.0 * kappa * kappa * a);
+        const int steps = static_cast<int>(std::ceil((tEnd - t) / dtLimit));
+        const double dt = (tEnd - t) / steps;
+        for (int step = 0; step < steps; ++step)
+            if (!kernel.Step(dt)) {
+                ADD_FAILURE() << "diverged";
+                return INFINITY;
+            }
+        t = tEnd;
+        // A node's temperature within the degree of the latent heat is its liquid fraction;
+        // the front is the thickness of the solid, the solid fractions times the cell sizes.
+        double front = 0.0;
+        for (int j = 0; j < s.nh; ++j) {
+            const double T = kernel.T()[s.Index(0, j, 1)];
+            front += std::clamp(Tm - T, 0.0, 1.0) * CellSize(dy, j, s.nh);
+        }
+        const double exact = 2.0 * kappa * std::sqrt(a * t);
+        err = std::max(err, std::fabs(front - exact) / exact);
+    }
+    return err;
+}
+
+} // namespace
+
+// Solidification with latent heat: melt at its melting temperature whose face is held at
+// a lower temperature Ts freezes with the front s(t) = 2 κ √(a t), a = λ / ρc, where
+// κ exp(κ²) erf(κ) = St / √π and St = c (Tm - Ts) / L (the one-phase Neumann solution).
+// The computed front converges to it as the grid is refined (the front of the enthalpy
+// method lags and leads by a fraction of a cell as it crosses each node).
+TEST(KontiKernel, ConvergesToNeumannSolidification) {
+    const double coarse = NeumannFrontError(10), middle = NeumannFrontError(20),
+                 fine = NeumannFrontError(40);
+    EXPECT_LT(middle, coarse / 2.0); // measured 2.8 %, 0.67 %, 0.23 % of the depth
+    EXPECT_LT(fine, middle / 2.0);
+    EXPECT_LT(fine, 0.005);
 }
 
 // A node heated above the casting temperature is set to TCast and Hcast; slice 0 stays at
