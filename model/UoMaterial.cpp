@@ -218,46 +218,16 @@ bool ToMaterial::LoadedFromDB() const {
 // ---------------------------------------------------------------------------------------
 // Composition
 
-double ToMaterial::Prvek(TPrvek e) const {
-    std::lock_guard lock(mutex_);
-    return d_.Slozeni[idx(e)];
-}
-void ToMaterial::SetPrvek(TPrvek e, double v) {
-    std::lock_guard lock(mutex_);
-    d_.Slozeni[idx(e)] = v;
-}
-double ToMaterial::PrvekMin(TPrvek e) const {
-    std::lock_guard lock(mutex_);
-    return d_.SlozeniMin[idx(e)];
-}
-void ToMaterial::SetPrvekMin(TPrvek e, double v) {
-    std::lock_guard lock(mutex_);
-    d_.SlozeniMin[idx(e)] = v;
-}
-double ToMaterial::PrvekMax(TPrvek e) const {
-    std::lock_guard lock(mutex_);
-    return d_.SlozeniMax[idx(e)];
-}
-void ToMaterial::SetPrvekMax(TPrvek e, double v) {
-    std::lock_guard lock(mutex_);
-    d_.SlozeniMax[idx(e)] = v;
-}
-bool ToMaterial::PrvekReady(TPrvek e) const {
-    std::lock_guard lock(mutex_);
-    return d_.Ready[idx(e)];
-}
-void ToMaterial::SetPrvekReady(TPrvek e, bool v) {
-    std::lock_guard lock(mutex_);
-    d_.Ready[idx(e)] = v;
-}
-double ToMaterial::PrvekIDS(TPrvek e) const {
-    std::lock_guard lock(mutex_);
-    return d_.SlozeniIDS[idx(e)];
-}
-void ToMaterial::SetPrvekIDS(TPrvek e, double v) {
-    std::lock_guard lock(mutex_);
-    d_.SlozeniIDS[idx(e)] = v;
-}
+double ToMaterial::Prvek(TPrvek e) const { return CtiPrvek(&TStav::Slozeni, e); }
+void ToMaterial::SetPrvek(TPrvek e, double v) { ZapisPrvek(&TStav::Slozeni, e, v); }
+double ToMaterial::PrvekMin(TPrvek e) const { return CtiPrvek(&TStav::SlozeniMin, e); }
+void ToMaterial::SetPrvekMin(TPrvek e, double v) { ZapisPrvek(&TStav::SlozeniMin, e, v); }
+double ToMaterial::PrvekMax(TPrvek e) const { return CtiPrvek(&TStav::SlozeniMax, e); }
+void ToMaterial::SetPrvekMax(TPrvek e, double v) { ZapisPrvek(&TStav::SlozeniMax, e, v); }
+bool ToMaterial::PrvekReady(TPrvek e) const { return CtiPrvek(&TStav::Ready, e); }
+void ToMaterial::SetPrvekReady(TPrvek e, bool v) { ZapisPrvek(&TStav::Ready, e, v); }
+double ToMaterial::PrvekIDS(TPrvek e) const { return CtiPrvek(&TStav::SlozeniIDS, e); }
+void ToMaterial::SetPrvekIDS(TPrvek e, double v) { ZapisPrvek(&TStav::SlozeniIDS, e, v); }
 TSlozeni ToMaterial::Slozeni() const {
     std::lock_guard lock(mutex_);
     return d_.Slozeni;

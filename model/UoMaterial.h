@@ -284,6 +284,15 @@ private:
     static std::vector<std::string> RadkyTextu(const std::string& text);
     static double RadekTabulky(const TStav& s, const std::vector<double> TTabulka::*sloupec, int i);
     void ZapisRadek(std::vector<double> TTabulka::*sloupec, int i, double v);
+    // One element of one of the per-element arrays, read or written under the lock.
+    template <typename T> T CtiPrvek(std::array<T, PocetPrvku> TStav::*pole, TPrvek e) const {
+        std::lock_guard lock(mutex_);
+        return (d_.*pole)[static_cast<std::size_t>(e)];
+    }
+    template <typename T> void ZapisPrvek(std::array<T, PocetPrvku> TStav::*pole, TPrvek e, T v) {
+        std::lock_guard lock(mutex_);
+        (d_.*pole)[static_cast<std::size_t>(e)] = v;
+    }
 
     mutable std::mutex mutex_;
     TStav d_;
