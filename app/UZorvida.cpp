@@ -3,6 +3,7 @@
 #include "app/UApplication.h"
 #include "app/UFBokVyp.h"
 #include "app/UFNastaveni.h"
+#include "app/UFSchema.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
@@ -40,6 +41,7 @@ void TZorvida::Start() {
     // stops its run through the main window before anything is freed.
     InstallCalculationPanel(*main_, *global_);
     InstallNastaveni(*main_, *global_);
+    InstallSchema(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();
