@@ -1,9 +1,8 @@
 #include "app/UZorvida.h"
 
 #include "app/UApplication.h"
+#include "app/UFBokNastav.h"
 #include "app/UFBokVyp.h"
-#include "app/UFNastaveni.h"
-#include "app/UFSchema.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
@@ -40,8 +39,8 @@ void TZorvida::Start() {
     // The calculation panel: its Start, "Změna" and Stop, and the dialog of F5. Shutdown
     // stops its run through the main window before anything is freed.
     InstallCalculationPanel(*main_, *global_);
-    InstallNastaveni(*main_, *global_);
-    InstallSchema(*main_, *global_);
+    // The settings dialog, the schema page and the settings inspector.
+    InstallSettingsForms(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();
