@@ -188,20 +188,26 @@ void TFBokNastav::fillAdresare() {
                                 s.AdrAktualni += '/';
                             return QString();
                         }));
-    model_->AddProperty(c, vazba("Datový", TPropertyKind::Text, s.AdrData));
-    model_->AddProperty(c, vazba("Tmp", TPropertyKind::Text, s.AdrTmp));
-    model_->AddProperty(c, vazba("Materiály", TPropertyKind::Text, s.AdrMaterial));
-    model_->AddProperty(c, vazba("Archív", TPropertyKind::Text, s.AdrArchiv));
+    addTexts(c, {{"Datový", &TSetting::AdrData},
+                 {"Tmp", &TSetting::AdrTmp},
+                 {"Materiály", &TSetting::AdrMaterial},
+                 {"Archív", &TSetting::AdrArchiv}});
 }
 
 void TFBokNastav::fillSoubory() {
-    TSetting& s = g_.Setting;
     const QModelIndex c = model_->AddCategory(QStringLiteral("Soubory"));
-    model_->AddProperty(c, vazba("Trysky", TPropertyKind::Text, s.SouborJet));
-    model_->AddProperty(c, vazba("Ostřik", TPropertyKind::Text, s.SouborOStrik));
-    model_->AddProperty(c, vazba("Válce", TPropertyKind::Text, s.SouborValce));
-    model_->AddProperty(c, vazba("Kanály", TPropertyKind::Text, s.SouborKanaly));
-    model_->AddProperty(c, vazba("Stroj", TPropertyKind::Text, s.SouborStroj));
+    addTexts(c, {{"Trysky", &TSetting::SouborJet},
+                 {"Ostřik", &TSetting::SouborOStrik},
+                 {"Válce", &TSetting::SouborValce},
+                 {"Kanály", &TSetting::SouborKanaly},
+                 {"Stroj", &TSetting::SouborStroj}});
+}
+
+void TFBokNastav::addTexts(
+    const QModelIndex& category,
+    std::initializer_list<std::pair<const char*, std::string TSetting::*>> items) {
+    for (const auto& [name, member] : items)
+        model_->AddProperty(category, vazba(name, TPropertyKind::Text, g_.Setting.*member));
 }
 
 void TFBokNastav::fillBrama() {

@@ -8,8 +8,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
+class QModelIndex;
 class QTreeView;
+class TSetting;
 class TDataGlobal;
 class TMain;
 class TPropertyModel;
@@ -45,6 +50,9 @@ private:
     void fillSekundarni();
     void fillMaterial();
     void fillVypocet();
+    // Text settings of a category, by caption and member.
+    void addTexts(const QModelIndex& category,
+                  std::initializer_list<std::pair<const char*, std::string TSetting::*>> items);
 
     TDataGlobal& g_;
     TPropertyModel* model_ = nullptr;
