@@ -5,6 +5,7 @@
 #include "app/Udglobal.h"
 #include "model/UcAnsys.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -342,6 +343,11 @@ bool TFNastaveni::ExportClick(bool threeD) {
     TExportAnsys exportAnsys;
     const std::filesystem::path target = folder.toStdString();
     const TAnsysInputs in = AnsysInputs(g_);
+    // A fine grid gives hundreds of files: the wait cursor says the program is busy.
+    struct TWaitCursor {
+        TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    } wait;
     const bool ok = threeD ? exportAnsys.Export3D(in, target) : exportAnsys.Export2D(in, target);
     if (ok)
         LogHlaseni(KodExportu, std::string("Export Ansys ") + (threeD ? "3D" : "2D") +
