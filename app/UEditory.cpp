@@ -1,6 +1,7 @@
 #include "app/UEditory.h"
 
 #include "app/UFBrama.h"
+#include "app/UFStroj.h"
 #include "app/UFTechnologie.h"
 #include "app/UMain.h"
 #include "app/UdFIB.h"
@@ -10,4 +11,9 @@ void InstallEditors(TMain& main, TDataGlobal& g) {
                            [&g](QWidget* parent) { return new TFBrama(g, DMFIB, parent); });
     main.RegisterModalForm(QStringLiteral("ATechnologie"),
                            [&g](QWidget* parent) { return new TFTechnologie(g, DMFIB, parent); });
+    // The machine editor also opens while a calculation runs, for inspection: its OK is
+    // refused until the run has ended.
+    main.RegisterModalForm(QStringLiteral("AStroj"), [&g, &main](QWidget* parent) {
+        return new TFStroj(
+            g, DMFIB, [&main] { return main.CalculationRunning(); }, parent);
 }
