@@ -5,6 +5,7 @@
 #include "app/UFTechnologie.h"
 #include "app/UMain.h"
 #include "app/UdFIB.h"
+#include "app/UfMould.h"
 
 void InstallEditors(TMain& main, TDataGlobal& g) {
     main.RegisterModalForm(QStringLiteral("ABrama"),
@@ -15,5 +16,8 @@ void InstallEditors(TMain& main, TDataGlobal& g) {
     // refused until the run has ended.
     main.RegisterModalForm(QStringLiteral("AStroj"), [&g, &main](QWidget* parent) {
         return new TFStroj(
+            g, DMFIB, [&main] { return main.CalculationRunning(); }, parent);
+    main.RegisterModalForm(QStringLiteral("AKrystalizator"), [&g, &main](QWidget* parent) {
+        return new TFMould(
             g, DMFIB, [&main] { return main.CalculationRunning(); }, parent);
 }
