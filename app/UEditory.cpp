@@ -1,6 +1,7 @@
 #include "app/UEditory.h"
 
 #include "app/UFBrama.h"
+#include "app/UFSekundarni.h"
 #include "app/UFStroj.h"
 #include "app/UFTechnologie.h"
 #include "app/UMain.h"
@@ -17,7 +18,11 @@ void InstallEditors(TMain& main, TDataGlobal& g) {
     main.RegisterModalForm(QStringLiteral("AStroj"), [&g, &main](QWidget* parent) {
         return new TFStroj(
             g, DMFIB, [&main] { return main.CalculationRunning(); }, parent);
+    });
     main.RegisterModalForm(QStringLiteral("AKrystalizator"), [&g, &main](QWidget* parent) {
         return new TFMould(
             g, DMFIB, [&main] { return main.CalculationRunning(); }, parent);
+    });
+    main.RegisterModalForm(QStringLiteral("ASekundarni"),
+                           [&g](QWidget* parent) { return new TFSekundarni(g, DMFIB, parent); });
 }
