@@ -3,6 +3,7 @@
 #include "app/UdFIB.h"
 #include "model/UoDef.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +82,14 @@ QWidget* CaptionAbove(const QString& caption, QWidget* control) {
     return box;
 }
 
+QGridLayout* NewEditGrid(QWidget* page, int columns) {
+    auto* grid = new QGridLayout(page);
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, 1);
+    grid->setAlignment(Qt::AlignTop);
+    return grid;
+}
+
 QPushButton* NewButton(const QString& caption, const QString& hint) {
     auto* button = new QPushButton(caption);
     button->setToolTip(hint);
@@ -156,7 +165,9 @@ void FillDbTable(QTableWidget* table, const std::vector<TDbSloupec>& sloupce,
 }
 
 void CenterOnScreen(QWidget* form) {
-    form->adjustSize();
+    // A form given its size keeps it; the others take the size their layout asks for.
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         form->move(area.x() + (area.width() - form->width()) / 2,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QGridLayout;
 class QLocale;
 class QPushButton;
 class QSpinBox;
@@ -40,6 +41,8 @@ QDoubleSpinBox* NewFloatSpin(double min, double max, double step, int decimals, 
 QSpinBox* NewIntSpin(int min, int max, const QString& hint = {});
 // The caption above the control; the caption's mnemonic focuses the control.
 QWidget* CaptionAbove(const QString& caption, QWidget* control);
+// A page of captioned edits laid out in equal columns, filled row by row from the top.
+QGridLayout* NewEditGrid(QWidget* page, int columns);
 QPushButton* NewButton(const QString& caption, const QString& hint);
 
 // A table nobody edits; its heading rows are ordinary rows drawn like headers.

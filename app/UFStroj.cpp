@@ -126,20 +126,19 @@ TFStroj::TFStroj(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
 QWidget* TFStroj::buildRozmer() {
     const char sep = g_.Setting.DecSepChar();
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
+    QGridLayout* grid = NewEditGrid(page, 3);
     nazev_ = new QLineEdit;
-    grid->addWidget(CaptionAbove(QStringLiteral("Název stroje"), nazev_), 0, 0);
+    grid->addWidget(CaptionAbove(QStringLiteral("Název stroje"), nazev_), 0, 0, 1, 2);
     for (int i = 0; i < PocetRozmeru; ++i) {
         const TRozmerDef& d = kRozmery[i];
         rozmery_[static_cast<std::size_t>(i)] =
             NewFloatSpin(0, d.Max, d.Step, 1, sep, QString::fromUtf8(d.Hint));
         grid->addWidget(
             CaptionAbove(QString::fromUtf8(d.Caption), rozmery_[static_cast<std::size_t>(i)]),
-            (i + 1) / 3, (i + 1) % 3);
+            1 + i / 3, i % 3);
     }
     proud_ = NewIntSpin(1, 10, QStringLiteral("Zadání číslo proudu"));
-    grid->addWidget(CaptionAbove(QStringLiteral("Proud číslo"), proud_), 2, 2);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(CaptionAbove(QStringLiteral("Proud číslo"), proud_), 3, 1);
     return page;
 }
 

@@ -25,6 +25,7 @@
 namespace {
 constexpr int KodTechnologie = 149;
 constexpr int MaxPrehrati = 60;
+constexpr int MaxCisloTavby = 999999999;
 
 const std::vector<TDbSloupec>& prehratiSloupce() {
     static const std::vector<TDbSloupec> sloupce = [] {
@@ -88,7 +89,8 @@ TFTechnologie::TFTechnologie(TDataGlobal& global, TDMFIB* module, QWidget* paren
 QWidget* TFTechnologie::buildZakladni() {
     const char sep = g_.Setting.DecSepChar();
     tavba_ = new QLineEdit(QStringLiteral("99999"));
-    cislo_ = NewIntSpin(0, 99999);
+    // Heat numbers of six digits and more occur: the edit must not cut them.
+    cislo_ = NewIntSpin(0, MaxCisloTavby);
     sekvence_ = NewIntSpin(0, 1000);
     poradiVSekvenci_ = NewIntSpin(0, 1000);
     poradi_ = NewIntSpin(0, 1000);
@@ -112,7 +114,7 @@ QWidget* TFTechnologie::buildZakladni() {
     stranaLayout->addWidget(leva_);
 
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
+    QGridLayout* grid = NewEditGrid(page, 3);
     const std::pair<const char*, QWidget*> edits[] = {{"&Tavba", tavba_},
                                                       {"Číslo tavby", cislo_},
                                                       {"Číslo sekvence", sekvence_},
@@ -128,7 +130,6 @@ QWidget* TFTechnologie::buildZakladni() {
         ++i;
     }
     grid->addWidget(strana, 3, 0);
-    grid->setRowStretch(4, 1);
     return page;
 }
 

@@ -256,6 +256,7 @@ void TFMould::NaplnRozlozeni() {
                                   0, 2, sep));
             SetCell(rozlozeni_, row, 7, QString());
         }
+    rozlozeni_->resizeColumnsToContents();
 }
 
 // The balance and the maps of the editor's copy; the shared field and mould stay as they are.
@@ -291,6 +292,11 @@ void TFMould::JvImgBtnOKClick() {
 }
 
 void TFMould::JvImgBtnCancelClick() {
-    LogHlaseni(KodZavren, "Zavřen panel editace krystalizátoru");
     reject();
+}
+
+// Storno, Escape and the window's close button alike.
+void TFMould::reject() {
+    LogHlaseni(KodZavren, "Zavřen panel editace krystalizátoru");
+    QDialog::reject();
 }

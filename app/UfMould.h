@@ -29,6 +29,7 @@ public:
     void JvImgBtn1Click();
     void JvImgBtnOKClick();
     void JvImgBtnCancelClick();
+    void reject() override;
 
     // Plate p (0 large radius, 1 small radius, 2 left, 3 right), value v (0 inlet,
     // 1 outlet, 2 flow).

@@ -34,6 +34,7 @@ TEST_F(FTechnologieTest, LeavingTheHeatShowsAWholeNumberAndChangesNothingElse) {
     const TTechnology before = global->Technology;
     auto form = Otevri();
     const int cislo = form->CisloTavby()->value();
+    EXPECT_EQ(cislo, 500001) << "the demo heat's six digits are not cut";
     form->Tavba()->setText(QStringLiteral("12a"));
     form->EditTavbaExit();
     EXPECT_EQ(form->CisloTavby()->value(), cislo);
