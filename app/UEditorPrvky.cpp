@@ -1,16 +1,19 @@
 #include "app/UEditorPrvky.h"
 
+#include "app/UApplication.h"
 #include "app/UdFIB.h"
 #include "model/UoDef.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -95,6 +98,32 @@ QPushButton* NewButton(const QString& caption, const QString& hint) {
     button->setToolTip(hint);
     button->setAutoDefault(false);
     return button;
+}
+
+const char* const HintOK = "Uložení rozměrů bramy";
+const char* const HintStorno = "Zrušení změn a zavření panelu";
+
+TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
+                      const QString& stornoHint, std::function<void()> ok,
+                      std::function<void()> storno, QPushButton* vlevo) {
+    TOkStorno b{NewButton(QStringLiteral("&OK"), okHint),
+                NewButton(QStringLiteral("&Storno"), stornoHint)};
+    QObject::connect(b.Ok, &QPushButton::clicked, owner, [ok = std::move(ok)] { RunGuarded(ok); });
+    QObject::connect(b.Storno, &QPushButton::clicked, owner, std::move(storno));
+    auto* row = new QHBoxLayout;
+    if (vlevo)
+        row->addWidget(vlevo);
+    row->addStretch();
+    row->addWidget(b.Storno);
+    row->addWidget(b.Ok);
+    layout->addLayout(row);
+    return b;
+}
+
+QTabWidget* NewPager() {
+    auto* pager = new QTabWidget;
+    pager->setTabPosition(QTabWidget::South);
+    return pager;
 }
 
 QTableWidget* NewReadOnlyTable(int columns, int headingRows) {

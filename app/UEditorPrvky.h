@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QGridLayout;
 class QLocale;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QWidget;
 class TDMFIB;
@@ -44,6 +46,21 @@ QWidget* CaptionAbove(const QString& caption, QWidget* control);
 // A page of captioned edits laid out in equal columns, filled row by row from the top.
 QGridLayout* NewEditGrid(QWidget* page, int columns);
 QPushButton* NewButton(const QString& caption, const QString& hint);
+
+// The bottom row of an editor: `vlevo` (if any) on the left, "&Storno" and "&OK" on the
+// right with their hints. OK runs under the application's error handler.
+struct TOkStorno {
+    QPushButton* Ok = nullptr;
+    QPushButton* Storno = nullptr;
+};
+TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
+                      const QString& stornoHint, std::function<void()> ok,
+                      std::function<void()> storno, QPushButton* vlevo = nullptr);
+// The hints of the slab, machine and technology editors' buttons.
+extern const char* const HintOK;
+extern const char* const HintStorno;
+// A pager with its tabs at the bottom.
+QTabWidget* NewPager();
 
 // A table nobody edits; its heading rows are ordinary rows drawn like headers.
 QTableWidget* NewReadOnlyTable(int columns, int headingRows);

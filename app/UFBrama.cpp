@@ -79,20 +79,14 @@ void TFBrama::buildControls() {
     top->addWidget(buildThickness(), 1, 1);
     top->setRowStretch(2, 1);
 
-    ok_ = NewButton(QStringLiteral("&OK"), QStringLiteral("Uložení rozměrů bramy"));
-    storno_ = NewButton(QStringLiteral("&Storno"), QStringLiteral("Zrušení změn a zavření panelu"));
-    connect(ok_, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { JvImgBtnOKClick(); }); });
-    connect(storno_, &QPushButton::clicked, this, [this] { JvImgBtnCancelClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(storno_);
-    buttons->addWidget(ok_);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buildMeshEdits());
-    layout->addLayout(buttons);
+    const TOkStorno b = AddOkStorno(
+        layout, this, QString::fromUtf8(HintOK), QString::fromUtf8(HintStorno),
+        [this] { JvImgBtnOKClick(); }, [this] { JvImgBtnCancelClick(); });
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 }
 
 QWidget* TFBrama::buildThickness() {

@@ -45,16 +45,6 @@ TFSekundarni::TFSekundarni(TDataGlobal& global, TDMFIB* module, QWidget* parent)
     setObjectName(QStringLiteral("FSekundarni"));
     setWindowTitle(QStringLiteral("Sekundární chlazení"));
     setSizeGripEnabled(true);
-    ok_ = NewButton(QStringLiteral("&OK"), QString());
-    storno_ = NewButton(QStringLiteral("&Storno"), QString());
-    connect(ok_, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { JvImgBtnOKClick(); }); });
-    connect(storno_, &QPushButton::clicked, this, [this] { JvImgBtnCancelClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(storno_);
-    buttons->addWidget(ok_);
-
     auto* left = new QVBoxLayout;
     left->addWidget(buildOkruhy());
     left->addWidget(buildParametry());
@@ -64,7 +54,11 @@ TFSekundarni::TFSekundarni(TDataGlobal& global, TDMFIB* module, QWidget* parent)
     top->addWidget(buildKrivka(), 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    const TOkStorno b = AddOkStorno(
+        layout, this, QString(), QString(), [this] { JvImgBtnOKClick(); },
+        [this] { JvImgBtnCancelClick(); });
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 
     krivka_->setValue(kopie_.NuChladiciKrivka);
     tvody_->setValue(kopie_.Tvody);

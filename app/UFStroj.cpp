@@ -70,8 +70,7 @@ TFStroj::TFStroj(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
       kopie_(global.Stroj) {
     setObjectName(QStringLiteral("FStroj"));
     setWindowTitle(QStringLiteral("Nastavení stroje kontilití"));
-    pager_ = new QTabWidget;
-    pager_->setTabPosition(QTabWidget::South);
+    pager_ = NewPager();
     pager_->addTab(buildRozmer(), QStringLiteral("&Rozměr"));
     pager_->setTabToolTip(0, QStringLiteral("Základní rozměry"));
     segmenty_ = NewReadOnlyTable(3, 1);
@@ -95,22 +94,16 @@ TFStroj::TFStroj(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
                               QStringLiteral("Válce %1").arg(QString::fromUtf8(kFaceNames[f])));
     }
 
-    xls_ = NewButton(QStringLiteral("&XLS načti"), QStringLiteral("Uložení rozměrů bramy"));
-    storno_ = NewButton(QStringLiteral("&Storno"), QStringLiteral("Zrušení změn a zavření panelu"));
-    ok_ = NewButton(QStringLiteral("&OK"), QStringLiteral("Uložení rozměrů bramy"));
+    xls_ = NewButton(QStringLiteral("&XLS načti"), QString::fromUtf8(HintOK));
     connect(xls_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { JvImgBtnXlsClick(); }); });
-    connect(ok_, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { JvImgBtnOKClick(); }); });
-    connect(storno_, &QPushButton::clicked, this, [this] { JvImgBtnCancelClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(xls_);
-    buttons->addStretch();
-    buttons->addWidget(storno_);
-    buttons->addWidget(ok_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pager_);
-    layout->addLayout(buttons);
+    const TOkStorno b = AddOkStorno(
+        layout, this, QString::fromUtf8(HintOK), QString::fromUtf8(HintStorno),
+        [this] { JvImgBtnOKClick(); }, [this] { JvImgBtnCancelClick(); }, xls_);
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 
     fillRozmer();
     fillSegmenty();

@@ -60,22 +60,16 @@ TFTechnologie::TFTechnologie(TDataGlobal& global, TDMFIB* module, QWidget* paren
     setWindowTitle(QStringLiteral("Parametry technologie "));
     if (TModelDb* db = ConnectedDb(module_))
         kopie_.LoadPrehrati(*db, g_.Slab.Height, g_.Material.SkupinaOceli());
-    pager_ = new QTabWidget;
-    pager_->setTabPosition(QTabWidget::South);
+    pager_ = NewPager();
     pager_->addTab(buildZakladni(), QStringLiteral("&Základní"));
     pager_->addTab(buildPrehrati(), QStringLiteral("&Přehřátí"));
-    ok_ = NewButton(QStringLiteral("&OK"), QStringLiteral("Uložení rozměrů bramy"));
-    storno_ = NewButton(QStringLiteral("&Storno"), QStringLiteral("Zrušení změn a zavření panelu"));
-    connect(ok_, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { JvImgBtnOKClick(); }); });
-    connect(storno_, &QPushButton::clicked, this, [this] { JvImgBtnCancelClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(storno_);
-    buttons->addWidget(ok_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pager_);
-    layout->addLayout(buttons);
+    const TOkStorno b = AddOkStorno(
+        layout, this, QString::fromUtf8(HintOK), QString::fromUtf8(HintStorno),
+        [this] { JvImgBtnOKClick(); }, [this] { JvImgBtnCancelClick(); });
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 
     fillPrehratiTable();
     pager_->setCurrentIndex(0);

@@ -84,26 +84,19 @@ TFMould::TFMould(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
     setObjectName(QStringLiteral("FMould"));
     setWindowTitle(QStringLiteral("Krystalizátor"));
     LogHlaseni(KodOtevren, "Otevřen panel editace krystalizátoru");
-    pager_ = new QTabWidget;
-    pager_->setTabPosition(QTabWidget::South);
+    pager_ = NewPager();
     pager_->addTab(buildZakladni(), QStringLiteral("&Základní"));
     pager_->addTab(buildRozlozeni(), QStringLiteral("&Rozložení"));
     vypocet_ = NewButton(QStringLiteral("&Výpočet"), QString());
-    storno_ = NewButton(QStringLiteral("&Storno"), QString());
-    ok_ = NewButton(QStringLiteral("&OK"), QString());
     connect(vypocet_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { JvImgBtn1Click(); }); });
-    connect(ok_, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { JvImgBtnOKClick(); }); });
-    connect(storno_, &QPushButton::clicked, this, [this] { JvImgBtnCancelClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(vypocet_);
-    buttons->addStretch();
-    buttons->addWidget(storno_);
-    buttons->addWidget(ok_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pager_);
-    layout->addLayout(buttons);
+    const TOkStorno b = AddOkStorno(
+        layout, this, QString(), QString(), [this] { JvImgBtnOKClick(); },
+        [this] { JvImgBtnCancelClick(); }, vypocet_);
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 
     pager_->setCurrentIndex(0);
     openPrasky();
