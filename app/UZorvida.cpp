@@ -1,6 +1,7 @@
 #include "app/UZorvida.h"
 
 #include "app/UApplication.h"
+#include "app/UEditory.h"
 #include "app/UFBokNastav.h"
 #include "app/UFBokVyp.h"
 #include "app/UMain.h"
@@ -41,6 +42,8 @@ void TZorvida::Start() {
     InstallCalculationPanel(*main_, *global_);
     // The settings dialog, the schema page and the settings inspector.
     InstallSettingsForms(*main_, *global_);
+    // The preparation editors: slab, technology, machine, mould and secondary cooling.
+    InstallEditors(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();

@@ -24,12 +24,16 @@ std::string exceptionText(std::exception_ptr failure) {
 }
 } // namespace
 
+TDMFIB* DMFIB = nullptr;
+
 TDMFIB::TDMFIB(std::filesystem::path tmpDir)
     : tmpDir_(std::move(tmpDir)), demoHook_(defaultDemoData) {}
 
 TDMFIB::~TDMFIB() {
     SaveModel();
     Disconnect();
+    if (DMFIB == this)
+        DMFIB = nullptr;
 }
 
 void TDMFIB::Connect(const TFbConnection& conn) {

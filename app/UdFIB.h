@@ -65,3 +65,7 @@ private:
     TDemoHook demoHook_;
     std::set<std::string> loaded_, changed_;
 };
+
+// The model-database module of the running program (set when it connects at start-up,
+// cleared when it is freed); the editors save through it.
+extern TDMFIB* DMFIB;
