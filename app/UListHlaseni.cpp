@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,8 +21,8 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     list_->setColumnCount(3);
-    list_->setHorizontalHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Kód"),
-                                      QStringLiteral("Hlášení")});
+    list_->setHorizontalHeaderLabels(
+        {QStringLiteral("Čas"), QStringLiteral("Kód"), QStringLiteral("Hlášení")});
     list_->setColumnWidth(0, ColumnTimeWidth);
     list_->setColumnWidth(1, ColumnCodeWidth);
     list_->setColumnWidth(2, ColumnTextWidth);
@@ -39,7 +40,8 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
         QString message = QString::fromStdString(text);
         if (self)
             QMetaObject::invokeMethod(
-                self.data(), [self, time, code, message] {
+                self.data(),
+                [self, time, code, message] {
                     if (self)
                         self->AddMessage(time, code, message);
                 },
@@ -71,12 +73,17 @@ void TFListHlaseni::FitTextColumn() {
 }
 
 void TFListHlaseni::ScrollToLast() {
-    if (list_->rowCount() > 0)
-        list_->scrollToItem(list_->item(list_->rowCount() - 1, 0));
+    if (list_->rowCount() == 0)
+        return;
+    list_->scrollToItem(list_->item(list_->rowCount() - 1, 0));
+    // The scroll range of rows just inserted is laid out later: once more when it is.
+    QTimer::singleShot(0, list_, [list = list_] { list->scrollToBottom(); });
 }
 
 bool TFListHlaseni::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::Resize)
+    if (watched == list_ && event->type() == QEvent::Resize) {
         FitTextColumn();
+        ScrollToLast();
+    }
     return QWidget::eventFilter(watched, event);
 }
