@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QColor kEvenRowColour(0xF0, 0xF0, 0xF0);
 }
@@ -23,7 +25,10 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     list_->setColumnCount(3);
     list_->setHorizontalHeaderLabels(
         {QStringLiteral("Čas"), QStringLiteral("Kód"), QStringLiteral("Hlášení")});
-    list_->setColumnWidth(0, ColumnTimeWidth);
+    // The time column fits a whole time stamp in the list's font.
+    list_->setColumnWidth(0, std::max(ColumnTimeWidth, list_->fontMetrics().horizontalAdvance(
+                                                           QStringLiteral("00.00.0000 00:00:00")) +
+                                                           12));
     list_->setColumnWidth(1, ColumnCodeWidth);
     list_->setColumnWidth(2, ColumnTextWidth);
     list_->verticalHeader()->hide();
@@ -31,7 +36,9 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     list_->setShowGrid(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
 
     QPointer<TFListHlaseni> self(this);
     SetMessageListSink([self](int code, const std::string& text) {
@@ -68,7 +75,9 @@ void TFListHlaseni::AddMessage(const QString& time, int code, const QString& tex
 }
 
 void TFListHlaseni::FitTextColumn() {
-    int width = list_->width() - list_->columnWidth(0) - list_->columnWidth(1) - 8;
+    // What the viewport leaves (less when the vertical scroll bar shows), so that no
+    // horizontal scroll bar covers the newest row.
+    int width = list_->viewport()->width() - list_->columnWidth(0) - list_->columnWidth(1);
     list_->setColumnWidth(2, std::max(width, 0));
 }
 
@@ -81,7 +90,7 @@ void TFListHlaseni::ScrollToLast() {
 }
 
 bool TFListHlaseni::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::Resize) {
+    if ((watched == list_ || watched == list_->viewport()) && event->type() == QEvent::Resize) {
         FitTextColumn();
         ScrollToLast();
     }
