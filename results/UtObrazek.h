@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class TObrazek : public QWidget {
+    Q_OBJECT
 public:
     explicit TObrazek(QWidget* parent = nullptr);
 

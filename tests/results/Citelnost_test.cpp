@@ -2,6 +2,7 @@
 // is empty, pictures shown whole whatever the size of the view.
 #include "results/UFGrafTavba.h"
 #include "results/UFGrafU.h"
+#include "results/UFKuzel.h"
 #include "results/UFRezy.h"
 #include "results/UtObrazek.h"
 #include "results/UtRastr.h"
@@ -59,20 +60,9 @@ TEST(ChannelChartHint, SaysWhatToChooseWhileEmpty) {
     EXPECT_FALSE(view.Napoveda()->visible());
 }
 
-TEST(CrossSectionsReadable, PictureIsWholeAndFitsTheViewAtAnySize) {
-    restest::TempDir dir;
-    TSetting nastaveni{dir.Path()};
-    for (int n = 1; n <= 6; ++n)
-        nastaveni.SetZvypRez(n, 100.0 * (n - 1));
-    TSlab slab;
-    slab.dz = 100;
-    TGrafKontext k;
-    k.TSolidus = 1400;
-    k.Tlikvidus = 1500;
-    const TTemperatureFile pole =
-        restest::Pole(4, 6, 100, [](int, int, int z) { return 1300.0 + z; });
-    TFRezy view(k, pole, slab, nastaveni);
-    EXPECT_EQ(view.Picture().size(), VelikostRezu) << "saved whole, on its own canvas";
+namespace {
+// The picture of a view lies inside it, with its own aspect, at any size of the view.
+void ExpectPictureFits(QWidget& view, QSize canvas) {
     for (QSize size : {QSize(500, 400), QSize(800, 600), QSize(1400, 700)}) {
         view.resize(size);
         view.show();
@@ -80,10 +70,40 @@ TEST(CrossSectionsReadable, PictureIsWholeAndFitsTheViewAtAnySize) {
         auto* obrazek = view.findChild<TObrazek*>();
         ASSERT_NE(obrazek, nullptr);
         const QRect shown = obrazek->ImageRect();
+        EXPECT_TRUE(view.rect().contains(obrazek->geometry())) << size.width();
         EXPECT_TRUE(obrazek->rect().contains(shown)) << size.width();
-        const double aspect = double(VelikostRezu.width()) / VelikostRezu.height();
+        const double aspect = double(canvas.width()) / canvas.height();
         EXPECT_NEAR(double(shown.width()) / shown.height(), aspect, 0.02) << size.width();
     }
+}
+} // namespace
+
+TEST(PicturesReadable, CrossSectionsAndConeAreWholeAndFitTheViewAtAnySize) {
+    restest::TempDir dir;
+    TSetting nastaveni{dir.Path()};
+    for (int n = 1; n <= 6; ++n)
+        nastaveni.SetZvypRez(n, 100.0 * (n - 1));
+    TSlab slab;
+    slab.dz = 100;
+    slab.dh = 50;
+    slab.Height = 250;
+    TStroj stroj;
+    stroj.CrystHeight = 900;
+    stroj.Radius = 3000;
+    stroj.StraightPart = 4000;
+    stroj.Burning = 500;
+    TGrafKontext k;
+    k.Level = 100;
+    k.TSolidus = 1400;
+    k.Tlikvidus = 1500;
+    const TTemperatureFile pole =
+        restest::Pole(4, 6, 100, [](int, int, int z) { return 1300.0 + z; });
+    TFRezy rezy(k, pole, slab, nastaveni);
+    EXPECT_EQ(rezy.Picture().size(), VelikostRezu) << "saved whole, on its own canvas";
+    ExpectPictureFits(rezy, VelikostRezu);
+    TFKuzel kuzel(k, pole, slab, stroj, nastaveni);
+    EXPECT_EQ(kuzel.Picture().size(), QSize(TFKuzel::SirkaObrazu, TFKuzel::VyskaObrazu));
+    ExpectPictureFits(kuzel, kuzel.Picture().size());
 }
 
 TEST(CrossSectionsReadable, CaptionsAndColourBarLieOnTheCanvas) {
