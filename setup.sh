@@ -10,7 +10,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libqt
   firebird3.0-server libzip-dev zipcmp zipmerge ziptool zlib1g-dev libbz2-dev
   libjpeg62-turbo-dev libfreexl-dev libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev qt6-translations-l10n)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,6 +14,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Loads Qt's Czech translation, so that Qt's own texts (standard buttons, file and print
+// dialogs) speak the program's language. Returns false, with message 24, when the
+// translation is not installed; the program then goes on with Qt's English texts.
+bool LoadQtTranslation(QCoreApplication& app);
+
 // Logs 999 "Vyjímka aplikace: " + the exception's message.
 void LogApplicationException(const std::exception& e);
 void LogUnknownApplicationException();

@@ -207,6 +207,9 @@ void TFBokVyp::buildControls() {
         auto* field = new QLineEdit;
         field->setReadOnly(true);
         field->setAlignment(Qt::AlignRight);
+        // The whole fixed-width value is in view (15 characters).
+        field->setMinimumWidth(
+            field->fontMetrics().horizontalAdvance(QString(15, QLatin1Char('0'))) + 12);
         progress_[static_cast<std::size_t>(i)] = field;
         iLayout->addRow(QString::fromUtf8(kProgressLabels[i]), field);
     }

@@ -8,7 +8,10 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QColor kEvenRowColour(0xF0, 0xF0, 0xF0);
@@ -20,9 +23,12 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     list_->setColumnCount(3);
-    list_->setHorizontalHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Kód"),
-                                      QStringLiteral("Hlášení")});
-    list_->setColumnWidth(0, ColumnTimeWidth);
+    list_->setHorizontalHeaderLabels(
+        {QStringLiteral("Čas"), QStringLiteral("Kód"), QStringLiteral("Hlášení")});
+    // The time column fits a whole time stamp in the list's font.
+    list_->setColumnWidth(0, std::max(ColumnTimeWidth, list_->fontMetrics().horizontalAdvance(
+                                                           QStringLiteral("00.00.0000 00:00:00")) +
+                                                           12));
     list_->setColumnWidth(1, ColumnCodeWidth);
     list_->setColumnWidth(2, ColumnTextWidth);
     list_->verticalHeader()->hide();
@@ -30,7 +36,9 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     list_->setShowGrid(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
 
     QPointer<TFListHlaseni> self(this);
     SetMessageListSink([self](int code, const std::string& text) {
@@ -39,7 +47,8 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
         QString message = QString::fromStdString(text);
         if (self)
             QMetaObject::invokeMethod(
-                self.data(), [self, time, code, message] {
+                self.data(),
+                [self, time, code, message] {
                     if (self)
                         self->AddMessage(time, code, message);
                 },
@@ -66,17 +75,24 @@ void TFListHlaseni::AddMessage(const QString& time, int code, const QString& tex
 }
 
 void TFListHlaseni::FitTextColumn() {
-    int width = list_->width() - list_->columnWidth(0) - list_->columnWidth(1) - 8;
+    // What the viewport leaves (less when the vertical scroll bar shows), so that no
+    // horizontal scroll bar covers the newest row.
+    int width = list_->viewport()->width() - list_->columnWidth(0) - list_->columnWidth(1);
     list_->setColumnWidth(2, std::max(width, 0));
 }
 
 void TFListHlaseni::ScrollToLast() {
-    if (list_->rowCount() > 0)
-        list_->scrollToItem(list_->item(list_->rowCount() - 1, 0));
+    if (list_->rowCount() == 0)
+        return;
+    list_->scrollToItem(list_->item(list_->rowCount() - 1, 0));
+    // The scroll range of rows just inserted is laid out later: once more when it is.
+    QTimer::singleShot(0, list_, [list = list_] { list->scrollToBottom(); });
 }
 
 bool TFListHlaseni::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::Resize)
+    if ((watched == list_ || watched == list_->viewport()) && event->type() == QEvent::Resize) {
         FitTextColumn();
+        ScrollToLast();
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -174,6 +175,12 @@ int cisloVystupu(const std::string& soubor) {
     return CisloVysledkuSady(name.string(), std::string_view(stem).substr(0, dot));
 }
 
+// Room for the window frame, the tool bar handles and the dock's margins.
+constexpr int kWindowFrame = 40;
+
+// The message list's share of the right column: a header and about seven rows.
+constexpr int kMessageListHeight = 150;
+
 // Status panel widths in pixels; panel 2 is the processor-load gauge.
 const int kStatusWidths[5] = {500, 100, 130, 150, 66};
 
@@ -196,6 +203,20 @@ std::array<std::string, 6> FormatProgressFields(const TProgressValues& v, char d
     return {FormatFixed(v.CasodStartu, 15, 3, decSep), FormatFixed(v.Trvani, 15, 3, decSep),
             FormatFixed(v.TeplotniRozdil, 15, 2, decSep), FormatFixed(v.AktualniCas, 15, 3, decSep),
             FormatFixed(v.Odlitadelka, 15, 2, decSep), number};
+}
+
+QSize StartWindowSize(int toolBarRowWidth, const QRect& available) {
+    const int width = std::max(1016, toolBarRowWidth + kWindowFrame);
+    const int height = std::max(734, available.height() * 9 / 10);
+    return {std::min(width, available.width()), std::min(height, available.height())};
+}
+
+QString ExitQuestion(bool calculationRunning) {
+    QString text = QStringLiteral("Opravdu chcete skončit?");
+    if (calculationRunning)
+        text += QStringLiteral("\n\nVýpočet právě běží: bude zastaven a jeho dosavadní "
+                               "výsledky budou uloženy.");
+    return text;
 }
 
 QString FormatStepCounter(int steps) {
@@ -267,9 +288,13 @@ TMain::TMain(TDataGlobal& global, QWidget* parent) : QMainWindow(parent), global
     move(0, 0);
     resize(1016, 734);
     ConfirmExit = [this] {
-        return QMessageBox::question(this, QStringLiteral("Konec programu"),
-                                     QStringLiteral("Opravdu chcete skončit?"),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Konec programu"),
+                             ExitQuestion(calculationRunning_), QMessageBox::Yes | QMessageBox::No,
+                             this);
+        // Painted before the first event of a busy run can delay it.
+        question.show();
+        question.repaint();
+        return question.exec() == QMessageBox::Yes;
     };
     AskOpenFileName = [this](const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), folder, filter);
@@ -281,6 +306,46 @@ TMain::TMain(TDataGlobal& global, QWidget* parent) : QMainWindow(parent), global
     createStatusBar();
     createTimers();
     createSidePanels();
+    const QScreen* screen = this->screen();
+    FitToScreen(screen ? screen->availableGeometry() : QRect(0, 0, 1016, 734));
+}
+
+void TMain::FitToScreen(const QRect& available) {
+    const int widest = flowToolBars(available.width() - kWindowFrame);
+    resize(StartWindowSize(widest, available));
+    fitSidePanel();
+    // Several rows of the message list are in view.
+    rightSplit_->setSizes({height() - kMessageListHeight, kMessageListHeight});
+}
+
+int TMain::flowToolBars(int limit) {
+    // The bars in their order, a new row where the next would not fit; the preparation
+    // bars start the second row unless the first has already run over into it.
+    for (QToolBar* bar : std::as_const(toolBars_))
+        removeToolBar(bar);
+    int row = 0, width = 0, widest = 0;
+    for (QToolBar* bar : std::as_const(toolBars_)) {
+        // An empty bar would show only its handle.
+        const bool empty = bar->actions().isEmpty();
+        const int w = empty ? 0 : bar->sizeHint().width();
+        if ((width > 0 && width + w > limit) || (bar == secondRow_ && row == 0)) {
+            addToolBarBreak();
+            ++row;
+            width = 0;
+        }
+        addToolBar(bar);
+        bar->setVisible(!empty);
+        width += w;
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+void TMain::fitSidePanel() {
+    // The side panels and the captions of their tabs are in view whole.
+    auto* split = static_cast<QSplitter*>(centralWidget());
+    const int left = std::max(split->sizes().value(0), leftPager_->sizeHint().width());
+    split->setSizes({left, std::max(width() - left, 0)});
 }
 
 TMain::~TMain() {
@@ -341,10 +406,10 @@ void TMain::createMenus() {
 
 void TMain::createToolBars() {
     for (const TBarDef& def : kToolBars) {
-        // The dock holds two rows: the preparation bars start the second.
-        if (std::string_view(def.Name) == "AdvToolBar5")
-            addToolBarBreak();
         QToolBar* bar = addToolBar(QString::fromLatin1(def.Name));
+        // The dock holds two rows: the preparation bars start the second (FitToScreen).
+        if (std::string_view(def.Name) == "AdvToolBar5")
+            secondRow_ = bar;
         bar->setObjectName(QString::fromLatin1(def.Name));
         bar->setFloatable(true);
         for (const char* name : def.Buttons)
@@ -364,6 +429,8 @@ void TMain::createPagers() {
     leftPager_ = new QTabWidget(split);
     leftPager_->setTabPosition(QTabWidget::South);
     leftPager_->setMinimumWidth(120);
+    leftPager_->tabBar()->setElideMode(Qt::ElideNone);
+    leftPager_->tabBar()->setExpanding(false);
     for (const char* caption : {"Výpočet", "Prohlížení", "Nastavení"})
         leftPager_->addTab(new QWidget, QString::fromUtf8(caption));
 
@@ -394,7 +461,7 @@ void TMain::createPagers() {
     messagePanel_ = new QWidget(rightSplit_);
     new QVBoxLayout(messagePanel_);
     messagePanel_->layout()->setContentsMargins(0, 0, 0, 0);
-    rightSplit_->setSizes({734 - 59, 59});
+    rightSplit_->setSizes({734 - kMessageListHeight, kMessageListHeight});
     split->setSizes({208, 1016 - 208});
     setCentralWidget(split);
 }
@@ -483,6 +550,7 @@ QWidget* TMain::replacePage(QTabWidget* pager, int index, QWidget* widget) {
 void TMain::SetCalculationPanel(QWidget* widget, ICalculationPanel* panel) {
     replacePage(leftPager_, 0, widget);
     calculation_ = panel;
+    fitSidePanel();
 }
 
 void TMain::SetSchemaPage(QWidget* widget, std::function<void()> refresh) {

@@ -57,6 +57,13 @@ struct TProgressValues {
 };
 std::array<std::string, 6> FormatProgressFields(const TProgressValues& values, char decSep);
 
+// The main window's size at start: wide enough for the widest tool bar row (and not below
+// 1016x734) where the available screen allows.
+QSize StartWindowSize(int toolBarRowWidth, const QRect& available);
+
+// The exit question; during a run it says that the run will be stopped and saved.
+QString ExitQuestion(bool calculationRunning);
+
 // Status panel 1: the solver step counter as seven digits with leading zeros.
 QString FormatStepCounter(int steps);
 
@@ -82,6 +89,9 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QStringList ActionNames() const { return actionOrder_; }
     QList<QToolBar*> ToolBars() const;
+    // Opens at a size at which the tool bars fit, where the available screen allows: bars
+    // of the first row that would not fit open the second.
+    void FitToScreen(const QRect& available);
 
     // The one way to open a modal form: create, show modally, free (also on failure),
     // then refresh the schema page.
@@ -181,6 +191,8 @@ private:
     void createStatusBar();
     void createTimers();
     void createSidePanels();
+    int flowToolBars(int limit);
+    void fitSidePanel();
     void connectHandler(const QString& name, std::function<void()> handler);
     void handleWindowMessage(int code);
     void onResult(bool endOfRun);
@@ -199,6 +211,7 @@ private:
     QMap<QString, QAction*> actions_;
     QStringList actionOrder_;
     QList<QToolBar*> toolBars_;
+    QToolBar* secondRow_ = nullptr; // the first bar of the second row
     QTabWidget* leftPager_ = nullptr;
     QTabWidget* rightPager_ = nullptr;
     QSplitter* rightSplit_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DSurface>
 
 #include <cstdlib>
@@ -33,6 +34,9 @@ QValue3DAxis* Osa(const QString& titulek) {
     auto* osa = new QValue3DAxis;
     osa->setTitle(titulek);
     osa->setTitleVisible(true);
+    // Labels and titles turn towards the viewer, so no axis is read edge-on.
+    osa->setLabelAutoRotation(90);
+    osa->setTitleFixed(false);
     return osa;
 }
 
@@ -124,6 +128,8 @@ void TFGrafInterval::BuildSurface() {
     Plocha->setAxisY(Osa(QStringLiteral("Interval tuhnutí [s]")));
     Plocha->setAxisZ(Osa(QStringLiteral("Tloušťka [mm]")));
     Plocha->axisY()->setLabelFormat(QStringLiteral("%.1f"));
+    // Seen from above at an angle, all three axes read.
+    Plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
     auto* rada = new QSurface3DSeries;
     rada->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
     rada->setWireframeColor(BarvaSite);

@@ -86,8 +86,40 @@ TFGrafTavba::TFGrafTavba(const TGrafKontext& kontext, const TSetting& setting,
     BuildCursors();
     BuildEdits();
     AddPoints();
+    ShowHint();
     Rescale();
     Chart()->Plot()->replot();
+}
+
+QString NapovedaTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, double casVystupu) {
+    const bool zobrazeny =
+        std::any_of(sloty.begin(), sloty.end(), [](const TSlotTavby& s) { return s.Aktivni; });
+    if (!zobrazeny)
+        return QStringLiteral("Není zobrazen žádný kanál: kanály grafu 1 až 6 a jejich "
+                              "zobrazení se volí v nastavení (Kanál, Aktivní kanál).");
+    if (casVystupu == 0.0)
+        return QStringLiteral("Zatím nejsou žádné výsledky: graf se plní během výpočtu "
+                              "(Start) nebo při procházení uložených výsledků.");
+    return {};
+}
+
+void TFGrafTavba::ShowHint() {
+    const QString text = NapovedaTavby(Sloty, BodKanalu(Kanaly, 0).Cas);
+    if (!Hint) {
+        Hint = new QCPItemText(Chart()->Plot());
+        Hint->setClipAxisRect(Pasma[1]);
+        Hint->position->setAxisRect(Pasma[1]);
+        Hint->position->setType(QCPItemPosition::ptAxisRectRatio);
+        Hint->position->setCoords(0.5, 0.5);
+        Hint->setPositionAlignment(Qt::AlignCenter);
+        Hint->setTextAlignment(Qt::AlignCenter);
+        QFont font = Hint->font();
+        font.setPointSize(11);
+        Hint->setFont(font);
+        Hint->setColor(Qt::darkGray);
+    }
+    Hint->setText(text);
+    Hint->setVisible(!text.isEmpty());
 }
 
 void TFGrafTavba::BuildBands() {
@@ -224,6 +256,7 @@ void TFGrafTavba::WriteEdits() {
 void TFGrafTavba::ReDraw() {
     AddPoints();
     WriteEdits();
+    ShowHint();
     Rescale();
     Chart()->Plot()->replot();
 }

@@ -53,6 +53,10 @@ struct TTextyTavby {
 };
 TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char decSep);
 
+// What the chart says while it has nothing to show (no slot shown, or no output yet: the
+// output time of channel 0 is 0); empty once it has something.
+QString NapovedaTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, double casVystupu);
+
 class TFGrafTavba : public TFGraf {
     Q_OBJECT
 public:
@@ -71,6 +75,7 @@ public:
     const TSlotTavby& Slot(int slot) const { return Sloty[static_cast<std::size_t>(slot - 1)]; }
     QLineEdit* EditCas() const { return Edit1; }
     QLineEdit* EditDelka() const { return EditDelkaOdlitku; }
+    QCPItemText* Napoveda() const { return Hint; }
     QLineEdit* EditSlotu(int slot) const { return Edity[static_cast<std::size_t>(slot - 1)]; }
 
     // Cursor of a band (lower: slot 1, middle: slot 3, upper: slot 5), on the time axis.
@@ -92,6 +97,7 @@ private:
     std::array<QCPItemLine*, 3> Kurzory{};
     QLineEdit* Edit1;
     QLineEdit* EditDelkaOdlitku;
+    QCPItemText* Hint = nullptr;
     std::array<QLineEdit*, PocetSlotu> Edity{};
 
     void BuildBands();
@@ -101,5 +107,6 @@ private:
     void AddPoints();
     void Rescale();
     void WriteEdits();
+    void ShowHint();
     void MouseMove(QMouseEvent* event);
 };

@@ -55,7 +55,7 @@ TFGrafU::TFGrafU(const TGrafKontext& kontext, const TTemperatureFile& field, con
     TGraphEx& graf = *Chart();
     graf.SetTitle(QStringLiteral("Odvedené teplo"));
     graf.SetAxisTitle(graf.XAxis(), QStringLiteral("Délka [mm]"));
-    graf.SetAxisTitle(graf.YAxis(), QStringLiteral("Odvedené teplo"));
+    graf.SetAxisTitle(graf.YAxis(), QStringLiteral("Odvedené teplo [J]"));
     graf.SetAxisRange(graf.XAxis(), 0.0, std::nullopt);
     graf.SetLegend(TGraphEx::TLegenda::Dole);
     Teplo = graf.AddLineSeries(QStringLiteral("Teplo"), Qt::magenta, 2.0);
@@ -82,5 +82,11 @@ void TFGrafU::ReDraw() {
     }
     for (const TBodTepla& b : TeploSegmentu(Pole, Stroj.NSegmentu, hladina, Slab.dz))
         Suma->addData(b.Z, b.Teplo);
-    graf.Replot();
+    // The highest bar with its border stays inside the plot.
+    graf.Rescale();
+    QCPRange rozsah = graf.YAxis()->range();
+    if (rozsah.upper > 0)
+        rozsah.upper += 0.08 * rozsah.size();
+    graf.YAxis()->setRange(rozsah);
+    graf.Plot()->replot();
 }

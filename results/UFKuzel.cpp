@@ -5,9 +5,8 @@
 #include "model/UoSlab.h"
 #include "model/UoStroj.h"
 #include "results/UFRezy.h"
+#include "results/UtObrazek.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -15,12 +14,11 @@
 TFKuzel::TFKuzel(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
                  const TStroj& stroj, const TSetting& setting, QWidget* parent)
     : TFGraf(Druh, kontext, parent), Pole(field), Slab(slab), Stroj(stroj), Nastaveni(setting),
-      Image1(new QLabel(this)) {
+      Image1(new TObrazek(this)) {
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
-    Image1->setFixedSize(SirkaObrazu, VyskaObrazu);
-    Image1->setScaledContents(true);
-    Telo()->addWidget(Image1, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off.
+    Telo()->addWidget(Image1, 1);
     Ulozit = AddSavePictureButton([this] { return Obraz; });
     ReDraw();
 }
@@ -57,10 +55,10 @@ void TFKuzel::ReDraw() {
         if (Obraz.isNull()) {
             Obraz = QImage(SirkaObrazu, VyskaObrazu, QImage::Format_RGB888);
             Obraz.fill(Qt::white);
-            Image1->setPixmap(QPixmap::fromImage(Obraz));
+            Image1->SetImage(Obraz);
         }
         return;
     }
     Obraz = DrawKuzel(Pole, Kontext(), Vstup(), QSize(SirkaObrazu, VyskaObrazu));
-    Image1->setPixmap(QPixmap::fromImage(Obraz));
+    Image1->SetImage(Obraz);
 }

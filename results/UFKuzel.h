@@ -6,7 +6,7 @@
 #include "results/UFGraf.h"
 #include "results/UtRastr.h"
 
-class QLabel;
+class TObrazek;
 class TSetting;
 class TSlab;
 class TStroj;
@@ -36,6 +36,6 @@ private:
     const TStroj& Stroj;
     const TSetting& Nastaveni;
     QImage Obraz;
-    QLabel* Image1;
+    TObrazek* Image1;
     QPushButton* Ulozit;
 };

@@ -4,8 +4,8 @@
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
 
-#include <QLabel>
-#include <QPixmap>
+#include "results/UtObrazek.h"
+
 #include <QVBoxLayout>
 
 namespace {
@@ -21,12 +21,10 @@ bool PoleKZobrazeni(const TTemperatureFile& field) {
 TFRezy::TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
                const TSetting& setting, QWidget* parent)
     : TFGraf(Druh, kontext, parent), Pole(field), Slab(slab), Nastaveni(setting),
-      Image1(new QLabel(this)) {
+      Image1(new TObrazek(this)) {
     resize(VelikostNavrhu);
     for (int n = 1; n <= 6; ++n)
         Polohy[static_cast<std::size_t>(n - 1)] = setting.GetZvypRez(n);
-    Image1->setScaledContents(true);
-    Image1->setMinimumSize(1, 1);
     Telo()->addWidget(Image1, 1);
     Ulozit = AddSavePictureButton([this] { return Obraz; });
     Kresli();
@@ -50,8 +48,7 @@ void TFRezy::Kresli() {
     in.Tmax = Pole.Tmax;
     in.TS = Kontext().TSolidus;
     in.TL = Kontext().Tlikvidus;
-    // The picture takes the size of the image at each drawing, never below the page layout.
-    const QSize size = Image1->size().isValid() ? Image1->size() : VelikostNavrhu;
-    Obraz = DrawRezy(Pole, in, size);
-    Image1->setPixmap(QPixmap::fromImage(Obraz));
+    // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off.
+    Obraz = DrawRezy(Pole, in, VelikostRezu);
+    Image1->SetImage(Obraz);
 }

@@ -155,6 +155,9 @@ void TFTabulka::ReDraw() {
     const int n = std::min(Radku, Kanaly.NMaxKanaly());
     for (int i = 0; i < n; ++i)
         Mrizka->item(i + 1, 3)->setText(Q(HodnotaTabulky(Kanaly, i, Kontext().DecSep)));
+    // Long values (the model time as a date and time) are shown whole.
+    Mrizka->resizeColumnToContents(3);
+    Mrizka->setColumnWidth(3, std::max(Mrizka->columnWidth(3), SirkaSloupce));
 }
 
 bool TFTabulka::ExportXls() {

@@ -1,6 +1,9 @@
 #include "results/UtGrafKonvence.h"
 
 #include "model/UoDef.h"
+#include "results/UtRozlozeniPopisu.h"
+
+#include <QFontMetricsF>
 
 #include <numbers>
 
@@ -47,6 +50,56 @@ QCPItemText* PopisSegmentu(TGraphEx& chart, const TGrafKontext& k, TSegmentPopis
         p->setCoords(PosunPopisu(popis));
     }
     return label;
+}
+
+// The label's vertical offset as placed, before any staggering.
+const char* const ZakladY = "zorvidaZakladY";
+
+// Segment labels that would overlap another are moved to a second row (above the plot for
+// the names over it, lower inside it for the others) or left out; labels of lines outside
+// the shown range are hidden. Run before every redraw, so zooming and resizing lay them out
+// anew (after the layout step, before drawing).
+void RozlozPopisySegmentu(TGraphEx& chart) {
+    std::vector<QCPItemText*> popisy;
+    std::vector<std::vector<QRectF>> mista;
+    std::vector<double> kroky;
+    const QRect plocha = chart.PlotRect();
+    for (QCPAbstractItem* item : chart.Tagged(StitekSegmentu)) {
+        auto* popis = qobject_cast<QCPItemText*>(item);
+        if (!popis)
+            continue;
+        if (!popis->property(ZakladY).isValid())
+            popis->setProperty(ZakladY, popis->position->coords().y());
+        const double zaklad = popis->property(ZakladY).toDouble();
+        popis->position->setCoords(popis->position->coords().x(), zaklad);
+        const QPointF bod = popis->position->pixelPosition();
+        const QFontMetricsF metrika(popis->font());
+        const QRectF obdelnik(bod,
+                              QSizeF(metrika.horizontalAdvance(popis->text()), metrika.height()));
+        const double krok = (zaklad < 0 ? -1.0 : 1.0) * (metrika.height() + 1.0);
+        const bool vRozsahu =
+            obdelnik.center().x() >= plocha.left() && obdelnik.center().x() <= plocha.right();
+        popisy.push_back(popis);
+        mista.push_back(vRozsahu ? MistaVRadach(obdelnik, 2, krok) : std::vector<QRectF>{});
+        kroky.push_back(krok);
+    }
+    const std::vector<int> volba = RozmistiPopisy(mista);
+    for (std::size_t i = 0; i < popisy.size(); ++i) {
+        popisy[i]->setVisible(volba[i] >= 0);
+        if (volba[i] > 0)
+            popisy[i]->position->setCoords(popisy[i]->position->coords().x(),
+                                           popisy[i]->property(ZakladY).toDouble() +
+                                               volba[i] * kroky[i]);
+    }
+}
+
+void RozkladatPopisyPredKreslenim(TGraphEx& chart) {
+    QCustomPlot* plot = chart.Plot();
+    if (plot->property(ZakladY).toBool())
+        return;
+    plot->setProperty(ZakladY, true);
+    QObject::connect(plot, &QCustomPlot::afterLayout, &chart,
+                     [&chart] { RozlozPopisySegmentu(chart); });
 }
 
 } // namespace
@@ -113,6 +166,7 @@ std::vector<TSegmentCara> SetSegmentLines(TGraphEx& chart, const TGrafKontext& k
         cary.push_back({cara, label});
         predchozi = k.KotaEnd[i];
     }
+    RozkladatPopisyPredKreslenim(chart);
     return cary;
 }
 

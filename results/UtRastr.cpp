@@ -1,4 +1,5 @@
 #include "results/UtRastr.h"
+#include "results/UtRozlozeniPopisu.h"
 
 #include "model/UoDef.h"
 #include "model/UoFileT.h"
@@ -416,6 +417,12 @@ void TKuzel::TopView() {
 
 void TKuzel::Segments(QPainter& p) const {
     std::array<std::optional<QPoint>, 19> vnitrni; // inner end of each drawn tick
+    struct TNazev {
+        QPoint Bod;
+        QString Text;
+        int Rad; // rows it may take: 1, or 2 staggered upwards
+    };
+    std::vector<TNazev> nazvy;
     for (int n = 0; n < 19; ++n) {
         const double z = In.KonceSegmentu[n];
         const double zp = n == 0 ? 0.0 : In.KonceSegmentu[n - 1];
@@ -436,19 +443,34 @@ void TKuzel::Segments(QPainter& p) const {
             vnitrni[n] = b;
             const int xt = NearestInt(s1 * z + 20);
             p.drawLine(xt, 300, xt, 310);
-            TextNaBile(p, 240 - NearestInt(110 * std::cos(fiM)),
-                       50 + NearestInt(110 * std::sin(fiM)), nazev, Qt::black);
-            TextNaBile(p, NearestInt(((z - zp) / 2 + zp) * s1 + 20), 285, nazev, Qt::black);
+            nazvy.push_back(
+                {{240 - NearestInt(110 * std::cos(fiM)), 50 + NearestInt(110 * std::sin(fiM))},
+                 nazev,
+                 1});
+            nazvy.push_back({{NearestInt(((z - zp) / 2 + zp) * s1 + 20), 285}, nazev, 2});
         } else {
             const int dx = NearestInt((z - KonecOblouku) * s2);
             const int xm = 240 + NearestInt(((z - zp) / 2 + zp - KonecOblouku) * s2);
             p.drawLine(240 + dx, 180, 240 + dx, 200);
             vnitrni[n] = QPoint(240 + dx, 180);
             p.drawLine(240 + dx, 300, 240 + dx, 310);
-            TextNaBile(p, xm, 160, nazev, Qt::black);
-            TextNaBile(p, xm, 285, nazev, Qt::black);
+            nazvy.push_back({{xm, 160}, nazev, 2});
+            nazvy.push_back({{xm, 285}, nazev, 2});
         }
     }
+    // Names that would overlap move up a row or are left out.
+    const QFontMetrics metrika = p.fontMetrics();
+    std::vector<std::vector<QRectF>> mista;
+    for (const TNazev& nazev : nazvy)
+        mista.push_back(MistaVRadach(
+            QRectF(nazev.Bod, QSizeF(metrika.horizontalAdvance(nazev.Text), metrika.height())),
+            nazev.Rad, -(metrika.height() + 1)));
+    const std::vector<int> volba = RozmistiPopisy(mista);
+    for (std::size_t i = 0; i < nazvy.size(); ++i)
+        if (volba[i] >= 0) {
+            const QPointF bod = mista[i][static_cast<std::size_t>(volba[i])].topLeft();
+            TextNaBile(p, NearestInt(bod.x()), NearestInt(bod.y()), nazvy[i].Text, Qt::black);
+        }
     // The roller line joins the inner ends of neighbouring ticks.
     p.setPen(Zelena);
     if (vnitrni[0])

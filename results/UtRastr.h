@@ -52,8 +52,9 @@ TObrBod TempToColor(double T, double Tmin, double Tmax, double TL, double TS);
 // Three colour bars (Tmax..TL, TL..TS, TS..Tmin) with their four temperature labels.
 void DrawLegend(QPainter& painter, int x0, int y0, double Tmax, double Tmin, double TL, double TS);
 
-// Smallest picture each routine fills completely.
-constexpr QSize VelikostRezu(750, 524);
+// Smallest picture each routine fills completely: for the cross-sections, the sections
+// with their captions and the colour bar whole.
+constexpr QSize VelikostRezu(800, 548);
 constexpr QSize VelikostKuzele(791, 511);
 
 // Page of six cross-sections A to F at the cut positions (mm below the meniscus).

@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -31,12 +33,26 @@ TEST(MessageList, EvenRowsAreLightGrey) {
 
 TEST(MessageList, TextColumnTakesTheRestOfTheWidth) {
     TFListHlaseni list;
-    EXPECT_EQ(list.List()->columnWidth(0), 100);
-    EXPECT_EQ(list.List()->columnWidth(1), 50);
+    QTableWidget* table = list.List();
+    // The time column is at least 100 pixels and shows a whole time stamp.
+    EXPECT_GE(table->columnWidth(0), 100);
+    EXPECT_GT(table->columnWidth(0),
+              table->fontMetrics().horizontalAdvance(QStringLiteral("12.12.2026 19:31:07")));
+    EXPECT_EQ(table->columnWidth(1), 50);
     list.show();
-    list.List()->setFixedWidth(800);
-    ASSERT_TRUE(WaitFor([&] { return list.List()->width() == 800; }));
-    EXPECT_EQ(list.List()->columnWidth(2), 642);
+    table->setFixedWidth(800);
+    ASSERT_TRUE(WaitFor([&] { return table->width() == 800; }));
+    auto rest = [table] {
+        return table->viewport()->width() - table->columnWidth(0) - table->columnWidth(1);
+    };
+    EXPECT_EQ(table->columnWidth(2), rest());
+    // Rows beyond the view bring the vertical scroll bar: the text column narrows with it.
+    table->setFixedHeight(120);
+    for (int i = 0; i < 30; ++i)
+        list.AddMessage(QStringLiteral("01.01.2026 10:00:00"), i, QStringLiteral("Hlášení"));
+    ASSERT_TRUE(WaitFor([&] { return table->verticalScrollBar()->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return table->columnWidth(2) == rest(); }));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
 }
 
 TEST(MessageList, MessageFromAWorkerThreadReachesTheListOnTheGuiThread) {

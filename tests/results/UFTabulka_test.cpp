@@ -66,7 +66,9 @@ TEST(TableView, ChannelIIsInRowIPlusOne) {
     EXPECT_EQ(g->item(2, 3)->text(), QStringLiteral("14:30:15.250"));
     EXPECT_EQ(g->item(4, 3)->text(), QStringLiteral("  103,12"));
     EXPECT_EQ(g->columnWidth(1), 366);
-    EXPECT_EQ(g->columnWidth(3), 64);
+    // At least 64 pixels, and wide enough for the model time shown whole.
+    EXPECT_GE(g->columnWidth(3), 64);
+    EXPECT_GT(g->columnWidth(3), QFontMetrics(g->font()).horizontalAdvance(g->item(2, 3)->text()));
     ASSERT_FALSE(log.Messages().empty());
     EXPECT_EQ(log.Messages()[0], std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
     EXPECT_EQ(view.ExportButton()->text(), QStringLiteral("&Export XLS"));
