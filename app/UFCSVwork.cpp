@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -39,10 +40,9 @@ constexpr int KodExportu = 1182;
 constexpr int PrvniSloupecStatistiky = 3;
 const char* const HintZavre = "Zavře panel zobrazení teplotní historie";
 
-const char* const NadpisyStatistiky[] = {"#",       "Název",         "Průměr",
-                                         "Minimum", "Maximum",       "Variace",
-                                         "Std. odchylka", "Prů. odchylka", "Sklon",
-                                         "Špičatost"};
+const char* const NadpisyStatistiky[] = {"#",       "Název",    "Průměr",        "Minimum",
+                                         "Maximum", "Variace",  "Std. odchylka", "Prů. odchylka",
+                                         "Sklon",   "Špičatost"};
 
 // A plant file's record without a time (a line of its date only) holds time 0: it is left
 // out of a date axis, which it would stretch over a century.
@@ -81,9 +81,9 @@ TWorkbook StatistikaSesit(const TFileCSV& csv, bool maStatistiku, const TChannel
         const std::size_t s = static_cast<std::size_t>(c);
         list.SetNumber(row, 0, c);
         list.SetText(row, 1, channels.GetItem(channels.IsValidIndex(c) ? c : 0).Nazev);
-        const double hodnoty[] = {csv.Prumer[s],   csv.Min[s],          csv.Max[s],
-                                  csv.Rozptyl[s],  csv.SmerOdchylka[s], csv.PrumOdchylka[s],
-                                  csv.Sklon[s],    csv.Spicatost[s]};
+        const double hodnoty[] = {csv.Prumer[s],  csv.Min[s],          csv.Max[s],
+                                  csv.Rozptyl[s], csv.SmerOdchylka[s], csv.PrumOdchylka[s],
+                                  csv.Sklon[s],   csv.Spicatost[s]};
         for (int i = 0; i < 8; ++i)
             list.SetNumber(row, i + 2, hodnoty[i]);
     }
@@ -224,8 +224,11 @@ QWidget* TFCSVwork::BuildSlot(int k) {
     s.Auto->setChecked(Nastaveni.GetAutoKanal(k));
     s.Aktivni = new QCheckBox(QStringLiteral("A&ktivní"));
     s.Aktivni->setChecked(Nastaveni.GetAktivKanal(k));
-    auto spin = [](double value) {
+    QLocale mistni = Nastaveni.DecSepChar() == ',' ? QLocale(QLocale::Czech) : QLocale::c();
+    mistni.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto spin = [mistni](double value) {
         auto* e = new QDoubleSpinBox;
+        e->setLocale(mistni);
         e->setDecimals(1);
         e->setSingleStep(1.0);
         e->setRange(-1e12, 1e12);
@@ -235,10 +238,8 @@ QWidget* TFCSVwork::BuildSlot(int k) {
     const bool znamy = Kanaly.IsValidIndex(kanal);
     s.Minimum = spin(znamy ? Kanaly.GetItem(kanal).Minimum : 0.0);
     s.Maximum = spin(znamy ? Kanaly.GetItem(kanal).Maximum : 0.0);
-    const std::pair<const char*, QWidget*> radky[] = {{"&Kanál", s.Kanal},
-                                                      {"&Barva", s.Barva},
-                                                      {"&Minimum", s.Minimum},
-                                                      {"&Maximum", s.Maximum}};
+    const std::pair<const char*, QWidget*> radky[] = {
+        {"&Kanál", s.Kanal}, {"&Barva", s.Barva}, {"&Minimum", s.Minimum}, {"&Maximum", s.Maximum}};
     int row = 0;
     for (const auto& [text, widget] : radky) {
         auto* popis = new QLabel(QString::fromUtf8(text));
@@ -286,15 +287,19 @@ QWidget* TFCSVwork::BuildGrafy() {
 void TFCSVwork::BuildNavigator() {
     QToolBar* bar = Graf_->ToolBar();
     bar->addSeparator();
-    const std::pair<const char*, int> kroky[] = {
-        {"⏮", -1000000}, {"◀", -1}, {"▶", 1}, {"⏭", 1000000}};
-    const char* const hinty[] = {"První strana", "Předchozí strana", "Další strana",
-                                 "Poslední strana"};
-    int i = 0;
-    for (const auto& [text, krok] : kroky) {
-        QAction* a = bar->addAction(QString::fromUtf8(text));
-        a->setToolTip(QString::fromUtf8(hinty[i++]));
-        const int k = krok;
+    struct TKrok {
+        QStyle::StandardPixmap Ikona;
+        const char* Hint;
+        int Krok;
+    };
+    const TKrok kroky[] = {{QStyle::SP_MediaSkipBackward, "První strana", -1000000},
+                           {QStyle::SP_MediaSeekBackward, "Předchozí strana", -1},
+                           {QStyle::SP_MediaSeekForward, "Další strana", 1},
+                           {QStyle::SP_MediaSkipForward, "Poslední strana", 1000000}};
+    for (const TKrok& krok : kroky) {
+        QAction* a =
+            bar->addAction(style()->standardIcon(krok.Ikona), QString::fromUtf8(krok.Hint));
+        const int k = krok.Krok;
         connect(a, &QAction::triggered, this,
                 [this, k] { RunGuarded([this, k] { NaStranu(Strana_ + k); }); });
     }
@@ -409,7 +414,7 @@ void TFCSVwork::NaStranu(int strana) {
 void TFCSVwork::NastavOsuX() {
     const bool delka = Delkou();
     Pasma_->SetOsaXCasem(CasemDne());
-    Pasma_->OsaX()->setLabel(delka ? QStringLiteral("Délka [m]")
+    Pasma_->OsaX()->setLabel(delka              ? QStringLiteral("Délka [m]")
                              : FileCSV_->Zaznam ? QStringLiteral("Čas [s]")
                                                 : QStringLiteral("Čas [h:m:s]"));
     Strana_ = std::clamp(Strana_, 1, PocetStran());
@@ -443,8 +448,8 @@ void TFCSVwork::KurzorPosunut(double x) {
     if (r < 0)
         return;
     for (int k = 1; k <= 6; ++k) {
-        const double v = FileCSV_->Hodnoty[static_cast<std::size_t>(r)]
-                                          [static_cast<std::size_t>(KanalSlotu(k))];
+        const double v =
+            FileCSV_->Hodnoty[static_cast<std::size_t>(r)][static_cast<std::size_t>(KanalSlotu(k))];
         Box(k + 1)->setText(Cislo(v));
     }
 }

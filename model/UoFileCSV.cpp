@@ -2,8 +2,8 @@
 
 #include "model/UoDef.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -22,7 +22,9 @@ const char* CtiCislo(const std::string& t, double* out = nullptr) {
     return res.ptr;
 }
 
-bool isSeparator(char c) { return c == ' ' || c == ';' || c == '\t' || c == '\r'; }
+bool isSeparator(char c) {
+    return c == ' ' || c == ';' || c == '\t' || c == '\r';
+}
 
 std::vector<std::string> tokens(const std::string& line, int maxTokens) {
     std::vector<std::string> out;
@@ -108,7 +110,8 @@ bool parseTime(const std::string& text, double& fraction) {
     std::size_t mEnd = c2 == std::string::npos ? text.size() : c2;
     if (!ok(std::from_chars(b + c1 + 1, b + mEnd, mi), b + mEnd))
         return false;
-    if (c2 != std::string::npos && !ok(std::from_chars(b + c2 + 1, b + text.size(), s), b + text.size()))
+    if (c2 != std::string::npos &&
+        !ok(std::from_chars(b + c2 + 1, b + text.size(), s), b + text.size()))
         return false;
     if (h < 0 || h > 23 || mi < 0 || mi > 59 || !(s >= 0 && s < 60))
         return false;
@@ -135,8 +138,8 @@ bool TFileCSV::JeRadekZaznamu(const std::string& line) {
 bool TFileCSV::ParseLine(std::size_t r, const std::string& line, int nMaxKanaly) {
     std::vector<std::string> tok = tokens(line, nMaxKanaly);
     if (tok.size() >= 2) {
-        const bool ok = Zaznam ? CtiCislo(tok[1], &Casy[r]) != nullptr
-                               : ParseDateTime(tok[0], tok[1], Casy[r]);
+        const bool ok =
+            Zaznam ? CtiCislo(tok[1], &Casy[r]) != nullptr : ParseDateTime(tok[0], tok[1], Casy[r]);
         if (!ok)
             return false;
     }
@@ -202,7 +205,8 @@ double Konecne(double x) {
 } // namespace
 
 bool TFileCSV::ComputeStatistika() {
-    for (TRadek* t : {&Prumer, &Min, &Max, &PrumOdchylka, &SmerOdchylka, &Rozptyl, &Sklon, &Spicatost})
+    for (TRadek* t :
+         {&Prumer, &Min, &Max, &PrumOdchylka, &SmerOdchylka, &Rozptyl, &Sklon, &Spicatost})
         t->fill(0.0);
     const int n = pocet;
     if (n < 2)

@@ -18,8 +18,8 @@ struct TempCsv {
     std::filesystem::path path;
     explicit TempCsv(const std::string& content) {
         path = std::filesystem::temp_directory_path() /
-               ("zorvida_csv_" + std::to_string(::getpid()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
+               ("zorvida_csv_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
         std::ofstream(path, std::ios::binary) << content;
     }
     ~TempCsv() { std::filesystem::remove(path); }
@@ -137,8 +137,8 @@ TEST(FileCSV, ColumnNumberingOfPlantFileAndChannelRecord) {
         k.Ndec = 3;
         k.SetAktualni(c == 0 ? 45292.5 : c == 1 ? 3723.25 : 100.0 + c);
     }
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("zorvida_csvrec_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zorvida_csvrec_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     TTemperatureFile pole;
     ASSERT_TRUE(pole.AppendToCSV(kanaly, folder.string(), "H1"));
