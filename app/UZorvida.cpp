@@ -3,6 +3,7 @@
 #include "app/UApplication.h"
 #include "app/UFBokVyp.h"
 #include "app/UFCSVwork.h"
+#include "app/UFxls.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
@@ -40,6 +41,7 @@ void TZorvida::Start() {
     // stops its run through the main window before anything is freed.
     InstallCalculationPanel(*main_, *global_);
     InstallCSVwork(*main_, *global_);
+    InstallXls(*main_, global_->Setting);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();
