@@ -128,6 +128,7 @@ TFxls::TFxls(char decSep, QWidget* parent)
     Grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Taby_->addTab(QStringLiteral("Sheet1"));
     Taby_->setShape(QTabBar::RoundedSouth);
+    Taby_->setExpanding(false);
     EditBunky_->setReadOnly(true);
     connect(Taby_, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0)
@@ -144,7 +145,8 @@ TFxls::TFxls(char decSep, QWidget* parent)
     bunka->addWidget(EditBunky_, 1);
     l->addLayout(bunka);
     l->addWidget(Grid_, 1);
-    l->addWidget(Taby_);
+    l->addWidget(Taby_, 0, Qt::AlignLeft);
+    EditJmena_->setFocus();
 }
 
 QLayout* TFxls::BuildHorniRadek() {
@@ -175,7 +177,11 @@ QLayout* TFxls::BuildHorniRadek() {
 }
 
 bool TFxls::Nacteni() {
-    const std::string soubor = EditJmena_->text().toStdString();
+    const std::string soubor = EditJmena_->text().trimmed().toStdString();
+    if (soubor.empty()) {
+        LogHlaseni(KodSesitu, "Není zadáno jméno souboru sešitu");
+        return false;
+    }
     TWorkbook novy;
     std::string error;
     if (!novy.Load(soubor, &error)) {
@@ -195,6 +201,7 @@ void TFxls::NaplnTaby() {
         Taby_->addTab(QString::fromStdString(Sesit.Sheet(i).Name()));
     Taby_->setCurrentIndex(0);
     Model_->SetSheet(0);
+    Grid_->setCurrentIndex(Model_->index(0, 0));
     UkazBunku();
 }
 
