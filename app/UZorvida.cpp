@@ -3,6 +3,7 @@
 #include "app/UApplication.h"
 #include "app/UFBokVyp.h"
 #include "app/UFCSVwork.h"
+#include "app/UFFile.h"
 #include "app/UFxls.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
@@ -42,6 +43,7 @@ void TZorvida::Start() {
     InstallCalculationPanel(*main_, *global_);
     InstallCSVwork(*main_, *global_);
     InstallXls(*main_, global_->Setting);
+    InstallFile(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();
