@@ -40,7 +40,7 @@ std::string Pripona(const std::string& name) {
 } // namespace
 
 TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
-    : QDialog(parent), Main(main), G(global), Rozbal(RozbalSadu) {
+    : QDialog(parent), Rozbal(RozbalSadu), Main(main), G(global) {
     setWindowTitle(QStringLiteral("Výběr souboru"));
     resize(540, 457);
     AskNetworkPath = [this](bool& ok) {
