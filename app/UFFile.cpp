@@ -87,6 +87,10 @@ void TFFile::BuildViews() {
             [this](const QModelIndex& current) {
                 FileList_->setRootIndex(Files_->setRootPath(Folders->filePath(current)));
             });
+    // The folder model fills itself in the background: show the chosen folder once its
+    // parents are loaded.
+    connect(Folders, &QFileSystemModel::directoryLoaded, this,
+            [this] { Tree->scrollTo(Tree->currentIndex()); });
     connect(FileList_, &QListView::doubleClicked, this,
             [this] { RunGuarded([this] { OkClick(); }); });
     auto* views = new QHBoxLayout;
