@@ -1,6 +1,7 @@
 #include "app/UFFile.h"
 
 #include "app/UApplication.h"
+#include "app/UFileViews.h"
 #include "app/UMain.h"
 #include "app/UProhlizeni.h"
 #include "app/UResultSet.h"
@@ -8,7 +9,6 @@
 #include "model/UoDef.h"
 #include "platform/ZipReader.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -18,8 +18,6 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,63 +59,25 @@ TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
 }
 
 void TFFile::BuildViews() {
-    Drives = new QComboBox;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            Drives->addItem(volume.rootPath());
-    Folders = new QFileSystemModel(this);
-    Folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    Folders->setRootPath(QDir::rootPath());
-    Tree = new QTreeView;
-    Tree->setModel(Folders);
-    Tree->setHeaderHidden(true);
-    for (int column = 1; column < Folders->columnCount(); ++column)
-        Tree->hideColumn(column);
-    Files_ = new QFileSystemModel(this);
-    Files_->setFilter(QDir::Files);
+    Views = new TFileViews(QStringLiteral("&Síť"), this);
+    Views->AskNetworkPath = [this](bool& ok) { return AskNetworkPath(ok); };
     // Matched in any case: H123.ZIP as well as h123.zip.
-    Files_->setNameFilters(
+    Views->SetNameFilters(
         {QStringLiteral("*.zip"), QStringLiteral("*.dat"), QStringLiteral("*.sfs")});
-    Files_->setNameFilterDisables(false);
-    FileList_ = new QListView;
-    FileList_->setModel(Files_);
-    FileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(Drives, &QComboBox::textActivated, this, &TFFile::SetFolder);
-    connect(Tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                FileList_->setRootIndex(Files_->setRootPath(Folders->filePath(current)));
-            });
-    // The folder model fills itself in the background: show the chosen folder once its
-    // parents are loaded.
-    connect(Folders, &QFileSystemModel::directoryLoaded, this,
-            [this] { Tree->scrollTo(Tree->currentIndex()); });
-    connect(FileList_, &QListView::doubleClicked, this,
+    Views->FileList()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(Views->FileList(), &QListView::doubleClicked, this,
             [this] { RunGuarded([this] { OkClick(); }); });
-    auto* views = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    left->addWidget(Drives);
-    left->addWidget(Tree, 1);
-    views->addLayout(left, 1);
-    views->addWidget(FileList_, 1);
-    static_cast<QVBoxLayout*>(layout())->addLayout(views, 1);
+    static_cast<QVBoxLayout*>(layout())->addWidget(Views, 1);
 }
 
 QLayout* TFFile::BuildButtons() {
-    auto* site = new QPushButton(QStringLiteral("&Síť"));
     auto* storno = new QPushButton(QStringLiteral("&Storno"));
     storno->setToolTip(QStringLiteral("Zavře dialog"));
     ButtonOK_ = new QPushButton(QStringLiteral("&OK"));
     ButtonOK_->setToolTip(QStringLiteral("Zavře dialog s převodem vybraného souboru"));
-    connect(site, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QString path = AskNetworkPath(ok);
-        if (ok)
-            SetFolder(path);
-    });
     connect(storno, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonOK_, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }); });
     auto* row = new QHBoxLayout;
-    row->addWidget(site);
     row->addStretch(1);
     row->addWidget(storno);
     row->addWidget(ButtonOK_);
@@ -125,28 +85,28 @@ QLayout* TFFile::BuildButtons() {
 }
 
 void TFFile::SetFolder(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isDir())
-        return;
-    const QModelIndex index = Folders->index(path);
-    if (!index.isValid())
-        return;
-    Tree->setCurrentIndex(index);
-    Tree->scrollTo(index);
-    FileList_->setRootIndex(Files_->setRootPath(path));
+    Views->SetFolder(path);
 }
 
 QString TFFile::CurrentFolder() const {
-    return Files_->rootPath();
+    return Views->CurrentFolder();
 }
 
 QString TFFile::CurrentFile() const {
-    const QModelIndex i = FileList_->currentIndex();
-    return i.isValid() ? Files_->filePath(i) : QString();
+    return Views->CurrentFile();
+}
+
+QFileSystemModel* TFFile::Files() const {
+    return Views->Files();
+}
+
+QListView* TFFile::FileList() const {
+    return Views->FileList();
 }
 
 void TFFile::SetCurrentFile(const QString& path) {
     SetFolder(QFileInfo(path).absolutePath());
-    FileList_->setCurrentIndex(Files_->index(path));
+    Views->FileList()->setCurrentIndex(Views->Files()->index(path));
 }
 
 void TFFile::OkClick() {

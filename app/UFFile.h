@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QFileSystemModel;
 class QListView;
 class QProgressBar;
 class QPushButton;
-class QTreeView;
+class TFileViews;
 class TDataGlobal;
 class TMain;
 
@@ -47,19 +46,15 @@ public:
     QString CurrentFile() const;
     void SetCurrentFile(const QString& path);
 
-    QFileSystemModel* Files() const { return Files_; }
-    QListView* FileList() const { return FileList_; }
+    QFileSystemModel* Files() const;
+    QListView* FileList() const;
     QProgressBar* Progress() const { return Progress_; }
     QPushButton* ButtonOK() const { return ButtonOK_; }
 
 private:
     TMain& Main;
     TDataGlobal& G;
-    QComboBox* Drives = nullptr;
-    QFileSystemModel* Folders = nullptr;
-    QFileSystemModel* Files_ = nullptr;
-    QTreeView* Tree = nullptr;
-    QListView* FileList_ = nullptr;
+    TFileViews* Views = nullptr;
     QProgressBar* Progress_ = nullptr;
     QPushButton* ButtonOK_ = nullptr;
 
