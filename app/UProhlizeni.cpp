@@ -1,19 +1,13 @@
 #include "app/UProhlizeni.h"
 
+#include "app/UFileViews.h"
+
 #include <QAction>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
-#include <QStorageInfo>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 TFProhlizeni::TFProhlizeni(const TProhlizeniActions& actions, const QString& startFolder,
@@ -36,44 +30,9 @@ TFProhlizeni::TFProhlizeni(const TProhlizeniActions& actions, const QString& sta
 }
 
 void TFProhlizeni::buildBrowser(const QString& startFolder) {
-    auto* driveRow = new QHBoxLayout;
-    drives_ = new QComboBox(this);
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            drives_->addItem(volume.rootPath());
-    auto* network = new QPushButton(QStringLiteral("Síť"), this);
-    driveRow->addWidget(drives_, 1);
-    driveRow->addWidget(network);
-    static_cast<QVBoxLayout*>(layout())->addLayout(driveRow);
-
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setRootPath(QDir::rootPath());
-    tree_ = new QTreeView(this);
-    tree_->setModel(folders_);
-    tree_->setHeaderHidden(true);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        tree_->hideColumn(column);
-
-    files_ = new QFileSystemModel(this);
-    files_->setFilter(QDir::Files | QDir::Hidden);
-    fileList_ = new QListView(this);
-    fileList_->setModel(files_);
-
-    layout()->addWidget(tree_);
-    layout()->addWidget(fileList_);
-
-    connect(drives_, &QComboBox::textActivated, this, &TFProhlizeni::SetFolder);
-    connect(network, &QPushButton::clicked, this, &TFProhlizeni::onNetworkButton);
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                QString path = folders_->filePath(current);
-                fileList_->setRootIndex(files_->setRootPath(path));
-            });
-    // The folder model fills itself in the background: show the chosen folder once its
-    // parents are loaded.
-    connect(folders_, &QFileSystemModel::directoryLoaded, this,
-            [this] { tree_->scrollTo(tree_->currentIndex()); });
+    views_ = new TFileViews(QStringLiteral("Síť"), this);
+    views_->AskNetworkPath = [this](bool& ok) { return AskNetworkPath(ok); };
+    layout()->addWidget(views_);
     SetFolder(startFolder);
 }
 
@@ -105,7 +64,7 @@ void TFProhlizeni::buildButtons(const TProhlizeniActions& actions) {
 
 void TFProhlizeni::buildInfo() {
     static const char* const labels[InfoFieldCount] = {
-        "Tavba",       "Jakost",          "Odlitá délka [m]", "Doba [s]", "Číslo výpočtu",
+        "Tavba",       "Jakost",           "Odlitá délka [m]", "Doba [s]", "Číslo výpočtu",
         "T licí [°C]", "Rychlost [m/min]", "Met. délka [m]",   "T  [°C]"};
     auto* form = new QFormLayout;
     for (int i = 0; i < InfoFieldCount; ++i) {
@@ -117,26 +76,12 @@ void TFProhlizeni::buildInfo() {
     static_cast<QVBoxLayout*>(layout())->addLayout(form);
 }
 
-void TFProhlizeni::onNetworkButton() {
-    bool ok = false;
-    QString path = AskNetworkPath(ok);
-    if (ok)
-        SetFolder(path);
-}
-
 void TFProhlizeni::SetFolder(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isDir())
-        return;
-    QModelIndex index = folders_->index(path);
-    if (!index.isValid())
-        return;
-    tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
-    fileList_->setRootIndex(files_->setRootPath(path));
+    views_->SetFolder(path);
 }
 
 QString TFProhlizeni::CurrentFolder() const {
-    return files_->rootPath();
+    return views_->CurrentFolder();
 }
 
 QPushButton* TFProhlizeni::StepButton(int index) const {

@@ -9,12 +9,9 @@
 #include <functional>
 
 class QAction;
-class QComboBox;
-class QFileSystemModel;
 class QLineEdit;
-class QListView;
 class QPushButton;
-class QTreeView;
+class TFileViews;
 
 // The main window's stepping actions the buttons are bound to.
 struct TProhlizeniActions {
@@ -46,14 +43,9 @@ private:
     void buildBrowser(const QString& startFolder);
     void buildButtons(const TProhlizeniActions& actions);
     void buildInfo();
-    void onNetworkButton();
     QPushButton* bindButton(QAction* action, const QString& fixedCaption);
 
-    QComboBox* drives_ = nullptr;
-    QFileSystemModel* folders_ = nullptr;
-    QFileSystemModel* files_ = nullptr;
-    QTreeView* tree_ = nullptr;
-    QListView* fileList_ = nullptr;
+    TFileViews* views_ = nullptr;
     std::array<QPushButton*, 5> buttons_{};
     std::array<QLineEdit*, InfoFieldCount> info_{};
 };

@@ -4,6 +4,9 @@
 #include "app/UEditory.h"
 #include "app/UFBokNastav.h"
 #include "app/UFBokVyp.h"
+#include "app/UFCSVwork.h"
+#include "app/UFFile.h"
+#include "app/UFxls.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
@@ -44,6 +47,10 @@ void TZorvida::Start() {
     InstallSettingsForms(*main_, *global_);
     // The preparation editors: slab, technology, machine, mould and secondary cooling.
     InstallEditors(*main_, *global_);
+    // The measured-data viewer, the spreadsheet viewer and the result-set chooser.
+    InstallCSVwork(*main_, *global_);
+    InstallXls(*main_, global_->Setting);
+    InstallFile(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();

@@ -4,6 +4,7 @@
 // the executable's; ZORVIDA_SCREENSHOT names a PNG file: the main window is saved into it
 // once shown and the program then ends without the exit question (used by the tests).
 #include "app/UApplication.h"
+#include "app/UFDatabaze.h"
 #include "app/UMain.h"
 #include "app/UZorvida.h"
 #include "app/UdFbSchema.h"
@@ -38,13 +39,24 @@ void scheduleScreenshot(TMain& main, const QString& file) {
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     TZorvida program(TStartOptions{programFolder(), "zorvida", programParams(argc, argv), true});
-    program.ModelDatabase = [](TDataGlobal& g) -> TModuleHolder { return ConnectModelDatabase(g); };
+    std::weak_ptr<TDMFIB> modelDb;
+    program.ModelDatabase = [&modelDb](TDataGlobal& g) -> TModuleHolder {
+        auto module = ConnectModelDatabase(g);
+        modelDb = module;
+        return module;
+    };
     program.ResultsDatabase = [](TDataGlobal& g) -> TModuleHolder {
         return ConnectResultsDatabase(g);
     };
     const QString screenshot = qEnvironmentVariable("ZORVIDA_SCREENSHOT");
-    if (!screenshot.isEmpty())
-        program.MainCreated = [screenshot](TMain& main) { scheduleScreenshot(main, screenshot); };
+    program.MainCreated = [&program, &modelDb, screenshot](TMain& main) {
+        InstallDatabaze(main, *program.Global(), [&modelDb]() -> TFirebirdDb* {
+            const std::shared_ptr<TDMFIB> module = modelDb.lock();
+            return module ? &module->Database() : nullptr;
+        });
+        if (!screenshot.isEmpty())
+            scheduleScreenshot(main, screenshot);
+    };
     program.Start();
     int result = program.Run();
     program.Shutdown();

@@ -2,13 +2,29 @@
 
 #include "model/UoDef.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace {
-bool isSeparator(char c) { return c == ' ' || c == ';' || c == '\t' || c == '\r'; }
+// A whole token as a number ("." decimal point, a leading "+" allowed); null when it is none.
+const char* CtiCislo(const std::string& t, double* out = nullptr) {
+    double v = 0;
+    const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    const char* e = t.data() + t.size();
+    auto res = std::from_chars(b, e, v);
+    if (res.ec != std::errc() || res.ptr != e)
+        return nullptr;
+    if (out)
+        *out = v;
+    return res.ptr;
+}
+
+bool isSeparator(char c) {
+    return c == ' ' || c == ';' || c == '\t' || c == '\r';
+}
 
 std::vector<std::string> tokens(const std::string& line, int maxTokens) {
     std::vector<std::string> out;
@@ -94,7 +110,8 @@ bool parseTime(const std::string& text, double& fraction) {
     std::size_t mEnd = c2 == std::string::npos ? text.size() : c2;
     if (!ok(std::from_chars(b + c1 + 1, b + mEnd, mi), b + mEnd))
         return false;
-    if (c2 != std::string::npos && !ok(std::from_chars(b + c2 + 1, b + text.size(), s), b + text.size()))
+    if (c2 != std::string::npos &&
+        !ok(std::from_chars(b + c2 + 1, b + text.size(), s), b + text.size()))
         return false;
     if (h < 0 || h > 23 || mi < 0 || mi > 59 || !(s >= 0 && s < 60))
         return false;
@@ -113,18 +130,27 @@ bool ParseDateTime(const std::string& date, const std::string& time, double& out
     return true;
 }
 
+bool TFileCSV::JeRadekZaznamu(const std::string& line) {
+    const std::vector<std::string> tok = tokens(line, 2);
+    return tok.size() == 2 && tok[1].find(':') == std::string::npos && CtiCislo(tok[1]) != nullptr;
+}
+
 bool TFileCSV::ParseLine(std::size_t r, const std::string& line, int nMaxKanaly) {
     std::vector<std::string> tok = tokens(line, nMaxKanaly);
-    if (tok.size() >= 2 && !ParseDateTime(tok[0], tok[1], Casy[r]))
-        return false;
+    if (tok.size() >= 2) {
+        const bool ok =
+            Zaznam ? CtiCislo(tok[1], &Casy[r]) != nullptr : ParseDateTime(tok[0], tok[1], Casy[r]);
+        if (!ok)
+            return false;
+    }
+    // A plant file's first value is column 3; a record's token c is channel c.
+    const std::size_t posun = Zaznam ? 0 : 1;
     for (std::size_t j = 2; j < tok.size(); ++j) {
-        std::size_t column = j + 1;
+        std::size_t column = j + posun;
         if (column >= static_cast<std::size_t>(Sloupcu))
             break;
         double v = 0;
-        const std::string& t = tok[j];
-        const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-        std::from_chars(b, t.data() + t.size(), v); // an unreadable value stays 0
+        CtiCislo(tok[j], &v); // an unreadable value stays 0
         Hodnoty[r][column] = std::isfinite(v) ? v : 0.0;
     }
     return true;
@@ -134,61 +160,89 @@ bool TFileCSV::LoadFromFile(int nMaxKanaly) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in)
         return true;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    const std::size_t records = lines.empty() ? 0 : lines.size() - 1;
-    Casy.assign(records, 0.0);
-    Hodnoty.assign(records, TRadek{});
+    Casy.clear();
+    Hodnoty.clear();
     pocet = 0;
-    for (std::size_t r = 0; r < records; ++r) {
-        if (!ParseLine(r, lines[r + 1], nMaxKanaly)) {
-            LogHlaseni(1180, "Chybné datum nebo čas na řádku " + std::to_string(r + 2) +
+    Zaznam = false;
+    std::string line;
+    std::getline(in, line); // the header
+    for (std::size_t cisloRadku = 2; std::getline(in, line); ++cisloRadku) {
+        if (tokens(line, 1).empty())
+            continue;
+        if (Hodnoty.empty())
+            Zaznam = JeRadekZaznamu(line);
+        Casy.push_back(0.0);
+        Hodnoty.emplace_back();
+        Hodnoty.back().fill(0.0);
+        if (!ParseLine(Hodnoty.size() - 1, line, nMaxKanaly)) {
+            LogHlaseni(1180, "Chybné datum nebo čas na řádku " + std::to_string(cisloRadku) +
                                  " souboru " + FileName);
-            Casy.resize(r);
-            Hodnoty.resize(r);
+            Casy.pop_back();
+            Hodnoty.pop_back();
+            Hodnoty.shrink_to_fit();
             return false;
         }
-        pocet = static_cast<int>(r + 1);
+        pocet = static_cast<int>(Hodnoty.size());
     }
+    Casy.shrink_to_fit();
+    Hodnoty.shrink_to_fit();
     return true;
 }
 
+namespace {
+// The largest magnitude of a column, 1 for a column of zeros.
+double Meritko(const std::vector<TFileCSV::TRadek>& hodnoty, int n, std::size_t c) {
+    double m = 0;
+    for (int r = 0; r < n; ++r)
+        m = std::max(m, std::fabs(hodnoty[static_cast<std::size_t>(r)][c]));
+    return m > 0 ? m : 1.0;
+}
+
+double Konecne(double x) {
+    constexpr double nejvetsi = std::numeric_limits<double>::max();
+    return std::clamp(x, -nejvetsi, nejvetsi);
+}
+} // namespace
+
 bool TFileCSV::ComputeStatistika() {
-    for (TRadek* t : {&Prumer, &Min, &Max, &PrumOdchylka, &SmerOdchylka, &Rozptyl, &Sklon, &Spicatost})
+    for (TRadek* t :
+         {&Prumer, &Min, &Max, &PrumOdchylka, &SmerOdchylka, &Rozptyl, &Sklon, &Spicatost})
         t->fill(0.0);
     const int n = pocet;
     if (n < 2)
         return false;
     for (std::size_t c = 3; c < static_cast<std::size_t>(Sloupcu); ++c) {
+        // Sums of the scaled values y = x / k cannot overflow.
+        const double k = Meritko(Hodnoty, n, c);
         double sum = 0, lo = 1e10, hi = -1e10;
         for (int r = 0; r < n; ++r) {
             double x = Hodnoty[static_cast<std::size_t>(r)][c];
-            sum += x;
+            sum += x / k;
             lo = x < lo ? x : lo;
             hi = x > hi ? x : hi;
         }
         const double m = sum / n;
         double sAbs = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
         for (int r = 0; r < n; ++r) {
-            double d = Hodnoty[static_cast<std::size_t>(r)][c] - m;
+            double d = Hodnoty[static_cast<std::size_t>(r)][c] / k - m;
             sAbs += std::fabs(d);
             s1 += d;
             s2 += d * d;
             s3 += d * d * d;
             s4 += d * d * d * d;
         }
-        Prumer[c] = m;
+        Prumer[c] = m * k;
         Min[c] = lo;
         Max[c] = hi;
-        PrumOdchylka[c] = sAbs / n;
+        PrumOdchylka[c] = sAbs / n * k;
         // The correction term can leave a tiny negative value for a near-constant column.
-        Rozptyl[c] = std::max(0.0, (s2 - s1 * s1 / n) / (n - 1));
-        SmerOdchylka[c] = std::sqrt(Rozptyl[c]);
-        if (Rozptyl[c] != 0.0) {
-            double sigma = SmerOdchylka[c];
+        const double rozptyl = std::max(0.0, (s2 - s1 * s1 / n) / (n - 1));
+        Rozptyl[c] = Konecne(rozptyl * k * k);
+        SmerOdchylka[c] = Konecne(std::sqrt(rozptyl) * k);
+        if (rozptyl != 0.0) {
+            const double sigma = std::sqrt(rozptyl);
             Sklon[c] = s3 / (n * sigma * sigma * sigma);
-            Spicatost[c] = s4 / (n * Rozptyl[c] * Rozptyl[c]) - 3.0;
+            Spicatost[c] = s4 / (n * rozptyl * rozptyl) - 3.0;
         }
     }
     return true;

@@ -13,34 +13,8 @@
 #include <limits>
 
 namespace {
-
 constexpr double PulOkna = 30.0; // s either side of a single time
-const QColor BarvaKurzoru = Qt::cyan;
-const QColor BarvaDeliciCary = Qt::darkGray;
-
-QCPItemLine* VodorovnaCara(QCustomPlot* plot, QCPAxisRect* rect) {
-    auto* line = new QCPItemLine(plot);
-    line->setPen(QPen(BarvaDeliciCary, 2));
-    line->setClipToAxisRect(false);
-    line->setSelectable(false);
-    for (QCPItemPosition* p : {line->start, line->end}) {
-        p->setAxisRect(rect);
-        p->setType(QCPItemPosition::ptAxisRectRatio);
-    }
-    line->start->setCoords(0, 0);
-    line->end->setCoords(1, 0);
-    return line;
-}
-
 } // namespace
-
-TPasmo PasmoSlotu(int slot) {
-    return slot <= 2 ? TPasmo::Dolni : slot <= 4 ? TPasmo::Stredni : TPasmo::Horni;
-}
-
-bool LevaOsaSlotu(int slot) {
-    return slot % 2 == 1;
-}
 
 std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels) {
     std::array<TSlotTavby, PocetSlotu> sloty;
@@ -79,11 +53,10 @@ TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char 
 TFGrafTavba::TFGrafTavba(const TGrafKontext& kontext, const TSetting& setting,
                          const TChannels& channels, QWidget* parent)
     : TFGraf(Druh, kontext, parent), Nastaveni(setting), Kanaly(channels),
-      Sloty(SlotyTavby(setting, channels)) {
+      Sloty(SlotyTavby(setting, channels)),
+      Pasma(new TGrafPasma(*Chart(), TGrafPasma::TSouhra::DolniAStredni)) {
     OkButton()->setToolTip(QStringLiteral("Zavře panel zobrazení teplotní historie"));
-    BuildBands();
-    BuildSeries();
-    BuildCursors();
+    StyleSeries();
     BuildEdits();
     AddPoints();
     ShowHint();
@@ -107,8 +80,8 @@ void TFGrafTavba::ShowHint() {
     const QString text = NapovedaTavby(Sloty, BodKanalu(Kanaly, 0).Cas);
     if (!Hint) {
         Hint = new QCPItemText(Chart()->Plot());
-        Hint->setClipAxisRect(Pasma[1]);
-        Hint->position->setAxisRect(Pasma[1]);
+        Hint->setClipAxisRect(Pasma->Pasmo(TPasmo::Stredni));
+        Hint->position->setAxisRect(Pasma->Pasmo(TPasmo::Stredni));
         Hint->position->setType(QCPItemPosition::ptAxisRectRatio);
         Hint->position->setCoords(0.5, 0.5);
         Hint->setPositionAlignment(Qt::AlignCenter);
@@ -122,80 +95,17 @@ void TFGrafTavba::ShowHint() {
     Hint->setVisible(!text.isEmpty());
 }
 
-void TFGrafTavba::BuildBands() {
-    TGraphEx& graf = *Chart();
-    graf.SetLegend(TGraphEx::TLegenda::Skryta);
-    QCustomPlot* plot = graf.Plot();
-    plot->setBackground(Qt::white);
-    plot->setInteractions({});
-    Pasma[0] = plot->axisRect();
-    QCPLayoutGrid* grid = plot->plotLayout();
-    auto* skupina = new QCPMarginGroup(plot);
-    for (std::size_t b = 1; b < Pasma.size(); ++b) {
-        Pasma[b] = new QCPAxisRect(plot);
-        grid->insertRow(0);
-        grid->addElement(0, 0, Pasma[b]);
-    }
-    QCPAxis* cas = Pasma[0]->axis(QCPAxis::atBottom);
-    for (QCPAxisRect* rect : Pasma) {
-        rect->setMarginGroup(QCP::msLeft | QCP::msRight, skupina);
-        QCPAxis* x = rect->axis(QCPAxis::atBottom);
-        graf.SetDateTimeAxis(x, QStringLiteral("hh:mm:ss"));
-        rect->axis(QCPAxis::atRight)->setVisible(true);
-        rect->axis(QCPAxis::atRight)->grid()->setVisible(false);
-        rect->axis(QCPAxis::atTop)->setVisible(false);
-        if (x != cas) {
-            x->setTickLabels(false);
-            connect(cas, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), x,
-                    qOverload<const QCPRange&>(&QCPAxis::setRange));
-        }
-    }
-    cas->setLabel(QStringLiteral("Čas"));
-    // Lines between the lower and the middle band and between the middle and the upper one.
-    VodorovnaCara(plot, Pasma[0]);
-    VodorovnaCara(plot, Pasma[1]);
-}
-
-void TFGrafTavba::BuildSeries() {
-    QCustomPlot* plot = Chart()->Plot();
+void TFGrafTavba::StyleSeries() {
+    Pasma->OsaX()->setLabel(QStringLiteral("Čas"));
     for (const TSlotTavby& s : Sloty) {
-        QCPAxisRect* rect = Pasma[static_cast<std::size_t>(PasmoSlotu(s.Slot))];
-        QCPAxis* osa = rect->axis(LevaOsaSlotu(s.Slot) ? QCPAxis::atLeft : QCPAxis::atRight);
-        QCPGraph* g = plot->addGraph(rect->axis(QCPAxis::atBottom), osa);
-        g->setPen(QPen(s.Barva, 2));
-        g->setVisible(s.Aktivni);
-        Serie[static_cast<std::size_t>(s.Slot - 1)] = g;
-        Osy[static_cast<std::size_t>(s.Slot - 1)] = osa;
+        Series(s.Slot)->setPen(QPen(s.Barva, 2));
+        Series(s.Slot)->setVisible(s.Aktivni);
         if (!s.Aktivni)
             continue;
         if (s.Slot == 1)
-            rect->axis(QCPAxis::atBottom)->setLabel(QStringLiteral("Čas [h:m:s]"));
-        osa->setLabel(s.TitulOsy);
-        osa->setLabelColor(s.Barva);
-        osa->setTickLabelColor(s.Barva);
-        osa->setBasePen(QPen(s.Barva));
+            Pasma->OsaX()->setLabel(QStringLiteral("Čas [h:m:s]"));
+        Pasma->StylSlotu(s.Slot, s.TitulOsy, s.Barva);
     }
-}
-
-void TFGrafTavba::BuildCursors() {
-    QCustomPlot* plot = Chart()->Plot();
-    for (std::size_t b = 0; b < Pasma.size(); ++b) {
-        auto* k = new QCPItemLine(plot);
-        k->setPen(QPen(BarvaKurzoru, 2));
-        k->setClipAxisRect(Pasma[b]);
-        k->setSelectable(false);
-        for (QCPItemPosition* p : {k->start, k->end}) {
-            p->setAxisRect(Pasma[b]);
-            p->setAxes(Pasma[b]->axis(QCPAxis::atBottom), Pasma[b]->axis(QCPAxis::atLeft));
-            p->setTypeX(QCPItemPosition::ptPlotCoords);
-            p->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        }
-        k->start->setCoords(0, 0);
-        k->end->setCoords(0, 1);
-        Kurzory[b] = k;
-    }
-    plot->setMouseTracking(true);
-    connect(plot, &QCustomPlot::mouseMove, this, &TFGrafTavba::MouseMove);
 }
 
 void TFGrafTavba::BuildEdits() {
@@ -242,7 +152,7 @@ void TFGrafTavba::Rescale() {
         od -= PulOkna;
         po += PulOkna;
     }
-    Pasma[0]->axis(QCPAxis::atBottom)->setRange(od, po);
+    Pasma->OsaX()->setRange(od, po);
 }
 
 void TFGrafTavba::WriteEdits() {
@@ -259,35 +169,4 @@ void TFGrafTavba::ReDraw() {
     ShowHint();
     Rescale();
     Chart()->Plot()->replot();
-}
-
-double TFGrafTavba::PolohaKurzoru(TPasmo pasmo) const {
-    return Kurzor(pasmo)->start->coords().x();
-}
-
-void TFGrafTavba::SyncCursors(QCPItemLine* changed, QCPItemLine* c1, QCPItemLine* c2) {
-    const double x = changed->start->coords().x();
-    for (QCPItemLine* c : {c1, c2}) {
-        c->start->setCoords(x, 0);
-        c->end->setCoords(x, 1);
-    }
-}
-
-void TFGrafTavba::PosunKurzor(TPasmo pasmo, double key) {
-    QCPItemLine* k = Kurzor(pasmo);
-    k->start->setCoords(key, 0);
-    k->end->setCoords(key, 1);
-    SyncCursors(k, Kurzor(TPasmo::Dolni), Kurzor(TPasmo::Stredni));
-}
-
-void TFGrafTavba::MouseMove(QMouseEvent* event) {
-    const QPointF pos = event->position();
-    for (std::size_t b = 0; b < Pasma.size(); ++b) {
-        if (!Pasma[b]->rect().contains(pos.toPoint()))
-            continue;
-        PosunKurzor(static_cast<TPasmo>(b),
-                    Pasma[b]->axis(QCPAxis::atBottom)->pixelToCoord(pos.x()));
-        Chart()->Plot()->replot(QCustomPlot::rpQueuedReplot);
-        return;
-    }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "results/UFGraf.h"
+#include "results/UtGrafPasma.h"
 
 #include <QColor>
 #include <QString>
@@ -17,8 +18,6 @@ class QLineEdit;
 class TChannels;
 class TSetting;
 
-constexpr int PocetSlotu = 6;
-
 // One slot of the chart as the settings and its channel define it.
 struct TSlotTavby {
     int Slot = 0; // 1..6
@@ -29,11 +28,6 @@ struct TSlotTavby {
     // Fixed axis range; none when the axis follows the data.
     std::optional<std::pair<double, double>> Rozsah;
 };
-
-enum class TPasmo { Dolni, Stredni, Horni };
-// Band of a slot (1, 2 lower; 3, 4 middle; 5, 6 upper) and whether its axis is the left one.
-TPasmo PasmoSlotu(int slot);
-bool LevaOsaSlotu(int slot);
 
 std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels);
 
@@ -70,8 +64,8 @@ public:
     // Appends one point to every shown slot and rewrites the edit fields.
     void ReDraw() override;
 
-    QCPGraph* Series(int slot) const { return Serie[static_cast<std::size_t>(slot - 1)]; }
-    QCPAxis* OsaSlotu(int slot) const { return Osy[static_cast<std::size_t>(slot - 1)]; }
+    QCPGraph* Series(int slot) const { return Pasma->Series(slot); }
+    QCPAxis* OsaSlotu(int slot) const { return Pasma->OsaSlotu(slot); }
     const TSlotTavby& Slot(int slot) const { return Sloty[static_cast<std::size_t>(slot - 1)]; }
     QLineEdit* EditCas() const { return Edit1; }
     QLineEdit* EditDelka() const { return EditDelkaOdlitku; }
@@ -79,34 +73,26 @@ public:
     QLineEdit* EditSlotu(int slot) const { return Edity[static_cast<std::size_t>(slot - 1)]; }
 
     // Cursor of a band (lower: slot 1, middle: slot 3, upper: slot 5), on the time axis.
-    QCPItemLine* Kurzor(TPasmo pasmo) const { return Kurzory[static_cast<std::size_t>(pasmo)]; }
-    double PolohaKurzoru(TPasmo pasmo) const;
+    QCPItemLine* Kurzor(TPasmo pasmo) const { return Pasma->Kurzor(pasmo); }
+    double PolohaKurzoru(TPasmo pasmo) const { return Pasma->PolohaKurzoru(pasmo); }
     // Moves the cursor of a band to a time-axis key; the lower and middle cursors follow
     // every move, the upper one only its own.
-    void PosunKurzor(TPasmo pasmo, double key);
-    // Sets cursors c1 and c2 to the position of the cursor that changed.
-    static void SyncCursors(QCPItemLine* changed, QCPItemLine* c1, QCPItemLine* c2);
+    void PosunKurzor(TPasmo pasmo, double key) { Pasma->PosunKurzor(pasmo, key); }
 
 private:
     const TSetting& Nastaveni;
     const TChannels& Kanaly;
     std::array<TSlotTavby, PocetSlotu> Sloty;
-    std::array<QCPAxisRect*, 3> Pasma{};
-    std::array<QCPGraph*, PocetSlotu> Serie{};
-    std::array<QCPAxis*, PocetSlotu> Osy{};
-    std::array<QCPItemLine*, 3> Kurzory{};
+    TGrafPasma* Pasma;
     QLineEdit* Edit1;
     QLineEdit* EditDelkaOdlitku;
     QCPItemText* Hint = nullptr;
     std::array<QLineEdit*, PocetSlotu> Edity{};
 
-    void BuildBands();
-    void BuildSeries();
-    void BuildCursors();
+    void StyleSeries();
     void BuildEdits();
     void AddPoints();
     void Rescale();
     void WriteEdits();
     void ShowHint();
-    void MouseMove(QMouseEvent* event);
 };

@@ -1,6 +1,8 @@
 #include "model/UoFileCSV.h"
 
+#include "model/UoChannel.h"
 #include "model/UoDef.h"
+#include "model/UoFileT.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +11,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 struct TempCsv {
     std::filesystem::path path;
     explicit TempCsv(const std::string& content) {
         path = std::filesystem::temp_directory_path() /
-               ("zorvida_csv_" + std::to_string(::getpid()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
+               ("zorvida_csv_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
         std::ofstream(path, std::ios::binary) << content;
     }
     ~TempCsv() { std::filesystem::remove(path); }
@@ -112,4 +115,76 @@ TEST(FileCSV, FewerThanTwoRecordsGiveNoStatistics) {
         ASSERT_EQ(csv.Rozptyl[c], 0.0);
         ASSERT_FALSE(std::isnan(csv.SmerOdchylka[c]));
     }
+}
+
+// A plant file puts its first value into column 3; the program's own channel record
+// (written here by its real writer) puts channel c into column c and its model time,
+// not a time of day, into the record's time.
+TEST(FileCSV, ColumnNumberingOfPlantFileAndChannelRecord) {
+    TempCsv plant("h\n1.1.2020 10:00:00;11;12;13\n");
+    TFileCSV p = loaded(plant);
+    EXPECT_FALSE(p.Zaznam);
+    EXPECT_EQ(p.SloupecDelky(), 3);
+    EXPECT_EQ(p.Hodnoty[0][2], 0.0);
+    EXPECT_EQ(p.Hodnoty[0][3], 11.0);
+    EXPECT_EQ(p.Hodnoty[0][5], 13.0);
+
+    TChannels kanaly;
+    for (int c = 0; c < 6; ++c) {
+        TChannel& k = kanaly.Add();
+        k.Zkratka = "K" + std::to_string(c);
+        k.Nwidth = 10;
+        k.Ndec = 3;
+        k.SetAktualni(c == 0 ? 45292.5 : c == 1 ? 3723.25 : 100.0 + c);
+    }
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zorvida_csvrec_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    TTemperatureFile pole;
+    ASSERT_TRUE(pole.AppendToCSV(kanaly, folder.string(), "H1"));
+    kanaly.GetItem(2).SetAktualni(202.5);
+    ASSERT_TRUE(pole.AppendToCSV(kanaly, folder.string(), "H1"));
+    TFileCSV z;
+    z.FileName = NazevZaznamu(folder.string(), "H1").string();
+    EXPECT_TRUE(z.LoadFromFile(6));
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(z.pocet, 2);
+    EXPECT_TRUE(z.Zaznam);
+    EXPECT_EQ(z.SloupecDelky(), 2);
+    EXPECT_DOUBLE_EQ(z.Casy[0], 3723.25); // seconds of model time
+    for (int c = 2; c < 6; ++c)
+        EXPECT_DOUBLE_EQ(z.Hodnoty[0][static_cast<std::size_t>(c)], 100.0 + c) << c;
+    EXPECT_DOUBLE_EQ(z.Hodnoty[1][2], 202.5);
+    EXPECT_EQ(z.Hodnoty[0][6], 0.0);
+}
+
+TEST(FileCSV, BlankLinesHoldNoRecordAndNoMemory) {
+    TempCsv blank("h\n" + std::string(100000, '\n'));
+    TFileCSV b = loaded(blank);
+    EXPECT_EQ(b.pocet, 0);
+    EXPECT_EQ(b.Hodnoty.capacity(), 0u);
+
+    TempCsv mixed("h\n\n1.1.2020 0:00 1\n  ;; \n1.1.2020 0:01 2\n\n");
+    TFileCSV m = loaded(mixed);
+    ASSERT_EQ(m.pocet, 2);
+    EXPECT_EQ(m.Hodnoty[1][3], 2.0);
+}
+
+TEST(FileCSV, HugeValuesGiveFiniteStatistics) {
+    TempCsv f("h\n"
+              "1.1.2020 0:00 1e300 1e308 5\n"
+              "1.1.2020 0:01 -1e300 1e308 5\n"
+              "1.1.2020 0:02 3e300 -1e308 5\n");
+    TFileCSV csv = loaded(f);
+    ASSERT_TRUE(csv.ComputeStatistika());
+    for (std::size_t c : {3u, 4u, 5u})
+        for (const TFileCSV::TRadek* t : {&csv.Prumer, &csv.PrumOdchylka, &csv.SmerOdchylka,
+                                          &csv.Rozptyl, &csv.Sklon, &csv.Spicatost})
+            EXPECT_TRUE(std::isfinite((*t)[c])) << c;
+    EXPECT_NEAR(csv.Prumer[3], 1e300, 1e285);
+    // Deviations from the mean 1e300: 0, -2e300, 2e300.
+    EXPECT_NEAR(csv.SmerOdchylka[3], 2e300, 1e286);
+    EXPECT_NEAR(csv.Sklon[3], 0.0, 1e-12);
+    EXPECT_EQ(csv.Rozptyl[3], std::numeric_limits<double>::max()); // 4e600 is beyond doubles
+    EXPECT_NEAR(csv.Prumer[4], 1e308 / 3, 1e293);
 }

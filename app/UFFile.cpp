@@ -1,0 +1,194 @@
+#include "app/UFFile.h"
+
+#include "app/UApplication.h"
+#include "app/UFileViews.h"
+#include "app/UMain.h"
+#include "app/UProhlizeni.h"
+#include "app/UResultSet.h"
+#include "app/Udglobal.h"
+#include "model/UoDef.h"
+#include "platform/ZipReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int KodRozbaleni = 677;
+const char* const PrikladSite = "//server/zorvida/data";
+
+std::string Pripona(const std::string& name) {
+    std::string p = fs::path(name).extension().string();
+    for (char& ch : p)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return p;
+}
+} // namespace
+
+TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
+    : QDialog(parent), Rozbal(RozbalSadu), Main(main), G(global) {
+    setWindowTitle(QStringLiteral("Výběr souboru"));
+    resize(540, 457);
+    AskNetworkPath = [this](bool& ok) {
+        const QString priklad = QString::fromLatin1(PrikladSite);
+        return QInputDialog::getText(
+            this, QStringLiteral("Síťová cesta"),
+            QStringLiteral("Zadejte kompletní síťovou cestu (%1)").arg(priklad), QLineEdit::Normal,
+            priklad, &ok);
+    };
+    auto* l = new QVBoxLayout(this);
+    BuildViews();
+    l->addLayout(BuildButtons());
+    Progress_ = new QProgressBar;
+    Progress_->setRange(0, 100);
+    Progress_->setValue(0);
+    l->addWidget(Progress_);
+    SetFolder(QDir::currentPath());
+}
+
+void TFFile::BuildViews() {
+    Views = new TFileViews(QStringLiteral("&Síť"), this);
+    Views->AskNetworkPath = [this](bool& ok) { return AskNetworkPath(ok); };
+    // Matched in any case: H123.ZIP as well as h123.zip.
+    Views->SetNameFilters(
+        {QStringLiteral("*.zip"), QStringLiteral("*.dat"), QStringLiteral("*.sfs")});
+    Views->FileList()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(Views->FileList(), &QListView::doubleClicked, this,
+            [this] { RunGuarded([this] { OkClick(); }); });
+    static_cast<QVBoxLayout*>(layout())->addWidget(Views, 1);
+}
+
+QLayout* TFFile::BuildButtons() {
+    auto* storno = new QPushButton(QStringLiteral("&Storno"));
+    storno->setToolTip(QStringLiteral("Zavře dialog"));
+    ButtonOK_ = new QPushButton(QStringLiteral("&OK"));
+    ButtonOK_->setToolTip(QStringLiteral("Zavře dialog s převodem vybraného souboru"));
+    connect(storno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonOK_, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }); });
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(storno);
+    row->addWidget(ButtonOK_);
+    return row;
+}
+
+void TFFile::SetFolder(const QString& path) {
+    Views->SetFolder(path);
+}
+
+QString TFFile::CurrentFolder() const {
+    return Views->CurrentFolder();
+}
+
+QString TFFile::CurrentFile() const {
+    return Views->CurrentFile();
+}
+
+QFileSystemModel* TFFile::Files() const {
+    return Views->Files();
+}
+
+QListView* TFFile::FileList() const {
+    return Views->FileList();
+}
+
+void TFFile::SetCurrentFile(const QString& path) {
+    SetFolder(QFileInfo(path).absolutePath());
+    Views->FileList()->setCurrentIndex(Views->Files()->index(path));
+}
+
+void TFFile::OkClick() {
+    const QString name = CurrentFile();
+    if (name.isEmpty()) {
+        LogHlaseni(KodRozbaleni, "Není vybrán žádný soubor");
+        return;
+    }
+    if (NactiSoubor(name.toStdString()))
+        accept();
+}
+
+bool TFFile::NactiSoubor(const std::string& name) {
+    if (Main.CalculationRunning()) {
+        LogHlaseni(KodRozbaleni, "Během výpočtu nelze načíst tavbu");
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(name, ec)) {
+        LogHlaseni(KodRozbaleni, "Soubor " + name + " neexistuje");
+        return false;
+    }
+    const std::string pripona = Pripona(name);
+    // An archive shows its last output, a container its first.
+    if (pripona == ".ZIP" || pripona == ".SFS")
+        return NactiSadu(name, pripona == ".ZIP");
+    if (pripona != ".DAT") {
+        LogHlaseni(KodRozbaleni,
+                   "Soubor " + name + " není archiv, kontejner ani výsledkový soubor");
+        return false;
+    }
+    // A single result file: the set stays as it is, so stepping goes on in it.
+    return Zobraz(name);
+}
+
+bool TFFile::NactiSadu(const std::string& archiv, bool posledni) {
+    Progress_->setValue(0);
+    std::vector<std::string> soubory = Rozbal(archiv, G.Setting.AdrTmp);
+    Progress_->setValue(100);
+    if (soubory.empty()) {
+        LogHlaseni(KodRozbaleni, "V souboru " + archiv + " nejsou výsledkové soubory tavby");
+        return false;
+    }
+    TResultSet sada;
+    sada.FileSetLoaded = true;
+    sada.FileSet = std::move(soubory);
+    sada.FileSetIndex = posledni ? sada.FileSetSize() - 1 : 0;
+    const std::string shown = sada.FileSet[static_cast<std::size_t>(sada.FileSetIndex)];
+    Main.SetResultSet(std::move(sada));
+    return Zobraz(shown);
+}
+
+bool TFFile::Zobraz(const std::string& name) {
+    // An archive is never read as a result file, whatever its name.
+    if (TZipReader::IsZipFile(name)) {
+        LogHlaseni(KodRozbaleni, "Soubor " + name + " je archiv, ne výsledkový soubor");
+        return false;
+    }
+    TTemperatureFile& pole = G.TemperatureFile;
+    pole.FileName = name;
+    if (!pole.LoadFromFile(G.EvalueModel(), [this] { G.OkrajVypocet.Compute(G.OkrajVstupy()); }))
+        return false;
+    G.Evalue.ChannelsToModel();
+    if (G.Channels.IsValidIndex(KanalOdlitaDelka))
+        G.Technology.OdlitaDelkaStart = G.Channels.GetItem(KanalOdlitaDelka).Filtrovany();
+    SouborVysledku = name;
+    if (TFProhlizeni* panel = Main.Prohlizeni()) {
+        const std::array<std::string, 9> info = InfoProhlizeni(G, name);
+        for (int i = 0; i < TFProhlizeni::InfoFieldCount; ++i)
+            panel->InfoField(i)->setText(QString::fromStdString(info[static_cast<std::size_t>(i)]));
+    }
+    Main.RefreshViews();
+    return true;
+}
+
+void InstallFile(TMain& main, TDataGlobal& global) {
+    main.RegisterModalForm(QStringLiteral("ANactiTavbu"),
+                           [&main, &global](QWidget* parent) -> QDialog* {
+                               if (main.CalculationRunning()) {
+                                   LogHlaseni(KodRozbaleni, "Během výpočtu nelze načíst tavbu");
+                                   return nullptr;
+                               }
+                               return new TFFile(main, global, parent);
+                           });
+}

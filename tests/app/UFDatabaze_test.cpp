@@ -1,0 +1,198 @@
+#include "app/UFDatabaze.h"
+
+#include "app/UDbNavigator.h"
+#include "app/UFDbCsv.h"
+#include "app/UFKanalyEd.h"
+#include "app/UdFbSchema.h"
+#include "model/UoChannel.h"
+#include "model/UoSekundar.h"
+#include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/MessageCapture.h"
+
+#include "results/UtGraphEx.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlTableModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Text(const TFDatabaze::TStranka& s, int row, const char* column) {
+    return s.Model->data(s.Model->index(row, s.Model->fieldIndex(QString::fromLatin1(column))))
+        .toString();
+}
+
+bool SetText(const TFDatabaze::TStranka& s, int row, const char* column, const QString& value) {
+    return s.Model->setData(s.Model->index(row, s.Model->fieldIndex(QString::fromLatin1(column))),
+                            value);
+}
+
+// The grade names as the database holds them, in ID order.
+std::vector<std::string> Nazvy(TFirebirdDb& db) {
+    TDbRows rows;
+    std::string error;
+    EXPECT_TRUE(db.Select("MATERIAL", {}, "ID", rows, error)) << error;
+    std::vector<std::string> out;
+    for (const TDbRow& r : rows)
+        out.push_back(r.GetString("NAZEV"));
+    return out;
+}
+
+class DatabazeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn_ = NewModelDatabase(folder_.Path());
+        std::string error;
+        ASSERT_TRUE(db_.Open(conn_, error)) << error;
+        ASSERT_TRUE(LoadDemoData(db_, error)) << error;
+        for (int i = 0; i < 3; ++i) {
+            TChannel& c = kanaly_.Add();
+            c.ID = i + 1;
+            c.Nazev = "Kanál " + std::to_string(i);
+            c.Minimum = 0.5 * i;
+            c.L_Od = 1.0 / 3.0;
+            c.Ukladat = i != 1;
+        }
+    }
+    void TearDown() override {
+        form_.reset();
+        db_.Close();
+    }
+    TFDatabaze& Open(int krivka = 0, double vyska = 250.0) {
+        sekundar_.NuChladiciKrivka = krivka;
+        form_ = std::make_unique<TFDatabaze>(db_, kanaly_, sekundar_, vyska);
+        form_->SetConfirm([this](const QString&) { return answer_; });
+        return *form_;
+    }
+
+    TTempFolder folder_;
+    TFbConnection conn_;
+    TFirebirdDb db_;
+    TChannels kanaly_;
+    TSekudarniChlazeni sekundar_;
+    std::unique_ptr<TFDatabaze> form_;
+    bool answer_ = true;
+};
+
+TEST_F(DatabazeTest, PagesShowTheirTablesAndOpenOnTheGradePage) {
+    TFDatabaze& f = Open();
+    ASSERT_EQ(f.PocetStranek(), 14);
+    EXPECT_EQ(f.Pager()->tabText(f.Pager()->currentIndex()), QStringLiteral("Ocel"));
+    EXPECT_EQ(f.Stranka(QStringLiteral("Experimenty")).Model->tableName(),
+              QStringLiteral("EXPERIMENT_TRYSKY"));
+    EXPECT_GT(f.Stranka(QStringLiteral("Trysky VR")).Model->rowCount(), 0);
+    EXPECT_GT(f.RozlozeniKrystalizatoru().Model->rowCount(), 0);
+    // The grade data of the current grade under the roll grid and the grade grid.
+    const auto& ocel = f.Stranka(QStringLiteral("Ocel"));
+    EXPECT_EQ(f.MemoValce()->toPlainText(), Text(ocel, 0, "DATA"));
+    EXPECT_FALSE(f.MemoValce()->isReadOnly() && f.MemoOcel()->isReadOnly());
+}
+
+TEST_F(DatabazeTest, TablesRewrittenAtExitAreReadOnly) {
+    TFDatabaze& f = Open();
+    for (const char* titulek : {"&Kanály", "&Krystalizátor", "Sekundární"}) {
+        const auto& s = f.Stranka(QString::fromUtf8(titulek));
+        EXPECT_TRUE(s.Navigator->ReadOnly()) << titulek;
+        EXPECT_FALSE(s.Navigator->Tlacitko(TDbNavigator::Vlozit)->isEnabled()) << titulek;
+        const int radku = s.Model->rowCount();
+        s.Navigator->Insert();
+        EXPECT_EQ(s.Model->rowCount(), radku);
+    }
+    EXPECT_TRUE(f.RozlozeniKrystalizatoru().Navigator->ReadOnly());
+    EXPECT_FALSE(f.Stranka(QStringLiteral("Experimenty")).Navigator->ReadOnly());
+}
+
+TEST_F(DatabazeTest, PostRunsInOneTransactionAndAFailureKeepsTheOldRows) {
+    TMessageCapture log;
+    TFDatabaze& f = Open();
+    const auto& s = f.Stranka(QStringLiteral("Ocel"));
+    const std::vector<std::string> pred = Nazvy(db_);
+    ASSERT_GE(pred.size(), 2u);
+    // Row 0 is fine, row 1 does not fit its column: neither reaches the database.
+    ASSERT_TRUE(SetText(s, 0, "NAZEV", QStringLiteral("Nová ocel")));
+    ASSERT_TRUE(SetText(s, 1, "NAZEV", QString(300, QLatin1Char('x'))));
+    EXPECT_FALSE(s.Navigator->Post());
+    EXPECT_EQ(Nazvy(db_), pred);
+    EXPECT_EQ(Text(s, 0, "NAZEV").toStdString(), pred[0]);
+    EXPECT_TRUE(log.HasPart(1183, "MATERIAL"));
+    // A good edit posts and stays.
+    s.Navigator->Edit();
+    ASSERT_TRUE(SetText(s, 0, "NAZEV", QStringLiteral("Nová ocel")));
+    EXPECT_TRUE(s.Navigator->Post());
+    EXPECT_EQ(Nazvy(db_)[0], "Nová ocel");
+    EXPECT_FALSE(s.Navigator->Editing());
+    ASSERT_TRUE(SetText(s, 1, "NAZEV", QStringLiteral("Druhá")));
+    EXPECT_TRUE(s.Navigator->Post()); // the next post after a commit works as well
+    EXPECT_EQ(Nazvy(db_)[1], "Druhá");
+}
+
+TEST_F(DatabazeTest, DeletionAsksFirstAndIsCommittedAtOnce) {
+    TFDatabaze& f = Open();
+    const auto& s = f.Stranka(QStringLiteral("&Ocel"));
+    const std::size_t pred = Nazvy(db_).size();
+    s.View->setCurrentIndex(s.Model->index(0, 0));
+    answer_ = false;
+    EXPECT_FALSE(s.Navigator->Delete());
+    EXPECT_EQ(Nazvy(db_).size(), pred);
+    answer_ = true;
+    EXPECT_TRUE(s.Navigator->Delete());
+    form_.reset(); // closing the browser undoes nothing
+    EXPECT_EQ(Nazvy(db_).size(), pred - 1);
+}
+
+TEST_F(DatabazeTest, CurvePageIsEmptyUntilACurveIsLoaded) {
+    EXPECT_EQ(Open(0).Stranka(QStringLiteral("Křivka")).Model->rowCount(), 0);
+    const auto& s = Open(1, 250.0).Stranka(QStringLiteral("Křivka"));
+    EXPECT_EQ(s.Model->rowCount(), 13);
+    EXPECT_TRUE(s.View->isColumnHidden(s.Model->fieldIndex(QStringLiteral("ROZMER"))));
+    EXPECT_EQ(Open(1, 999.0).Stranka(QStringLiteral("Křivka")).Model->rowCount(), 0);
+}
+
+TEST_F(DatabazeTest, ChannelButtonAsksThenWritesTheListHeldInMemory) {
+    TFDatabaze& f = Open();
+    const auto& s = f.Stranka(QStringLiteral("&Kanály"));
+    const int pred = s.Model->rowCount();
+    ASSERT_GT(pred, 3);
+    EXPECT_NE(f.ButtonKanaly()->text(), f.ButtonOK()->text());
+    answer_ = false;
+    EXPECT_FALSE(f.ZapisKanaly());
+    EXPECT_EQ(s.Model->rowCount(), pred);
+    answer_ = true;
+    EXPECT_TRUE(f.ZapisKanaly());
+    EXPECT_EQ(s.Model->rowCount(), 3);
+    EXPECT_EQ(Text(s, 2, "NAZEV"), QStringLiteral("Kanál 2"));
+}
+
+TEST_F(DatabazeTest, ChannelTableHasAHeaderAndARowPerChannel) {
+    TFKanalyEd f(kanaly_, ',');
+    QTableWidget* g = f.Grid();
+    EXPECT_EQ(g->rowCount() + 1, 4); // the header row and channels 0, 1, 2
+    ASSERT_EQ(g->columnCount(), 22);
+    EXPECT_EQ(g->horizontalHeaderItem(13)->text(), QStringLiteral("Ukladat"));
+    EXPECT_EQ(g->horizontalHeaderItem(21)->text(), QStringLiteral("Do"));
+    EXPECT_EQ(g->item(2, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->item(2, 1)->text(), QStringLiteral("Kanál 2"));
+    EXPECT_EQ(g->item(1, 8)->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(g->item(0, 20)->text(), QStringLiteral("0,33"));
+    EXPECT_EQ(g->item(0, 13)->checkState(), Qt::Checked);
+    EXPECT_EQ(g->item(1, 13)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(g->columnWidth(2), 200);
+}
+
+TEST(DbCsv, ChartFrameHasNoData) {
+    TFDbCsv f;
+    EXPECT_EQ(f.Graf()->XAxis()->label(), QStringLiteral("Délka slitku [m]"));
+    EXPECT_EQ(f.Series(0)->name(), QStringLiteral("Teplota"));
+    EXPECT_EQ(f.Series(1)->valueAxis(), f.Graf()->Plot()->yAxis2);
+    EXPECT_EQ(f.Series(0)->dataCount(), 0);
+    for (int i = 0; i < TDbNavigator::PocetTlacitek; ++i)
+        EXPECT_FALSE(f.Navigator()->Tlacitko(static_cast<TDbNavigator::TTlacitko>(i))->isEnabled());
+}
+
+} // namespace
