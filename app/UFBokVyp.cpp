@@ -418,7 +418,7 @@ void TFBokVyp::applyDemoLine(const std::string& line) {
     g_.Setting.VypKrok = krok_->value();
     g_.Setting.VypTisk = tisk_->value();
     g_.OkrajVypocet.Allocate(g_.Slab);
-    g_.OkrajVypocet.Compute(g_.OkrajVstupy());
+    g_.PrepocitejOkraj();
 }
 
 void TFBokVyp::JvImgBtn1Click() {

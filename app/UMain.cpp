@@ -674,8 +674,8 @@ bool TMain::nactiVysledek(const std::string& name) {
     SouborVysledku = name;
     TTemperatureFile& pole = global_.TemperatureFile;
     pole.FileName = name;
-    const bool nacteno = pole.LoadFromFile(
-        global_.EvalueModel(), [this] { global_.OkrajVypocet.Compute(global_.OkrajVstupy()); });
+    const bool nacteno =
+        pole.LoadFromFile(global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); });
     // The data module's mapping also reloads the grade from the model database.
     if (nacteno)
         global_.Evalue.ChannelsToModel();
@@ -742,7 +742,7 @@ void TMain::Prepocet() {
         return;
     TDataGlobal& g = global_;
     g.OkrajVypocet.Allocate(g.Slab);
-    g.OkrajVypocet.Compute(g.OkrajVstupy());
+    g.PrepocitejOkraj();
     TTemperatureFile& pole = g.TemperatureFile;
     pole.ComputeTminTmax();
     TTuhnutiInputs in;

@@ -98,7 +98,7 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     PocetTisku = 0;
     g_.ResetField();
     g_.Evalue.ModelToChannels();
-    if (!g_.OkrajVypocet.Compute(g_.OkrajVstupy())) {
+    if (!g_.PrepocitejOkraj()) {
         LogHlaseni(KodVypoctu, "Výpočet nelze spustit: okrajové podmínky krystalizátoru nelze "
                                "spočítat");
         return false;
@@ -134,10 +134,22 @@ bool TVypocet::Zmena(const TVypocetVolby& volby) {
     vysledky_->SetSaveOkraj(volby.SaveOkrajYes);
     if (!model_->Zmena(Parametry(volby)))
         return false;
-    if (g_.OkrajVypocet.Compute(g_.OkrajVstupy()))
+    if (g_.OkrajVypocet.Compute(g_.OkrajVstupy())) {
         model_->PredejOkraje(OkrajeProModel(g_.OkrajVypocet));
+        PrevezmiOkraj();
+    }
     g_.Evalue.ModelToChannels();
     return true;
+}
+
+// The results work reads the mould while it runs, so the balance goes in under its lock.
+void TVypocet::PrevezmiOkraj() {
+    if (!vysledky_) {
+        g_.PrevezmiOkraj();
+        return;
+    }
+    const auto lock = vysledky_->ZamkniModel();
+    g_.PrevezmiOkraj();
 }
 
 void TVypocet::Stop() {
@@ -169,7 +181,10 @@ void TVypocet::Uklid() {
 }
 
 bool TVypocet::PrevezmiVysledek() {
-    return vysledky_ && vysledky_->Prevezmi(g_.TemperatureFile, g_.Channels, &g_.OkrajVypocet);
+    if (!vysledky_ || !vysledky_->Prevezmi(g_.TemperatureFile, g_.Channels, &g_.OkrajVypocet))
+        return false;
+    PrevezmiOkraj();
+    return true;
 }
 
 // ---------------------------------------------------------------- main window

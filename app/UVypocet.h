@@ -54,7 +54,8 @@ public:
 
     // GUI thread, after the main window was told of an output or of the end: the latest
     // field, channels and boundary conditions into the global data module (the result
-    // counter and Technology.Poradi come with the field).
+    // counter and Technology.Poradi come with the field), with the mould's heat balance
+    // and maps and the selected circuit of that boundary computation.
     bool PrevezmiVysledek();
 
     TKontiModel* Model() const { return model_.get(); }
@@ -65,6 +66,7 @@ private:
     TKontiParametry Parametry(const TVypocetVolby& volby) const;
     std::vector<double> PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast);
     void Uklid();
+    void PrevezmiOkraj();
 
     TDataGlobal& g_;
     IKontiNotify& notify_;

@@ -69,6 +69,20 @@ TOkrajVstupy TDataGlobal::OkrajVstupy() const {
                         Setting.AdrTmp};
 }
 
+bool TDataGlobal::PrepocitejOkraj() {
+    // A failed computation leaves nothing worth handing on.
+    if (!OkrajVypocet.Compute(OkrajVstupy()))
+        return false;
+    PrevezmiOkraj();
+    return true;
+}
+
+void TDataGlobal::PrevezmiOkraj() {
+    Mould.PrevezmiBilanci(OkrajVypocet.Krystalizator());
+    if (OkrajVypocet.VybranyOkruh() >= 0)
+        SekudarniChlazeni.SetActiveCircle(OkrajVypocet.VybranyOkruh());
+}
+
 TEvalueModel TDataGlobal::EvalueModel() {
     return TEvalueModel{Channels, Setting,  Slab,           Technology,
                         Mould,    SekudarniChlazeni, Material, TemperatureFile, nullptr};
