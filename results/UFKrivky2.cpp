@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,15 +70,30 @@ std::optional<int> TFKrivky2::RadekKury(const TTemperatureFile& pole) {
     return jm;
 }
 
+double TFKrivky2::TloustkaVRezu(const TTemperatureFile& pole, int k, double dh, double polovina,
+                                double TS) {
+    for (int j = 0; j < pole.nh && j * dh < polovina; ++j) {
+        const double T = pole.GetT(0, j, k);
+        if (T < TS)
+            continue;
+        if (j == 0)
+            return 0.0;
+        const double Tpevna = pole.GetT(0, j - 1, k);
+        return std::min(polovina, (j - 1 + (TS - Tpevna) / (T - Tpevna)) * dh);
+    }
+    return polovina;
+}
+
 std::vector<QPointF> TFKrivky2::TloustkaKury(const TTemperatureFile& pole, const TSlab& slab,
-                                             double level) {
-    const std::optional<int> jm = RadekKury(pole);
-    if (!jm)
+                                             double level, double TS) {
+    if (pole.nw < 1 || pole.nh < 2 || pole.nz < 1 ||
+        !pole.PoleTeplot.Contains(0, pole.nh - 1, pole.nz - 1) || !(slab.dh > 0.0))
         return {};
-    std::vector<QPointF> body{{level, 0.0}};
-    for (int j = 0; j <= *jm; ++j)
-        body.emplace_back(level + PolohaSolidu(pole, j), (j + 1) * slab.dh);
-    body.emplace_back(level + PolohaSolidu(pole, *jm) + slab.dz, slab.Height / 2.0);
+    const double dh = slab.dh;
+    std::vector<QPointF> body;
+    body.reserve(static_cast<std::size_t>(pole.nz));
+    for (int k = 0; k < pole.nz; ++k)
+        body.emplace_back(level + k * slab.dz, TloustkaVRezu(pole, k, dh, slab.Height / 2.0, TS));
     return body;
 }
 
@@ -160,7 +176,7 @@ void TFKrivky2::FillSeries() {
     }
     for (int n : {4, 6})
         g.SetSeriesVisible(Rada(n), true);
-    SetSeriesPoints(Rada(7), TloustkaKury(Pole, Slab, level));
+    SetSeriesPoints(Rada(7), TloustkaKury(Pole, Slab, level, Kontext().TSolidus));
     Rada(7)->setPen(QPen(BarvaKury, 2.0));
     g.SetSeriesVisible(Rada(7), true);
     SetSeriesPoints(Rada(8), ParabolickyZakon(Pole, Slab, level, Kontext().CastSpeed));
