@@ -256,7 +256,9 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
             cislo > 0 ? std::to_string(cislo) : std::string(),
             FormatFixed(g.Technology.TCast, 0, 1, sep),
             FormatFixed(g.Technology.CastSpeed, 0, 2, sep),
-            FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep),
+            Nedosazeno(g.TemperatureFile.MetalurgickaDelka)
+                ? std::string("nedosaženo")
+                : FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep),
             FormatFixed(g.TemperatureFile.Tmax, 0, 1, sep)};
 }
 

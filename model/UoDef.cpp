@@ -111,9 +111,15 @@ std::string FormatRychlost(double speed, double superheat, double castLength, ch
            " °C, Délka: " + FormatFixed(castLength, 8, 2, decSep) + " m";
 }
 
+std::string FormatPolohaFronty(double polohaMm, int width, int decimals, char decSep) {
+    if (Nedosazeno(polohaMm))
+        return "nedosaženo";
+    return FormatFixed(polohaMm / 1000.0, width, decimals, decSep) + " m";
+}
+
 std::string FormatMetalurgickaDelka(double metLengthMm, double poolMm, char decSep) {
-    return "Metalurgická délka: " + FormatFixed(metLengthMm / 1000.0, 8, 3, decSep) +
-           " m; Délka tekuté fáze: " + FormatFixed(poolMm / 1000.0, 8, 3, decSep) + " m";
+    return "Metalurgická délka: " + FormatPolohaFronty(metLengthMm, 8, 3, decSep) +
+           "; Délka tekuté fáze: " + FormatPolohaFronty(poolMm, 8, 3, decSep);
 }
 
 std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep) {

@@ -100,6 +100,15 @@ void LogHlaseni(int code, const std::string& text);
 // Forgets the previous text (tests, and a new log file).
 void ResetPosledniHlaseni();
 
+// Position (mm below the meniscus) the solidification evaluation gives a front that is
+// never reached. Files and channels keep it; what the user reads says "nedosaženo".
+inline constexpr double NedosazenaPoloha = 24000;
+inline bool Nedosazeno(double polohaMm) {
+    return polohaMm >= NedosazenaPoloha;
+}
+// A front position in metres, "%*.*f m" with the separator, or "nedosaženo".
+std::string FormatPolohaFronty(double polohaMm, int width, int decimals, char decSep);
+
 // Chart footers. decSep is the display decimal separator (from the settings).
 std::string FormatTavba(const std::string& heatId, int grade, double width, double height,
                         char decSep);

@@ -102,6 +102,9 @@ std::vector<QPointF> TFKrivky2::ParabolickyZakon(const TTemperatureFile& pole, c
     const std::optional<int> jm = RadekKury(pole);
     if (!jm || !(castSpeed > 0.0) || !(slab.dz >= 0.0))
         return {};
+    // A centre line that never solidifies gives the law no end to reach.
+    if (Nedosazeno(PolohaSolidu(pole, *jm)))
+        return {};
     const double tml = PolohaSolidu(pole, *jm) / 1000.0 / castSpeed; // min
     if (!(tml > 0.0) || !std::isfinite(tml))
         return {};
@@ -191,6 +194,8 @@ void TFKrivky2::PlaceMarks() {
     Pasmo = g.AddBand(g.XAxis(), Pole.MetalurgickyPool, Pole.MetalurgickaDelka,
                       QBrush(QColor(255, 255, 0, 128), Qt::DiagCrossPattern));
     g.Tag(Pasmo, StitekMetalurgie);
+    // Without a metallurgical length the band has no end.
+    Pasmo->setVisible(!Nedosazeno(Pole.MetalurgickaDelka));
     const double y = g.YAxis()->coordToPixel(Kontext().TSolidus) + PosunPyrometru;
     const std::array<std::pair<double, double>, 2> pyrometry = {
         {{Setting.PolohaPyr1, Pole.VypocetPyrometr1}, {Setting.PolohaPyr2, Pole.VypocetPyrometr2}}};

@@ -497,6 +497,13 @@ TEST_F(MainPagesTest, ARunningCalculationBlocksLoadingStepsAndEditorsAndStopsThe
     EXPECT_FALSE(main->Action("ANactiTavbu")->isEnabled());
 }
 
+TEST_F(MainPagesTest, BrowsingPanelShowsAMetallurgicalLengthNeverReachedAsSuch) {
+    global->TemperatureFile.MetalurgickaDelka = 18456.0;
+    EXPECT_EQ(InfoProhlizeni(*global, "")[7], "18,46");
+    global->TemperatureFile.MetalurgickaDelka = NedosazenaPoloha;
+    EXPECT_EQ(InfoProhlizeni(*global, "")[7], "nedosaženo");
+}
+
 TEST(GrafKontext, FilledFromTheModelObjects) {
     apptest::TempFolder folder;
     TDataGlobal g(folder.Path());

@@ -98,6 +98,14 @@ TEST(PowerLaw, ReachesHalfTheThicknessWhereTheCentreSolidifies) {
     EXPECT_NEAR(body[1].y(), 20 * std::pow(0.5, 0.6), 1e-12);
 }
 
+// A centre line that never solidifies (the evaluation's 24000 mm) draws no power law and
+// no metallurgical band; the footer says "nedosaženo".
+TEST(PowerLaw, NoCurveWithoutAMetallurgicalLength) {
+    TTemperatureFile pole = PoleUzlu(2, 2, 2);
+    SolidusStredu(pole, {NedosazenaPoloha, 400});
+    EXPECT_TRUE(TFKrivky2::ParabolickyZakon(pole, SlabPohledu(), 0.0, 1.0).empty());
+}
+
 TEST(PowerLaw, UndefinedScaleSkipsTheCurve) {
     TTemperatureFile pole = PoleUzlu(2, 2, 2);
     SolidusStredu(pole, {1000, 400});
@@ -169,6 +177,14 @@ TEST_F(TFKrivky2View, MetallurgicalBandAndPyrometerNotes) {
         if (auto* rect = qobject_cast<QCPItemRect*>(plot->item(n)))
             pasma += rect->brush().style() == Qt::DiagCrossPattern;
     EXPECT_EQ(pasma, 1);
+    EXPECT_TRUE(view.PasmoMetalurgie()->visible());
+    // Without a metallurgical length the band has no end and is not shown.
+    pole.MetalurgickaDelka = NedosazenaPoloha;
+    k.MetalurgickaDelka = NedosazenaPoloha;
+    view.ReDraw();
+    EXPECT_FALSE(view.PasmoMetalurgie()->visible());
+    EXPECT_TRUE(view.Chart()->Footer().front().startsWith(
+        QStringLiteral("Metalurgická délka: nedosaženo;")));
 }
 
 TEST_F(TFKrivky2View, SpeedZeroDrawsNoPowerLawAndBadFieldsDrawNothing) {
