@@ -203,12 +203,9 @@ void TVypocetNotifyMain::KonecVypoctu() {
         PostToMain(main_, WM_KONECVYPOCTU);
 }
 
-// The message has been logged by the solver; the main window ends the run as at the
-// steady state, so Start is offered again.
-void TVypocetNotifyMain::ChybaVypoctu(const std::string&) {
-    if (main_)
-        PostToMain(main_, WM_KONECVYPOCTU);
-}
+// The message has been logged by the solver. WM_KONECVYPOCTU belongs to the steady-state
+// end alone: the end of the run that always follows (Ukonceno) offers Start again.
+void TVypocetNotifyMain::ChybaVypoctu(const std::string&) {}
 
 void TVypocetNotifyMain::Ukonceno(TEndReason reason) {
     if (main_ && ukonceno_)

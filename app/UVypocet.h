@@ -75,8 +75,8 @@ private:
 };
 
 // The main window's side of IKontiNotify: WM_VYSLEDEK after each output, WM_KONECVYPOCTU at
-// the steady state and after an error; the end of a run as a queued call on the window's
-// thread.
+// the steady state (an error end posts nothing: its text is logged and the end follows);
+// the end of a run as a queued call on the window's thread.
 class TVypocetNotifyMain : public IKontiNotify {
 public:
     TVypocetNotifyMain(QObject* mainWindow, std::function<void(TEndReason)> ukonceno = {});

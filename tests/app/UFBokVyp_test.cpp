@@ -267,6 +267,7 @@ TEST_F(BokVypTest, AnErrorEndOffersStartAgainAndShowsTheMessage) {
     ASSERT_TRUE(panel->RunActive());
     // The run ends as the solver ends it on divergence; its own end is still queued.
     panel->Vypocet().StopAndWait();
+    apptest::MessageCapture capture;
     panel->Notify().ChybaVypoctu("Výpočet diverguje");
     panel->Ukonceno(TEndReason::Divergence);
     EXPECT_FALSE(panel->RunActive());
@@ -277,6 +278,8 @@ TEST_F(BokVypTest, AnErrorEndOffersStartAgainAndShowsTheMessage) {
     apptest::WaitFor([] { return false; }, 200);
     EXPECT_EQ(chyby.size(), 1u);
     EXPECT_TRUE(Tlacitka(true, false, false));
+    // An error is no automatic stop of the steady state.
+    EXPECT_FALSE(capture.Has(479, "Automatické zastavení výpočtu"));
 }
 
 TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
