@@ -311,7 +311,11 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     // The four curves along the strand from the field of an output.
     ASSERT_TRUE(
         apptest::WaitFor([&] { return !panel->ProgressField(3)->text().isEmpty(); }, 300000));
+    int prekresleni = 0;
+    QObject::connect(dialog.Chart()->Plot(), &QCustomPlot::afterReplot,
+                     [&prekresleni] { ++prekresleni; });
     dialog.Timer1Timer();
+    EXPECT_EQ(prekresleni, 1); // drawn at the tick, not at the next resize
     const TTemperatureFile& pole = global->TemperatureFile;
     const int nz = pole.nz;
     ASSERT_EQ(nz, 321);
