@@ -130,9 +130,39 @@ bool TVypocet::Zmena(const TVypocetVolby& volby) {
         LogHlaseni(KodVypoctu, "Výpočet neběží, změnu nelze předat");
         return false;
     }
+    return Predej(volby, false);
+}
+
+bool TVypocet::ZmenaModelu(const TVypocetVolby& volby, const std::function<void()>& zmenaModelu) {
+    if (!Running() || !model_ || !model_->Bezi()) {
+        LogHlaseni(KodVypoctu, "Výpočet neběží, změnu nelze předat");
+        return false;
+    }
+    ZmenModel(zmenaModelu);
+    return Predej(volby, true);
+}
+
+void TVypocet::ZmenModel(const std::function<void()>& zmenaModelu) {
+    const auto lock = vysledky_->ZamkniModel();
+    const TSlab slab = g_.Slab;
+    zmenaModelu();
+    const TSlab& s = g_.Slab;
+    if (s.nw != slab.nw || s.nh != slab.nh || s.nz != slab.nz || s.Width != slab.Width ||
+        s.Height != slab.Height || s.dw != slab.dw || s.dh != slab.dh || s.dz != slab.dz) {
+        g_.Slab = slab;
+        LogHlaseni(KodVypoctu, "Rozměry a síť předlitku se během výpočtu nemění, jejich změna "
+                               "je vynechána");
+    }
+}
+
+// The new values into the settings and the running solver, then boundary conditions built
+// aside from the model as it now stands and handed over; the channels follow the model.
+bool TVypocet::Predej(const TVypocetVolby& volby, bool material) {
     Nastaveni(volby, false);
     vysledky_->SetSaveOkraj(volby.SaveOkrajYes);
     if (!model_->Zmena(Parametry(volby)))
+        return false;
+    if (material && !model_->RefreshMaterial(g_.Material.SolverTables()))
         return false;
     if (g_.OkrajVypocet.Compute(g_.OkrajVstupy())) {
         model_->PredejOkraje(OkrajeProModel(g_.OkrajVypocet));

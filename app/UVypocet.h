@@ -43,6 +43,11 @@ public:
     // (RedeniTisku is not taken); the boundary conditions are recomputed and the channels
     // filled again. False, with a message, when no calculation runs or the solver refuses.
     bool Zmena(const TVypocetVolby& volby);
+    // "Změna" after a change of the model objects made by zmenaModelu while the solver runs
+    // (a line of the demo record): the change is made while the results work keeps off the
+    // model, the slab keeps the grid of the run (a change of its size or mesh is dropped
+    // with a message), and the solver also gets material tables rebuilt from the steel.
+    bool ZmenaModelu(const TVypocetVolby& volby, const std::function<void()>& zmenaModelu);
     // The panel's values into the settings (also what Stop takes from the controls).
     void UlozNastaveni(const TVypocetVolby& volby);
     // Sets the stop flag; the solver makes a last output and ends.
@@ -67,6 +72,8 @@ private:
     std::vector<double> PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast);
     void Uklid();
     void PrevezmiOkraj();
+    bool Predej(const TVypocetVolby& volby, bool material);
+    void ZmenModel(const std::function<void()>& zmenaModelu);
 
     TDataGlobal& g_;
     IKontiNotify& notify_;

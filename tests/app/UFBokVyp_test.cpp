@@ -422,31 +422,62 @@ TEST_F(BokVypTest, DemoReplayWrapsToTheFirstRecordWithoutTheHeader) {
     EXPECT_FALSE(messages.HasCode(890)) << "no header tokens were fed";
 }
 
-TEST_F(BokVypTest, DemoWaitsForTheEndOfTheRunBeforeItChangesTheModel) {
+// Each output is followed by the next record, handed to the running solver as "Změna":
+// the model takes the record at once, the solver its new speed, the grid of the run stays.
+TEST_F(BokVypTest, DemoRecordReachesTheRunningSolverAfterEachOutput) {
     const fs::path demo = fs::path(ZORVIDA_SOURCE_DIR) / "resources" / "Demo.csv";
-    fs::copy_file(demo, fs::path(global->Setting.AdrAktualni) / "Demo.csv");
+    std::vector<std::string> radky;
+    ASSERT_TRUE(ReadUtf16Lines(demo.string(), radky));
+    ASSERT_GE(radky.size(), 3u);
+    // The second record casts faster.
+    std::vector<std::string> tokeny;
+    std::string token;
+    for (char c : radky[2] + ";") {
+        if (c == ';' || c == ' ') {
+            if (!token.empty())
+                tokeny.push_back(std::exchange(token, std::string()));
+        } else {
+            token += c;
+        }
+    }
+    ASSERT_GT(tokeny.size(), static_cast<std::size_t>(Kanal::Rychlost));
+    tokeny[Kanal::Rychlost] = "1.150";
+    std::string text;
+    for (std::size_t n = 0; n < radky.size(); ++n) {
+        std::string radek = radky[n];
+        if (n == 2) {
+            radek.clear();
+            for (const std::string& t : tokeny)
+                radek += t + ";";
+        }
+        text += radek + "\r\n";
+    }
+    ZapisUtf16(fs::path(global->Setting.AdrAktualni) / "Demo.csv",
+               QString::fromStdString(text).toStdU16String(), false);
+
     panel->CheckBoxStacionarni()->setChecked(false);
+    panel->AdvSpinEditKrok()->setValue(1.0);
     panel->JvImgBtn1Click();
     ASSERT_TRUE(panel->DemoActive());
     ASSERT_TRUE(panel->RunActive());
-    const std::vector<std::string>& radky = panel->DemoLines();
-    ASSERT_GE(radky.size(), 2u);
-    std::vector<double> prvni, druhy;
+    std::vector<double> druhy;
     std::string error;
-    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(radky[0], prvni, error));
-    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(radky[1], druhy, error));
+    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(panel->DemoLines()[1], druhy, error));
     const std::size_t delka = Kanal::OdlitaDelka - 2;
-    ASSERT_NE(prvni[delka], druhy[delka]) << "the cast length grows from record to record";
-    // The first record went into the model before the start.
-    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, prvni[delka]);
+    const double mez = panel->Vypocet().Model()->MezStability();
+    const int nz = global->Slab.nz;
+
     panel->CtiDemo(); // the main window's call after an output
-    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, prvni[delka]);
-    panel->JvImgBtnStopClick();
-    EXPECT_FALSE(panel->DemoActive());
-    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 300000));
-    // Fed once nothing reads the model any more.
-    EXPECT_DOUBLE_EQ(global->Channels.GetItem(Kanal::OdlitaDelka).Aktualni(), druhy[delka]);
     EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, druhy[delka]);
+    EXPECT_DOUBLE_EQ(global->Technology.CastSpeed, 1.15);
+    // The solver has the faster casting, whose advection shortens the stable step.
+    EXPECT_LT(panel->Vypocet().Model()->MezStability(), mez);
+    // The record's slab size is not the run's mesh: the grid stays for the run.
+    EXPECT_EQ(global->Slab.nz, nz);
+    EXPECT_EQ(global->OkrajVypocet.Nz(), nz);
+    EXPECT_TRUE(panel->RunActive());
+    Zastav();
+    EXPECT_TRUE(chyby.empty());
 }
 
 TEST_F(BokVypTest, DemoWithoutItsFileStartsNothing) {
