@@ -728,7 +728,8 @@ void TMain::Animace() {
     if (TimerAnimace_->isActive()) {
         TimerAnimace_->stop();
     } else if (!calculationRunning_) {
-        TimerAnimace_->setInterval(std::max(global_.Setting.CasAnimace, 1) * 1000);
+        const int krok = std::clamp(global_.Setting.CasAnimace, 1, TSetting::MaxCasAnimace);
+        TimerAnimace_->setInterval(krok * 1000);
         TimerAnimace_->start();
     }
     updateActionStates();
