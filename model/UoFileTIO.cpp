@@ -34,6 +34,10 @@ constexpr int KodEbin = 1164;
 constexpr std::size_t DelkaRadkuKanalu = 50;
 // Largest node count in one direction and largest file the reader accepts.
 constexpr long long MaxUzlu = 1000000;
+// The grid of a strand: steps between 0.1 mm and 10 m, a cross-section of at most 10 m
+// and a length of at most 100 m (mm).
+constexpr double MinKrokSite = 0.1, MaxKrokSite = 10000.0;
+constexpr double MaxPrurez = 10000.0, MaxDelka = 100000.0;
 constexpr std::uintmax_t MaxVelikostSouboru = 1ull << 30;
 // Temperatures are written in width 7 with one decimal; these still leave a leading blank.
 constexpr double TeplotaMin = -999.9;
@@ -237,10 +241,17 @@ bool CtiKroky(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
     out.dw = d[0];
     out.dh = d[1];
     out.dz = d[2];
-    // The slab's sizes follow from the counts and steps; they must be numbers too.
-    if (!std::isfinite(2.0 * (out.nw - 1) * out.dw) || !std::isfinite((out.nh - 1) * out.dh) ||
-        !std::isfinite((out.nz - 1) * out.dz))
-        return Chyba(error, "chybné kroky sítě" + NaRadku(radky.Cislo()));
+    for (double krok : d)
+        if (!(krok >= MinKrokSite && krok <= MaxKrokSite))
+            return Chyba(error, "nepřípustný krok sítě " + FormatFixed(krok, 0, 5) +
+                                    " mm (kroky sítě leží mezi 0.1 a 10000 mm)" +
+                                    NaRadku(radky.Cislo()));
+    // The slab's sizes follow from the counts and steps.
+    if (!(2.0 * (out.nw - 1) * out.dw <= MaxPrurez && (out.nh - 1) * out.dh <= MaxPrurez &&
+          (out.nz - 1) * out.dz <= MaxDelka))
+        return Chyba(error, "nepřípustné rozměry sítě (šířka a tloušťka nejvýše 10000 mm, délka "
+                            "nejvýše 100000 mm)" +
+                                NaRadku(radky.Cislo()));
     return true;
 }
 
@@ -573,6 +584,22 @@ bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab) {
     return true;
 }
 
+namespace {
+
+void PrevezmiSit(TSlab& slab, const TSlab& sit) {
+    slab.nw = sit.nw;
+    slab.nh = sit.nh;
+    slab.nz = sit.nz;
+    slab.dw = sit.dw;
+    slab.dh = sit.dh;
+    slab.dz = sit.dz;
+    slab.Width = sit.Width;
+    slab.Height = sit.Height;
+    slab.delka = sit.delka;
+}
+
+} // namespace
+
 void TTemperatureFile::EntalpieZTeplot(const ToMaterial& material) {
     if (!CountsFitField())
         return;
@@ -590,9 +617,13 @@ void TTemperatureFile::EntalpieZTeplot(const ToMaterial& material) {
 bool TTemperatureFile::LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj) {
     if (!ReadResultFile(model.Channels, model.Slab))
         return false;
+    const TSlab sit = model.Slab;
     TEvalue evalue({model.Channels, model.Setting, model.Slab, model.Technology, model.Mould,
                     model.SekudarniChlazeni, model.Material, *this, model.Db});
     evalue.ChannelsToModel();
+    // The field has the file's grid; a slab size from the channels must not give the slab
+    // another one.
+    PrevezmiSit(model.Slab, sit);
     if (okraj)
         okraj();
     EntalpieZTeplot(model.Material);
