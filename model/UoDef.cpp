@@ -67,6 +67,11 @@ void SetMessageListSink(TLogSink sink) {
     logState().listSink = std::move(sink);
 }
 
+bool MessageListSinkSet() {
+    std::lock_guard lock(logState().mutex);
+    return static_cast<bool>(logState().listSink);
+}
+
 void ResetPosledniHlaseni() {
     std::lock_guard lock(logState().mutex);
     logState().posledniHlaseni.clear();

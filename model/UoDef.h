@@ -93,6 +93,8 @@ using TLogSink = std::function<void(int code, const std::string& text)>;
 void SetLogFileSink(TLogSink sink);
 // Installs the message-list hook; with none installed only the log file gets the line.
 void SetMessageListSink(TLogSink sink);
+// Whether a message-list hook is installed (the message list exists).
+bool MessageListSinkSet();
 
 // The one message routine: drops a text equal to the previous one (whatever the code),
 // writes the line to the log file and, once the message list exists, a row to it.

@@ -716,8 +716,13 @@ TEST(KontiModel, StopMakesALastOutput) {
     const TKontiSit s = SmallSit(5, 5, 40);
     m.Parametry = Params(s, 1540.0, 1.0, 0.3, 1e6);
     ASSERT_TRUE(m.Init(SteelTables(), MachineFaces(s)));
+    const int pred = PocetKroku.load();
     m.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Stopped once it has stepped, however loaded the machine.
+    const auto konec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (PocetKroku.load() == pred && std::chrono::steady_clock::now() < konec)
+        std::this_thread::yield();
+    ASSERT_NE(PocetKroku.load(), pred) << "the solver never stepped";
     StopVypoctu = true;
     m.Join();
     EXPECT_FALSE(m.Bezi());
