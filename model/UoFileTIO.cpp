@@ -12,15 +12,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -309,67 +305,6 @@ bool CtiSoubor(const std::filesystem::path& soubor, std::string& text, std::stri
     return true;
 }
 
-// ---------------------------------------------------------------- record file
-
-bool ZapisVse(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Appends whole lines: a file whose last line was cut short gets its line end first, and
-// the record goes out in one write.
-bool PripojRadek(const std::filesystem::path& soubor, const std::string& radek,
-                 std::string& error) {
-    int fd = ::open(soubor.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return Chyba(error, std::strerror(errno));
-    std::string data = radek;
-    struct stat st {};
-    char posledni = '\n';
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &posledni, 1, st.st_size - 1) == 1 &&
-        posledni != '\n')
-        data.insert(0, "\n");
-    bool ok = ZapisVse(fd, data) && ::fsync(fd) == 0;
-    if (!ok)
-        error = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    return ok;
-}
-
-// Creates the file with its whole first content; false with exists set when another
-// writer created it first.
-bool VytvorSoubor(const std::filesystem::path& soubor, const std::string& obsah, bool& existuje,
-                  std::string& error) {
-    existuje = false;
-    std::string tmp = soubor.string() + ".tmpXXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return Chyba(error, std::strerror(errno));
-    ::fchmod(fd, 0644);
-    bool ok = ZapisVse(fd, obsah) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // A link, unlike a rename, never replaces a file another writer has just created.
-    if (ok && ::link(tmp.c_str(), soubor.c_str()) != 0) {
-        existuje = errno == EEXIST;
-        // A file system without hard links still gets the whole file by a rename.
-        ok = !existuje && ::rename(tmp.c_str(), soubor.c_str()) == 0;
-    }
-    if (!ok)
-        error = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return ok;
-}
-
 // ---------------------------------------------------------------- restart file
 
 void PridejLE(std::string& out, std::uint64_t v, int bytes) {
@@ -469,10 +404,10 @@ bool TTemperatureFile::AppendToCSV(const TChannels& channels, const std::string&
         std::string hlavicka;
         for (int c = 0; c < channels.NMaxKanaly(); ++c)
             hlavicka += Zkratka(channels.GetItem(c).Zkratka) + ";";
-        ok = VytvorSoubor(soubor, hlavicka + "\n" + radek, existuje, error);
+        ok = CreateFileOnce(soubor, hlavicka + "\n" + radek, existuje, 0644, &error);
     }
     if (existuje)
-        ok = PripojRadek(soubor, radek, error);
+        ok = AppendLines(soubor, radek, &error);
     if (!ok)
         LogHlaseni(KodZapis, "Chyba zápisu souboru " + soubor.string() + ": " + error);
     return ok;

@@ -11,6 +11,7 @@
 #include "app/Udglobal.h"
 #include "platform/ZipArchive.h"
 #include "support/FirebirdTestSupport.h"
+#include "support/ZipTestSupport.h"
 
 #include <QEvent>
 #include <QObject>
@@ -165,7 +166,7 @@ TEST_F(VypocetTest, DemoRunsToTheSteadyStateWithItsFiles) {
     EXPECT_EQ(pole.cislovypoctu, c.Soubory);
     EXPECT_EQ(global->Technology.Poradi, c.Soubory);
     std::vector<std::string> names;
-    ASSERT_TRUE(ZipEntries(Data("500001.zip"), names));
+    ASSERT_TRUE(ziptest::ZipEntries(Data("500001.zip"), names));
     ASSERT_EQ(static_cast<int>(names.size()), c.Soubory);
     for (int n = 1; n <= c.Soubory; ++n)
         EXPECT_EQ(names[static_cast<std::size_t>(n - 1)], "500001." + std::to_string(n) + ".DAT");
