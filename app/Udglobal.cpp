@@ -4,18 +4,12 @@
 
 #include <algorithm>
 
-#ifndef ZORVIDA_VERSION
-#define ZORVIDA_VERSION "0.0.0"
-#endif
-
 namespace fs = std::filesystem;
-
-TDataGlobal* DataGlobal = nullptr;
 
 namespace {
 TLogAppInfo appInfo(const fs::path& folder, const std::string& name,
                     const std::vector<std::string>& params) {
-    return TLogAppInfo{name, ZORVIDA_VERSION, folder.string(), params};
+    return TLogAppInfo{name, ProgramID.FileVersion, folder.string(), params};
 }
 } // namespace
 

@@ -105,6 +105,3 @@ public:
     // heat balance and maps and the selected cooling circuit. GUI thread only.
     void PrevezmiOkraj();
 };
-
-// The one global data module of the running program (set by the start-up sequence).
-extern TDataGlobal* DataGlobal;

@@ -6,16 +6,22 @@
 #include <mutex>
 #include <stdexcept>
 
+#ifndef ZORVIDA_VERSION
+#error "ZORVIDA_VERSION comes from the build"
+#endif
+
+// The program's one identity: the splash window, the about box and the main window's
+// caption all read it.
 TypeID ProgramID{"",
                  "Zorvida",
                  "Teplotní pole plynule odlévané bramy",
-                 "0.1.0",
+                 ZORVIDA_VERSION,
                  "Zorvida",
-                 "Copyright Zorvida",
+                 "© 2024–2025 Vývojáři programu Zorvida. Všechna práva vyhrazena.",
                  "Vývojáři programu Zorvida",
                  "zorvida",
-                 "Výpočet a zobrazení teplotního pole předlitku",
-                 "0.1",
+                 "Zorvida",
+                 ZORVIDA_VERSION,
                  "",
                  "",
                  "",
