@@ -54,7 +54,8 @@ protected:
         main = std::make_unique<TMain>(*global);
         panel = InstallCalculationPanel(*main, *global);
         panel->ShowError = [this](const QString& text) { chyby.push_back(text.toStdString()); };
-        panel->AdvSpinEditKrok()->setValue(2.0);
+        // Within the stability bound of the coarse grid (1.7 s), steps of 1.6 and 2.4 s.
+        panel->AdvSpinEditKrok()->setValue(1.6);
         panel->AdvSpinEditTisk()->setValue(40.0);
         panel->AdvSpinEditVynechani()->setValue(6);
         panel->CheckBoxStacionarni()->setChecked(true);
@@ -519,7 +520,7 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
         ASSERT_NE(panel, nullptr);
         HrubaSit(*program.Global());
         panel->EndObserver = [&](TEndReason) { skonceno = true; };
-        panel->AdvSpinEditKrok()->setValue(2.0);
+        panel->AdvSpinEditKrok()->setValue(1.6);
         panel->AdvSpinEditTisk()->setValue(40.0);
         panel->CheckBoxStacionarni()->setChecked(false);
         panel->JvImgBtnStartClick();

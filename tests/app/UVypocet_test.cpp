@@ -107,7 +107,7 @@ protected:
         global->Slab.nh = 6;
         global->Slab.nz = 321;
         ASSERT_TRUE(global->Slab.ComputeSpacing());
-        volby.VypKrok = 2.0;
+        volby.VypKrok = 1.6; // within the coarse grid's stability bound of 1.7 s
         volby.VypTisk = 40.0;
         volby.RedeniTisku = 6;
         volby.StacionarniKonec = true;
@@ -197,7 +197,7 @@ TEST_F(VypocetTest, DemoRunsToTheSteadyStateWithItsFiles) {
 TEST_F(VypocetTest, DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
     ASSERT_TRUE(global->Slab.LoadFromDB(db->Db()));
     ASSERT_EQ(global->Slab.nz, 1601);
-    volby.VypKrok = 0.6;
+    volby.VypKrok = 0.3; // within the demo grid's stability bound of 0.34 s
     volby.VypTisk = 20.0;
     volby.Vlakna = 4;
     ASSERT_TRUE(Vypocet().Start(volby));

@@ -641,7 +641,7 @@ namespace {
 void RunSteadyFromStart(Recorder& rec, double tisk, bool stacionarniKonec) {
     TKontiModel m(rec);
     const TKontiSit s = SmallSit(3, 4, 6, 0.5);
-    m.Parametry = Params(s, 1540.0, 60.0, 0.3, tisk);
+    m.Parametry = Params(s, 1540.0, 60.0, 0.15, tisk);
     m.Parametry.StacionarniKonec = stacionarniKonec;
     ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 0.0, 0.0, 1600.0)));
     rec.stopAfter = 8;

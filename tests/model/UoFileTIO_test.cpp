@@ -345,7 +345,8 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
     } pripady[] = {
         {"truncated", dobry.substr(0, dobry.size() / 2), 1161, "kratší"},
         {"cut in the last slice", dobry.substr(0, dobry.size() - 10), 1161, "teploty"},
-        {"huge counts", sestav(2, {"999999 999999 999999"}, 3), 1161, "kratší"},
+        {"huge counts", sestav(2, {"999999 999999 999999"}, 3), 1161, "rozměry sítě"},
+        {"counts the text cannot hold", sestav(2, {"    6    5  400"}, 3), 1161, "kratší"},
         {"counts beyond any grid", sestav(2, {"   99999999999    5   40"}, 3), 1161, "počet uzlů"},
         {"counts of 1", sestav(2, {"    1    1    1"}, 3), 1161, "počet uzlů 1"},
         {"two counts", sestav(2, {"    6    5"}, 3), 1161, "počty uzlů"},

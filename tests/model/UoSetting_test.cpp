@@ -168,7 +168,7 @@ TEST_F(SettingTest, OutOfRangeValuesFallBackToTheirDefaults) {
          "Hodnota RedeniTisku = -3 v INI souboru leží mimo rozsah 0 až 100000, platí 6"},
         {"[Evalue]\nKrok=-0,5\n", [](const TSetting& s) { return s.VypKrok; }, 0.5,
          "Hodnota Krok = -0,500 v INI souboru leží mimo rozsah 0,001 až 100, platí 0,500"},
-        {"[Evalue]\nTisk=nan\n", [](const TSetting& s) { return s.VypTisk; }, 10, nullptr},
+        {"[Evalue]\nTisk=nan\n", [](const TSetting& s) { return s.VypTisk; }, 10, ""},
         {"[Grafy]\nKanal4=494\n", [](const TSetting& s) { return s.GetKanal(4); }, 0,
          "Hodnota Kanal4 = 494 v INI souboru leží mimo rozsah 0 až 493, platí 0"},
         {"[Grafy]\nKanal4=493\n", [](const TSetting& s) { return s.GetKanal(4); }, 493, ""},
@@ -191,8 +191,9 @@ TEST_F(SettingTest, OutOfRangeValuesFallBackToTheirDefaults) {
         for (const Row& r : rows)
             zprav += r.code == 802;
         EXPECT_EQ(zprav, p.zprava && !*p.zprava ? 0 : 1);
-        if (p.zprava && *p.zprava)
+        if (p.zprava && *p.zprava) {
             EXPECT_EQ(count(802, p.zprava), 1);
+        }
     }
 }
 

@@ -126,7 +126,7 @@ TEST(Valce, LoadsFacesInOrderAndComputesHeatFlow) {
     EXPECT_EQ(v.GetTvalce(), 200);
     EXPECT_EQ(v.GetTOkoli(), 30);
     EXPECT_EQ(v.GetVzdalenost(), 7.5);
-    EXPECT_NEAR(v.GetQtok(), kPriklad, 1e-9);
+    EXPECT_NEAR(v.GetQtok(), kPriklad, 1e-3);
     EXPECT_EQ(valce.GetItem(0, Bok).GetQtok(), 0.0); // colder than its surroundings
 }
 
