@@ -72,14 +72,17 @@ std::optional<int> TFKrivky2::RadekKury(const TTemperatureFile& pole) {
 
 double TFKrivky2::TloustkaVRezu(const TTemperatureFile& pole, int k, double dh, double polovina,
                                 double TS) {
-    for (int j = 0; j < pole.nh && j * dh < polovina; ++j) {
+    for (int j = 0; j < pole.nh; ++j) {
         const double T = pole.GetT(0, j, k);
-        if (T < TS)
-            continue;
-        if (j == 0)
-            return 0.0;
-        const double Tpevna = pole.GetT(0, j - 1, k);
-        return std::min(polovina, (j - 1 + (TS - Tpevna) / (T - Tpevna)) * dh);
+        if (T >= TS) {
+            if (j == 0)
+                return 0.0;
+            const double Tpevna = pole.GetT(0, j - 1, k);
+            return std::min(polovina, (j - 1 + (TS - Tpevna) / (T - Tpevna)) * dh);
+        }
+        // Solid at the middle node, or at the first node beyond the middle.
+        if (j * dh >= polovina)
+            break;
     }
     return polovina;
 }

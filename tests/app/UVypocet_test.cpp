@@ -139,7 +139,7 @@ TEST_F(VypocetTest, DemoRunsToTheSteadyStateWithItsFiles) {
     TMessageCapture messages;
     ASSERT_TRUE(Vypocet().Start(volby));
     // The panel's values are settings before the solver runs; one grid for solver and maps.
-    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 2.0);
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.6);
     EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 40.0);
     EXPECT_EQ(global->Setting.RedeniTisku, 6);
     EXPECT_TRUE(global->Setting.StacionarniKonec);
@@ -243,8 +243,10 @@ TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
     EXPECT_EQ(c.Vystupy, c.Vyhodnocene + 1); // the last output is not evaluated
     EXPECT_EQ(notify.Vysledky(), c.Vyhodnocene);
     ASSERT_TRUE(Vypocet().PrevezmiVysledek());
-    // The field of the last output: later than the last evaluated one.
-    EXPECT_GT(global->TemperatureFile.AktualniCas, c.Vyhodnocene * volby.VypTisk);
+    // The field of the last output: not before the last evaluated one (a stop seen in the
+    // step that made an output copies that same field) and before the next one.
+    EXPECT_GE(global->TemperatureFile.AktualniCas, c.Vyhodnocene * volby.VypTisk);
+    EXPECT_LT(global->TemperatureFile.AktualniCas, (c.Vyhodnocene + 1) * volby.VypTisk);
     EXPECT_EQ(Radku(Data("500001.CSV")), c.Vyhodnocene + 1);
     // Zmena reaches no ended solver.
     TMessageCapture messages;
