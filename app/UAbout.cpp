@@ -39,7 +39,6 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
     LogHlaseni(461, "Otevřen panel informací o programu");
 
     TVersionInfo info = ReadVersionInfo();
-    FillProgramIdentity(info);
     new QVBoxLayout(this); // filled by the build steps below
     buildHeader();
     buildBody();

@@ -319,9 +319,6 @@ void TFBokVyp::Ukonceno(TEndReason reason) {
         if (ShowError)
             ShowError(QString::fromStdString(text));
     }
-    // A demo line read while the run went is fed now that nothing reads the model.
-    if (!demoPending_.empty())
-        applyDemoLine(std::exchange(demoPending_, std::string()));
 }
 
 void TFBokVyp::ShowProgress() {
@@ -396,21 +393,23 @@ void TFBokVyp::CtiDemo() {
         demo_ = false;
         return;
     }
-    // The line changes the slab, technology, mould, cooling and steel, which the results
-    // work of a running calculation reads without a lock: it waits for the end of the run.
-    if (runActive_ || vypocet_->Running()) {
-        demoPending_ = line;
+    // During a run the line reaches the solver as a "Změna" between its steps.
+    if (runActive_ && vypocet_->Running()) {
+        vypocet_->ZmenaModelu(Volby(), [this, &line] { demoDoModelu(line); });
         return;
     }
-    applyDemoLine(line);
+    if (!demoDoModelu(line))
+        return;
+    g_.OkrajVypocet.Allocate(g_.Slab);
+    g_.PrepocitejOkraj();
 }
 
-void TFBokVyp::applyDemoLine(const std::string& line) {
+bool TFBokVyp::demoDoModelu(const std::string& line) {
     std::vector<double> values;
     std::string error;
     if (!TTemperatureFile::ParseChannelLine(line, values, error)) {
         LogHlaseni(KodDema, "Chybný řádek souboru Demo.csv: " + error);
-        return;
+        return false;
     }
     TChannels& kanaly = g_.Channels;
     const int n =
@@ -420,8 +419,7 @@ void TFBokVyp::applyDemoLine(const std::string& line) {
     g_.Evalue.ChannelsToModel();
     g_.Setting.VypKrok = krok_->value();
     g_.Setting.VypTisk = tisk_->value();
-    g_.OkrajVypocet.Allocate(g_.Slab);
-    g_.OkrajVypocet.Compute(g_.OkrajVstupy());
+    return true;
 }
 
 void TFBokVyp::JvImgBtn1Click() {
@@ -430,7 +428,6 @@ void TFBokVyp::JvImgBtn1Click() {
         return;
     }
     demo_ = true;
-    demoPending_.clear();
     CtiDemo();
     if (!demo_)
         return;

@@ -102,7 +102,9 @@ private:
     void loadSwitches();
     void setRunning(bool running);
     bool nextDemoLine(std::string& line);
-    void applyDemoLine(const std::string& line);
+    // The line's channels into the channel list and the model; false, with a message, for a
+    // line that is no channel record.
+    bool demoDoModelu(const std::string& line);
 
     TDataGlobal& g_;
     TMain& main_;
@@ -113,7 +115,6 @@ private:
     bool demoOpen_ = false;
     std::vector<std::string> demoLines_;
     std::size_t demoNext_ = 0;
-    std::string demoPending_; // read during a run, fed once the run has ended
 
     QDoubleSpinBox* krok_ = nullptr;
     QDoubleSpinBox* tisk_ = nullptr;

@@ -179,5 +179,5 @@ void TFVypocet::Timer1Timer() {
     if (!(delka > 0.0))
         delka = nz > 1 ? (nz - 1) * dz : 24000.0;
     chart_->SetAxisRange(chart_->XAxis(), 0.0, delka);
-    chart_->Rescale();
+    chart_->Replot(); // the new points are seen now, not at the next resize
 }

@@ -277,7 +277,9 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
             cislo > 0 ? std::to_string(cislo) : std::string(),
             FormatFixed(g.Technology.TCast, 0, 1, sep),
             FormatFixed(g.Technology.CastSpeed, 0, 2, sep),
-            FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep),
+            Nedosazeno(g.TemperatureFile.MetalurgickaDelka)
+                ? std::string("nedosaženo")
+                : FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep),
             FormatFixed(g.TemperatureFile.Tmax, 0, 1, sep)};
 }
 
@@ -742,8 +744,8 @@ bool TMain::nactiVysledek(const std::string& name) {
     SouborVysledku = name;
     TTemperatureFile& pole = global_.TemperatureFile;
     pole.FileName = name;
-    const bool nacteno = pole.LoadFromFile(
-        global_.EvalueModel(), [this] { global_.OkrajVypocet.Compute(global_.OkrajVstupy()); });
+    const bool nacteno =
+        pole.LoadFromFile(global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); });
     // The data module's mapping also reloads the grade from the model database.
     if (nacteno)
         global_.Evalue.ChannelsToModel();
@@ -794,7 +796,8 @@ void TMain::Animace() {
     if (TimerAnimace_->isActive()) {
         TimerAnimace_->stop();
     } else if (!calculationRunning_) {
-        TimerAnimace_->setInterval(std::max(global_.Setting.CasAnimace, 1) * 1000);
+        const int krok = std::clamp(global_.Setting.CasAnimace, 1, TSetting::MaxCasAnimace);
+        TimerAnimace_->setInterval(krok * 1000);
         TimerAnimace_->start();
     }
     updateActionStates();
@@ -810,7 +813,7 @@ void TMain::Prepocet() {
         return;
     TDataGlobal& g = global_;
     g.OkrajVypocet.Allocate(g.Slab);
-    g.OkrajVypocet.Compute(g.OkrajVstupy());
+    g.PrepocitejOkraj();
     TTemperatureFile& pole = g.TemperatureFile;
     pole.ComputeTminTmax();
     TTuhnutiInputs in;

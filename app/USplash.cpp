@@ -35,7 +35,6 @@ TFSplash::TFSplash(QWidget* parent)
     setFixedSize(643, 464);
     setStyleSheet(QStringLiteral("background-color: white;"));
     TVersionInfo info = ReadVersionInfo();
-    FillProgramIdentity(info);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

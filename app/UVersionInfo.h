@@ -1,6 +1,6 @@
 // The program's identity (what a version resource holds on other platforms): product name,
-// description, version from the build and legal text. The splash window and the about box
-// copy it into ProgramID.
+// description, version from the build and legal text, as the identity record ProgramID
+// holds them.
 #pragma once
 
 #include <string>
@@ -17,8 +17,6 @@ struct TVersionInfo {
 };
 
 TVersionInfo ReadVersionInfo();
-// Writes ProductName, FileDescription, FileVersion and LegalText of ProgramID.
-void FillProgramIdentity(const TVersionInfo& info);
 
 // A bold label for the identity texts of the splash window and the about box; pointSize 0
 // keeps the default size. Each window colours it its own way.

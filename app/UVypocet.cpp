@@ -98,7 +98,7 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     PocetTisku = 0;
     g_.ResetField();
     g_.Evalue.ModelToChannels();
-    if (!g_.OkrajVypocet.Compute(g_.OkrajVstupy())) {
+    if (!g_.PrepocitejOkraj()) {
         LogHlaseni(KodVypoctu, "Výpočet nelze spustit: okrajové podmínky krystalizátoru nelze "
                                "spočítat");
         return false;
@@ -130,14 +130,56 @@ bool TVypocet::Zmena(const TVypocetVolby& volby) {
         LogHlaseni(KodVypoctu, "Výpočet neběží, změnu nelze předat");
         return false;
     }
+    return Predej(volby, false);
+}
+
+bool TVypocet::ZmenaModelu(const TVypocetVolby& volby, const std::function<void()>& zmenaModelu) {
+    if (!Running() || !model_ || !model_->Bezi()) {
+        LogHlaseni(KodVypoctu, "Výpočet neběží, změnu nelze předat");
+        return false;
+    }
+    ZmenModel(zmenaModelu);
+    return Predej(volby, true);
+}
+
+void TVypocet::ZmenModel(const std::function<void()>& zmenaModelu) {
+    const auto lock = vysledky_->ZamkniModel();
+    const TSlab slab = g_.Slab;
+    zmenaModelu();
+    const TSlab& s = g_.Slab;
+    if (s.nw != slab.nw || s.nh != slab.nh || s.nz != slab.nz || s.Width != slab.Width ||
+        s.Height != slab.Height || s.dw != slab.dw || s.dh != slab.dh || s.dz != slab.dz) {
+        g_.Slab = slab;
+        LogHlaseni(KodVypoctu, "Rozměry a síť předlitku se během výpočtu nemění, jejich změna "
+                               "je vynechána");
+    }
+}
+
+// The new values into the settings and the running solver, then boundary conditions built
+// aside from the model as it now stands and handed over; the channels follow the model.
+bool TVypocet::Predej(const TVypocetVolby& volby, bool material) {
     Nastaveni(volby, false);
     vysledky_->SetSaveOkraj(volby.SaveOkrajYes);
     if (!model_->Zmena(Parametry(volby)))
         return false;
-    if (g_.OkrajVypocet.Compute(g_.OkrajVstupy()))
+    if (material && !model_->RefreshMaterial(g_.Material.SolverTables()))
+        return false;
+    if (g_.OkrajVypocet.Compute(g_.OkrajVstupy())) {
         model_->PredejOkraje(OkrajeProModel(g_.OkrajVypocet));
+        PrevezmiOkraj();
+    }
     g_.Evalue.ModelToChannels();
     return true;
+}
+
+// The results work reads the mould while it runs, so the balance goes in under its lock.
+void TVypocet::PrevezmiOkraj() {
+    if (!vysledky_) {
+        g_.PrevezmiOkraj();
+        return;
+    }
+    const auto lock = vysledky_->ZamkniModel();
+    g_.PrevezmiOkraj();
 }
 
 void TVypocet::Stop() {
@@ -169,7 +211,10 @@ void TVypocet::Uklid() {
 }
 
 bool TVypocet::PrevezmiVysledek() {
-    return vysledky_ && vysledky_->Prevezmi(g_.TemperatureFile, g_.Channels, &g_.OkrajVypocet);
+    if (!vysledky_ || !vysledky_->Prevezmi(g_.TemperatureFile, g_.Channels, &g_.OkrajVypocet))
+        return false;
+    PrevezmiOkraj();
+    return true;
 }
 
 // ---------------------------------------------------------------- main window
@@ -188,12 +233,9 @@ void TVypocetNotifyMain::KonecVypoctu() {
         PostToMain(main_, WM_KONECVYPOCTU);
 }
 
-// The message has been logged by the solver; the main window ends the run as at the
-// steady state, so Start is offered again.
-void TVypocetNotifyMain::ChybaVypoctu(const std::string&) {
-    if (main_)
-        PostToMain(main_, WM_KONECVYPOCTU);
-}
+// The message has been logged by the solver. WM_KONECVYPOCTU belongs to the steady-state
+// end alone: the end of the run that always follows (Ukonceno) offers Start again.
+void TVypocetNotifyMain::ChybaVypoctu(const std::string&) {}
 
 void TVypocetNotifyMain::Ukonceno(TEndReason reason) {
     if (main_ && ukonceno_)

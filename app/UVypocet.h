@@ -43,6 +43,11 @@ public:
     // (RedeniTisku is not taken); the boundary conditions are recomputed and the channels
     // filled again. False, with a message, when no calculation runs or the solver refuses.
     bool Zmena(const TVypocetVolby& volby);
+    // "Změna" after a change of the model objects made by zmenaModelu while the solver runs
+    // (a line of the demo record): the change is made while the results work keeps off the
+    // model, the slab keeps the grid of the run (a change of its size or mesh is dropped
+    // with a message), and the solver also gets material tables rebuilt from the steel.
+    bool ZmenaModelu(const TVypocetVolby& volby, const std::function<void()>& zmenaModelu);
     // The panel's values into the settings (also what Stop takes from the controls).
     void UlozNastaveni(const TVypocetVolby& volby);
     // Sets the stop flag; the solver makes a last output and ends.
@@ -54,7 +59,8 @@ public:
 
     // GUI thread, after the main window was told of an output or of the end: the latest
     // field, channels and boundary conditions into the global data module (the result
-    // counter and Technology.Poradi come with the field).
+    // counter and Technology.Poradi come with the field), with the mould's heat balance
+    // and maps and the selected circuit of that boundary computation.
     bool PrevezmiVysledek();
 
     TKontiModel* Model() const { return model_.get(); }
@@ -65,6 +71,9 @@ private:
     TKontiParametry Parametry(const TVypocetVolby& volby) const;
     std::vector<double> PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast);
     void Uklid();
+    void PrevezmiOkraj();
+    bool Predej(const TVypocetVolby& volby, bool material);
+    void ZmenModel(const std::function<void()>& zmenaModelu);
 
     TDataGlobal& g_;
     IKontiNotify& notify_;
@@ -73,8 +82,8 @@ private:
 };
 
 // The main window's side of IKontiNotify: WM_VYSLEDEK after each output, WM_KONECVYPOCTU at
-// the steady state and after an error; the end of a run as a queued call on the window's
-// thread.
+// the steady state (an error end posts nothing: its text is logged and the end follows);
+// the end of a run as a queued call on the window's thread.
 class TVypocetNotifyMain : public IKontiNotify {
 public:
     TVypocetNotifyMain(QObject* mainWindow, std::function<void(TEndReason)> ukonceno = {});

@@ -30,7 +30,6 @@ void TZorvida::Start() {
     QApplication::setApplicationName(QStringLiteral("Zorvida"));
     global_ = std::make_unique<TDataGlobal>(options_.ProgramFolder, options_.ProgramName,
                                             options_.Params);
-    DataGlobal = global_.get();
     // A failure that escapes a module's creation is reported and start-up goes on.
     if (ModelDatabase)
         RunGuarded([this] { modelDb_ = ModelDatabase(*global_); });
@@ -73,6 +72,5 @@ void TZorvida::Shutdown() {
     // A failure in a module's exit work is reported and the next module still goes.
     RunGuarded([this] { resultsDb_.reset(); });
     RunGuarded([this] { modelDb_.reset(); });
-    DataGlobal = nullptr;
     global_.reset();
 }

@@ -25,6 +25,12 @@ void TDMData::Connect(const TFbConnection& conn) {
         } else {
             LogHlaseni(705, "Nelze se připojit na databázi výsledků");
         }
+    } catch (const std::exception& e) {
+        // The reason, as the database reports it, tells a wrong path from a refused login.
+        connected_ = false;
+        LogHlaseni(
+            511, std::string("Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj") +
+                     ": " + e.what());
     } catch (...) {
         connected_ = false;
         LogHlaseni(511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj");

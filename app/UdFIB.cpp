@@ -54,6 +54,11 @@ void TDMFIB::Connect(const TFbConnection& conn) {
         } else {
             LogHlaseni(705, "Nelze se připojit na lokální databázi");
         }
+    } catch (const std::exception& e) {
+        // The reason, as the database reports it, tells a wrong path from a refused login.
+        connected_ = false;
+        LogHlaseni(511, std::string("Chyba při připojení k databázi, zkontroluj cesty a opakuj") +
+                            ": " + e.what());
     } catch (...) {
         connected_ = false;
         LogHlaseni(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj");

@@ -4,18 +4,12 @@
 
 #include <algorithm>
 
-#ifndef ZORVIDA_VERSION
-#define ZORVIDA_VERSION "0.0.0"
-#endif
-
 namespace fs = std::filesystem;
-
-TDataGlobal* DataGlobal = nullptr;
 
 namespace {
 TLogAppInfo appInfo(const fs::path& folder, const std::string& name,
                     const std::vector<std::string>& params) {
-    return TLogAppInfo{name, ZORVIDA_VERSION, folder.string(), params};
+    return TLogAppInfo{name, ProgramID.FileVersion, folder.string(), params};
 }
 } // namespace
 
@@ -67,6 +61,20 @@ TOkrajVstupy TDataGlobal::OkrajVstupy() const {
     return TOkrajVstupy{Slab,       Stroj,   Mould,  SekudarniChlazeni,   Technology,
                         OstrikPlan, Valce,   Trysky, TemperatureFile,     Setting.SaveOkrajYes,
                         Setting.AdrTmp};
+}
+
+bool TDataGlobal::PrepocitejOkraj() {
+    // A failed computation leaves nothing worth handing on.
+    if (!OkrajVypocet.Compute(OkrajVstupy()))
+        return false;
+    PrevezmiOkraj();
+    return true;
+}
+
+void TDataGlobal::PrevezmiOkraj() {
+    Mould.PrevezmiBilanci(OkrajVypocet.Krystalizator());
+    if (OkrajVypocet.VybranyOkruh() >= 0)
+        SekudarniChlazeni.SetActiveCircle(OkrajVypocet.VybranyOkruh());
 }
 
 TEvalueModel TDataGlobal::EvalueModel() {

@@ -97,7 +97,11 @@ public:
     // What a boundary computation and the channel mapping read.
     TOkrajVstupy OkrajVstupy() const;
     TEvalueModel EvalueModel();
+    // The boundary conditions computed on this thread (a start, "Změna", a recomputation,
+    // a result file read), then PrevezmiOkraj. False, with nothing handed on, as
+    // TOkrajVypocet::Compute.
+    bool PrepocitejOkraj();
+    // What the last boundary computation left aside into the shared objects: the mould's
+    // heat balance and maps and the selected cooling circuit. GUI thread only.
+    void PrevezmiOkraj();
 };
-
-// The one global data module of the running program (set by the start-up sequence).
-extern TDataGlobal* DataGlobal;

@@ -40,8 +40,8 @@ namespace {
 struct TVolbyBehu {
     fs::path Dir;
     int Threads = 4;
-    double MaxModelSeconds = 0; // 0: up to the steady state
-    double Krok = 0.6, Tisk = 20.0;
+    double MaxModelSeconds = 0;     // 0: up to the steady state
+    double Krok = 0.3, Tisk = 20.0; // within the stability bound of the demo grid
     int Redeni = 6;
     int nw = 0, nh = 0, nz = 0; // 0: the demo's grid
     fs::path Profil;            // empty: no profile file

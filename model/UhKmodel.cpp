@@ -34,12 +34,16 @@ double MinKapacita(const TSolverMaterialTables& tables) {
     return c;
 }
 
+// The most exposed node is a corner of the first or last slice: half a cell in every
+// direction, so each face adds 2 h / (C d) and the advective outflow of the half slice is
+// 2 v / dz; conduction gives 2 a / d² in each direction whether the cell is whole or half.
 double StableStep(const TKontiSit& s, double lambdaMax, double kapacitaMin, double castSpeed,
                   double alfaMax) {
     const double dx = s.dx(), dy = s.dy(), dz = s.dz;
     const double a = lambdaMax / kapacitaMin;
     const double rate = 2.0 * a * (1.0 / (dx * dx) + 1.0 / (dy * dy) + 1.0 / (dz * dz)) +
-                        2.0 * alfaMax / kapacitaMin * (1.0 / dx + 1.0 / dy) + castSpeed / 60.0 / dz;
+                        2.0 * alfaMax / kapacitaMin * (1.0 / dx + 1.0 / dy) +
+                        2.0 * castSpeed / 60.0 / dz;
     return rate > 0.0 ? 1.0 / rate : INFINITY;
 }
 

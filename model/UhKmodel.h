@@ -105,7 +105,8 @@ public:
     // Volumetric enthalpy at the casting temperature, linear between whole degrees.
     static double EntalpieLiti(const TSolverMaterialTables& tables, double TCast);
     // Largest stable single step (s): positivity of the explicit update at the most
-    // exposed node, 1 / [2 a (1/dx² + 1/dy² + 1/dz²) + 2 h/C (1/dx + 1/dy) + v/dz], with
+    // exposed node, a corner of the end slice (half a cell in every direction),
+    // 1 / [2 a (1/dx² + 1/dy² + 1/dz²) + 2 h/C (1/dx + 1/dy) + 2 v/dz], with
     // a = max λ / min C, C = dHv/dT over the table, h the largest face coefficient (W/m²K)
     // and v the casting speed (m/min converted to m/s).
     static double MezStability(const TKontiSit& sit, const TSolverMaterialTables& tables,

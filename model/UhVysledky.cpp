@@ -168,6 +168,7 @@ void TVysledky::Ukonci(const TUloha& u) {
 // files, no message to the main window.
 void TVysledky::Zpracuj(TUloha& u) {
     try {
+        std::lock_guard model(modelMutex_);
         KopirujPole(u);
         if (u.Data.Posledni) {
             Zverejni();

@@ -13,10 +13,10 @@
 //     worker writes; besides those it sets Technology.Poradi, which only the technology
 //     editor and the database write-back at exit read, neither while a calculation runs;
 //   - reads the shared model objects (settings, slab, machine, mould, secondary cooling,
-//     technology, spray plan, rolls, nozzle types, steel) without a lock: the editors
-//     that change them are disabled while a calculation runs, and the few settings the
-//     calculation panel changes while running (RedeniTisku, OkrajNemenit, SaveOkrajYes
-//     through SetSaveOkraj) are atomic.
+//     technology, spray plan, rolls, nozzle types, steel) under ZamkniModel's lock, which
+//     the GUI thread takes when it writes them during a run (the mould balance of the
+//     latest output, a demo line); the editors that change them are disabled while a
+//     calculation runs.
 #pragma once
 
 #include "model/UhKmodel.h"
@@ -137,6 +137,10 @@ public:
     bool Prevezmi(TTemperatureFile& pole, TChannels& kanaly, TOkrajVypocet* okraj = nullptr);
     std::shared_ptr<const TVysledek> Posledni() const;
     TVysledkyCasy Casy() const;
+    // GUI thread: keeps the results work off the shared model objects while the caller
+    // writes them (the mould balance handed on, a demo line); the worker holds it for the
+    // whole work of one output.
+    std::unique_lock<std::mutex> ZamkniModel() { return std::unique_lock(modelMutex_); }
 
 private:
     struct TUloha {
@@ -171,6 +175,7 @@ private:
     TOkrajVypocet okraj_;
     TMould krystalizator_; // the mould with the heat balance of the latest computation
 
+    std::mutex modelMutex_;    // the shared model objects, see ZamkniModel
     mutable std::mutex mutex_; // guards fronta_, volne_, posledni_, casy_
     std::condition_variable cv_;
     std::deque<TUloha> fronta_;

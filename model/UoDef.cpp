@@ -6,16 +6,22 @@
 #include <mutex>
 #include <stdexcept>
 
+#ifndef ZORVIDA_VERSION
+#error "ZORVIDA_VERSION comes from the build"
+#endif
+
+// The program's one identity: the splash window, the about box and the main window's
+// caption all read it.
 TypeID ProgramID{"",
                  "Zorvida",
                  "Teplotní pole plynule odlévané bramy",
-                 "0.1.0",
+                 ZORVIDA_VERSION,
                  "Zorvida",
-                 "Copyright Zorvida",
+                 "© 2024–2025 Vývojáři programu Zorvida. Všechna práva vyhrazena.",
                  "Vývojáři programu Zorvida",
                  "zorvida",
-                 "Výpočet a zobrazení teplotního pole předlitku",
-                 "0.1",
+                 "Zorvida",
+                 ZORVIDA_VERSION,
                  "",
                  "",
                  "",
@@ -67,6 +73,11 @@ void SetMessageListSink(TLogSink sink) {
     logState().listSink = std::move(sink);
 }
 
+bool MessageListSinkSet() {
+    std::lock_guard lock(logState().mutex);
+    return static_cast<bool>(logState().listSink);
+}
+
 void ResetPosledniHlaseni() {
     std::lock_guard lock(logState().mutex);
     logState().posledniHlaseni.clear();
@@ -111,9 +122,15 @@ std::string FormatRychlost(double speed, double superheat, double castLength, ch
            " °C, Délka: " + FormatFixed(castLength, 8, 2, decSep) + " m";
 }
 
+std::string FormatPolohaFronty(double polohaMm, int width, int decimals, char decSep) {
+    if (Nedosazeno(polohaMm))
+        return "nedosaženo";
+    return FormatFixed(polohaMm / 1000.0, width, decimals, decSep) + " m";
+}
+
 std::string FormatMetalurgickaDelka(double metLengthMm, double poolMm, char decSep) {
-    return "Metalurgická délka: " + FormatFixed(metLengthMm / 1000.0, 8, 3, decSep) +
-           " m; Délka tekuté fáze: " + FormatFixed(poolMm / 1000.0, 8, 3, decSep) + " m";
+    return "Metalurgická délka: " + FormatPolohaFronty(metLengthMm, 8, 3, decSep) +
+           "; Délka tekuté fáze: " + FormatPolohaFronty(poolMm, 8, 3, decSep);
 }
 
 std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep) {

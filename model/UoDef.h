@@ -93,12 +93,23 @@ using TLogSink = std::function<void(int code, const std::string& text)>;
 void SetLogFileSink(TLogSink sink);
 // Installs the message-list hook; with none installed only the log file gets the line.
 void SetMessageListSink(TLogSink sink);
+// Whether a message-list hook is installed (the message list exists).
+bool MessageListSinkSet();
 
 // The one message routine: drops a text equal to the previous one (whatever the code),
 // writes the line to the log file and, once the message list exists, a row to it.
 void LogHlaseni(int code, const std::string& text);
 // Forgets the previous text (tests, and a new log file).
 void ResetPosledniHlaseni();
+
+// Position (mm below the meniscus) the solidification evaluation gives a front that is
+// never reached. Files and channels keep it; what the user reads says "nedosaženo".
+inline constexpr double NedosazenaPoloha = 24000;
+inline bool Nedosazeno(double polohaMm) {
+    return polohaMm >= NedosazenaPoloha;
+}
+// A front position in metres, "%*.*f m" with the separator, or "nedosaženo".
+std::string FormatPolohaFronty(double polohaMm, int width, int decimals, char decSep);
 
 // Chart footers. decSep is the display decimal separator (from the settings).
 std::string FormatTavba(const std::string& heatId, int grade, double width, double height,

@@ -13,6 +13,8 @@
 // results work evaluates a copy (Snapshot), so nobody reads arrays being written.
 #pragma once
 
+#include "model/UoDef.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -109,7 +111,7 @@ std::filesystem::path NazevEbin(const std::string& adrTmp);
 class TTemperatureFile {
 public:
     // Position (mm) given to a front that is never reached.
-    static constexpr double NedosazenaPoloha = 24000;
+    static constexpr double NedosazenaPoloha = ::NedosazenaPoloha;
     // Per-segment tables hold at least this many entries (the channel mapping reads
     // up to index 14 whatever the machine).
     static constexpr int MinSegmentTable = 20;

@@ -12,15 +12,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,6 +30,10 @@ constexpr int KodEbin = 1164;
 constexpr std::size_t DelkaRadkuKanalu = 50;
 // Largest node count in one direction and largest file the reader accepts.
 constexpr long long MaxUzlu = 1000000;
+// The grid of a strand: steps between 0.1 mm and 10 m, a cross-section of at most 10 m
+// and a length of at most 100 m (mm).
+constexpr double MinKrokSite = 0.1, MaxKrokSite = 10000.0;
+constexpr double MaxPrurez = 10000.0, MaxDelka = 100000.0;
 constexpr std::uintmax_t MaxVelikostSouboru = 1ull << 30;
 // Temperatures are written in width 7 with one decimal; these still leave a leading blank.
 constexpr double TeplotaMin = -999.9;
@@ -237,10 +237,17 @@ bool CtiKroky(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
     out.dw = d[0];
     out.dh = d[1];
     out.dz = d[2];
-    // The slab's sizes follow from the counts and steps; they must be numbers too.
-    if (!std::isfinite(2.0 * (out.nw - 1) * out.dw) || !std::isfinite((out.nh - 1) * out.dh) ||
-        !std::isfinite((out.nz - 1) * out.dz))
-        return Chyba(error, "chybné kroky sítě" + NaRadku(radky.Cislo()));
+    for (double krok : d)
+        if (!(krok >= MinKrokSite && krok <= MaxKrokSite))
+            return Chyba(error, "nepřípustný krok sítě " + FormatFixed(krok, 0, 5) +
+                                    " mm (kroky sítě leží mezi 0.1 a 10000 mm)" +
+                                    NaRadku(radky.Cislo()));
+    // The slab's sizes follow from the counts and steps.
+    if (!(2.0 * (out.nw - 1) * out.dw <= MaxPrurez && (out.nh - 1) * out.dh <= MaxPrurez &&
+          (out.nz - 1) * out.dz <= MaxDelka))
+        return Chyba(error, "nepřípustné rozměry sítě (šířka a tloušťka nejvýše 10000 mm, délka "
+                            "nejvýše 100000 mm)" +
+                                NaRadku(radky.Cislo()));
     return true;
 }
 
@@ -296,67 +303,6 @@ bool CtiSoubor(const std::filesystem::path& soubor, std::string& text, std::stri
     in.read(text.data(), static_cast<std::streamsize>(velikost));
     text.resize(static_cast<std::size_t>(in.gcount()));
     return true;
-}
-
-// ---------------------------------------------------------------- record file
-
-bool ZapisVse(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Appends whole lines: a file whose last line was cut short gets its line end first, and
-// the record goes out in one write.
-bool PripojRadek(const std::filesystem::path& soubor, const std::string& radek,
-                 std::string& error) {
-    int fd = ::open(soubor.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return Chyba(error, std::strerror(errno));
-    std::string data = radek;
-    struct stat st {};
-    char posledni = '\n';
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &posledni, 1, st.st_size - 1) == 1 &&
-        posledni != '\n')
-        data.insert(0, "\n");
-    bool ok = ZapisVse(fd, data) && ::fsync(fd) == 0;
-    if (!ok)
-        error = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    return ok;
-}
-
-// Creates the file with its whole first content; false with exists set when another
-// writer created it first.
-bool VytvorSoubor(const std::filesystem::path& soubor, const std::string& obsah, bool& existuje,
-                  std::string& error) {
-    existuje = false;
-    std::string tmp = soubor.string() + ".tmpXXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return Chyba(error, std::strerror(errno));
-    ::fchmod(fd, 0644);
-    bool ok = ZapisVse(fd, obsah) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // A link, unlike a rename, never replaces a file another writer has just created.
-    if (ok && ::link(tmp.c_str(), soubor.c_str()) != 0) {
-        existuje = errno == EEXIST;
-        // A file system without hard links still gets the whole file by a rename.
-        ok = !existuje && ::rename(tmp.c_str(), soubor.c_str()) == 0;
-    }
-    if (!ok)
-        error = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return ok;
 }
 
 // ---------------------------------------------------------------- restart file
@@ -458,10 +404,10 @@ bool TTemperatureFile::AppendToCSV(const TChannels& channels, const std::string&
         std::string hlavicka;
         for (int c = 0; c < channels.NMaxKanaly(); ++c)
             hlavicka += Zkratka(channels.GetItem(c).Zkratka) + ";";
-        ok = VytvorSoubor(soubor, hlavicka + "\n" + radek, existuje, error);
+        ok = CreateFileOnce(soubor, hlavicka + "\n" + radek, existuje, 0644, &error);
     }
     if (existuje)
-        ok = PripojRadek(soubor, radek, error);
+        ok = AppendLines(soubor, radek, &error);
     if (!ok)
         LogHlaseni(KodZapis, "Chyba zápisu souboru " + soubor.string() + ": " + error);
     return ok;
@@ -573,6 +519,22 @@ bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab) {
     return true;
 }
 
+namespace {
+
+void PrevezmiSit(TSlab& slab, const TSlab& sit) {
+    slab.nw = sit.nw;
+    slab.nh = sit.nh;
+    slab.nz = sit.nz;
+    slab.dw = sit.dw;
+    slab.dh = sit.dh;
+    slab.dz = sit.dz;
+    slab.Width = sit.Width;
+    slab.Height = sit.Height;
+    slab.delka = sit.delka;
+}
+
+} // namespace
+
 void TTemperatureFile::EntalpieZTeplot(const ToMaterial& material) {
     if (!CountsFitField())
         return;
@@ -590,9 +552,13 @@ void TTemperatureFile::EntalpieZTeplot(const ToMaterial& material) {
 bool TTemperatureFile::LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj) {
     if (!ReadResultFile(model.Channels, model.Slab))
         return false;
+    const TSlab sit = model.Slab;
     TEvalue evalue({model.Channels, model.Setting, model.Slab, model.Technology, model.Mould,
                     model.SekudarniChlazeni, model.Material, *this, model.Db});
     evalue.ChannelsToModel();
+    // The field has the file's grid; a slab size from the channels must not give the slab
+    // another one.
+    PrevezmiSit(model.Slab, sit);
     if (okraj)
         okraj();
     EntalpieZTeplot(model.Material);

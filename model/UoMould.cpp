@@ -294,6 +294,18 @@ void TMould::ComputeRozlozeni(const TMouldGrid& g, const TTemperatureFile& pole)
     }
 }
 
+void TMould::PrevezmiBilanci(const TMould& z) {
+    QMR = z.QMR, QVR = z.QVR, QLv = z.QLv, QPr = z.QPr;
+    mQMR = z.mQMR, mQVR = z.mQVR, mQLv = z.mQLv, mQPr = z.mQPr;
+    HTCMR = z.HTCMR, HTCVR = z.HTCVR, HTCLv = z.HTCLv, HTCPr = z.HTCPr;
+    Qcelkovy = z.Qcelkovy;
+    PocetRezu = z.PocetRezu;
+    MapaToku = z.MapaToku;
+    MapaAlfa = z.MapaAlfa;
+    MapaTeplotyPovrchu = z.MapaTeplotyPovrchu;
+    TeplotaVody = z.TeplotaVody;
+}
+
 // ---------------------------------------------------------------- database
 
 void TMould::ReadPlates(const TDbRow& row) {

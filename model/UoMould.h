@@ -120,6 +120,10 @@ public:
     // ComputeToky just before. Throws EMouldError on an arithmetic failure; the maps then
     // keep their previous contents.
     void ComputeRozlozeni(const TMouldGrid& grid, const TTemperatureFile& pole);
+    // Takes the heat balance and the maps that ComputeToky and ComputeRozlozeni left in
+    // another mould object (a boundary computation works on a copy); the plate water,
+    // profile and powder data of this mould stay as they are.
+    void PrevezmiBilanci(const TMould& z);
 
     // Tables KRYSTALIZATOR and KRYSTALIZATOR_ROZ. A failure of KRYSTALIZATOR throws
     // std::runtime_error; one of the distribution rows is logged (429).

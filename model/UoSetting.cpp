@@ -2,7 +2,9 @@
 
 #include "model/UoDef.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -34,6 +36,43 @@ const TTextKey kWorkbookKeys[] = {{"FileJet", &TSetting::SouborJet},
 
 std::string numbered(const char* key, int n) {
     return key + std::to_string(n);
+}
+
+// Ranges of the numbers read from the file. A value outside them would break what reads
+// it (an animation interval that overflows, a channel that does not exist), so it falls
+// back to the key's default with a message naming the range.
+constexpr int KodRozsahu = 802;
+constexpr double MinKrok = 0.001, MaxKrok = 100.0;             // s
+constexpr double MinTisk = 0.01, MaxTisk = 1e6;                // s
+constexpr int MaxRedeni = 100000;                              // outputs
+constexpr double MaxPoloha = 100000.0;                         // mm along the strand
+constexpr double NejmensiGrafHTC = 1.0, NejvetsiGrafHTC = 1e6; // W/m²K
+constexpr int MaxPort = 65535;
+constexpr int MaxKanal = 493; // the channel list holds the channels 0 to 493
+
+template <class T> std::string Text(T v, char sep) {
+    if constexpr (std::is_integral_v<T>)
+        return std::to_string(v);
+    else
+        return FormatFixed(v, 0, v == std::trunc(v) && std::fabs(v) < 1e15 ? 0 : 3, sep);
+}
+
+template <class T> T VRozsahu(const std::string& klic, T v, T def, T lo, T hi, char sep) {
+    if (v >= lo && v <= hi)
+        return v;
+    LogHlaseni(KodRozsahu, "Hodnota " + klic + " = " + Text(v, sep) +
+                               " v INI souboru leží mimo rozsah " + Text(lo, sep) + " až " +
+                               Text(hi, sep) + ", platí " + Text(def, sep));
+    return def;
+}
+
+int CtiInteger(const TIniStore& store, const std::string& klic, int def, int lo, int hi) {
+    return VRozsahu(klic, store.ReadInteger(klic, def), def, lo, hi, '.');
+}
+
+double CtiFloat(const TIniStore& store, const std::string& klic, double def, double lo, double hi,
+                char sep) {
+    return VRozsahu(klic, store.ReadFloat(klic, def), def, lo, hi, sep);
 }
 
 // A missing folder is reported and created (one level); a failed creation is reported too.
@@ -99,18 +138,23 @@ void TSetting::LoadFromIni(TIniStore& store) {
     // The separator comes first: the Doubles of the file are written with it.
     store.SetPath("INI\\Czech");
     DecSep = store.ReadString("Oddelovac", ",");
-    if (DecSep.empty())
+    // Any other character would make the numbers written with it unreadable.
+    if (DecSep != "," && DecSep != ".") {
+        if (!DecSep.empty())
+            LogHlaseni(KodRozsahu, "Oddělovač desetinných míst \"" + DecSep +
+                                       "\" v INI souboru není \",\" ani \".\", platí \",\"");
         DecSep = ",";
+    }
     store.SetDecSep(DecSepChar());
 
     loadFolders(store);
     checkFolders();
 
     store.SetPath("INI\\Evalue");
-    VypKrok = store.ReadFloat("Krok", 0.5);
-    VypTisk = store.ReadFloat("Tisk", 10.0);
-    RedeniTisku = store.ReadInteger("RedeniTisku", 6);
-    CasAnimace = store.ReadInteger("CasAnimace", 5);
+    VypKrok = CtiFloat(store, "Krok", 0.5, MinKrok, MaxKrok, DecSepChar());
+    VypTisk = CtiFloat(store, "Tisk", 10.0, MinTisk, MaxTisk, DecSepChar());
+    RedeniTisku = CtiInteger(store, "RedeniTisku", 6, 0, MaxRedeni);
+    CasAnimace = CtiInteger(store, "CasAnimace", 5, 1, TSetting::MaxCasAnimace);
 
     loadZrezy(store);
 
@@ -121,12 +165,13 @@ void TSetting::LoadFromIni(TIniStore& store) {
 
     store.SetPath("INI\\GrafHTC");
     AutoGrafHTC = store.ReadBoolean("AutoGrafHTC", AutoGrafHTC);
-    MaxGrafHTC = store.ReadFloat("MaxGrafHTC", MaxGrafHTC);
+    MaxGrafHTC =
+        CtiFloat(store, "MaxGrafHTC", MaxGrafHTC, NejmensiGrafHTC, NejvetsiGrafHTC, DecSepChar());
 
     store.SetPath("INI\\ArchivServer");
     ArchivniServer = store.ReadString("ArchivServer", DefaultArchivniServer);
     IPadresa = store.ReadString("IPAdresa", DefaultIPadresa);
-    TCPsocketPort = store.ReadInteger("TCPsocketPort", TCPsocketPort);
+    TCPsocketPort = CtiInteger(store, "TCPsocketPort", TCPsocketPort, 0, MaxPort);
     TCPSocketYes = store.ReadBoolean("TCPsocketYes", TCPSocketYes);
 
     loadGrafy(store);
@@ -160,19 +205,20 @@ void TSetting::checkFolders() {
 
 void TSetting::loadZrezy(TIniStore& store) {
     store.SetPath("INI\\Zrezy");
-    MaxMetDelka = store.ReadFloat("MaxMetDelka", 20000.0);
+    MaxMetDelka = CtiFloat(store, "MaxMetDelka", 20000.0, 0.0, MaxPoloha, DecSepChar());
     RezyYes = store.ReadInteger("Rezy", 1) != 0;
     for (int n = 1; n <= SlotCount; ++n)
-        SetZvypRez(n, store.ReadFloat(std::to_string(n), GetZvypRez(n)));
-    PolohaPyr1 = store.ReadFloat("PolohaPyr1", 12000.0);
-    PolohaPyr2 = store.ReadFloat("PolohaPyr2", 20000.0);
+        SetZvypRez(n,
+                   CtiFloat(store, std::to_string(n), GetZvypRez(n), 0.0, MaxPoloha, DecSepChar()));
+    PolohaPyr1 = CtiFloat(store, "PolohaPyr1", 12000.0, 0.0, MaxPoloha, DecSepChar());
+    PolohaPyr2 = CtiFloat(store, "PolohaPyr2", 20000.0, 0.0, MaxPoloha, DecSepChar());
     DolniRadaYes = store.ReadInteger("DolniRada", 0);
 }
 
 void TSetting::loadGrafy(TIniStore& store) {
     store.SetPath("INI\\Grafy");
     for (int n = 1; n <= SlotCount; ++n)
-        SetKanal(n, store.ReadInteger(numbered("Kanal", n), GetKanal(n)));
+        SetKanal(n, CtiInteger(store, numbered("Kanal", n), GetKanal(n), 0, MaxKanal));
     for (int n = 1; n <= SlotCount; ++n)
         SetBarva(n, store.ReadInteger(numbered("Barva", n), GetBarva(n)));
     for (int n = 1; n <= SlotCount; ++n)

@@ -94,6 +94,7 @@ public:
     double PolohaPyr2 = 0.0;
     int DolniRadaYes = 0;
     int CasAnimace = 5;
+    static constexpr int MaxCasAnimace = 3600; // s per step, the largest taken
     std::string DecSep = ",";
     std::string SouborJet = "dolmira.jet.xls";
     std::string SouborOStrik = "dolmira.nzl.xls";

@@ -6,39 +6,87 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool Fail(std::string* error, const std::string& what) {
+    if (error)
+        *error = what + std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, unsigned mode,
                      std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error)
-            *error = what + " " + file.string() + ": " + std::strerror(errno);
-        return false;
-    };
     std::string tmp = file.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return fail("nelze vytvořit dočasný soubor pro");
+        return Fail(error, "nelze vytvořit dočasný soubor pro " + file.string() + ": ");
     ::fchmod(fd, static_cast<mode_t>(mode));
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("nelze zapsat");
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    if (!WriteAll(fd, content)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return Fail(error, "nelze zapsat " + file.string() + ": ");
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(tmp.c_str());
-        return fail("nelze zapsat");
+        return Fail(error, "nelze zapsat " + file.string() + ": ");
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         ::unlink(tmp.c_str());
-        return fail("nelze přejmenovat");
+        return Fail(error, "nelze přejmenovat " + file.string() + ": ");
     }
     return true;
+}
+
+bool CreateFileOnce(const std::filesystem::path& file, std::string_view content, bool& exists,
+                    unsigned mode, std::string* error) {
+    exists = false;
+    std::string tmp = file.string() + ".tmpXXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return Fail(error, "");
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // A link, unlike a rename, never replaces a file another writer has just created.
+    if (ok && ::link(tmp.c_str(), file.c_str()) != 0) {
+        exists = errno == EEXIST;
+        // A file system without hard links still gets the whole file by a rename.
+        ok = !exists && ::rename(tmp.c_str(), file.c_str()) == 0;
+    }
+    if (!ok)
+        Fail(error, "");
+    ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool AppendLines(const std::filesystem::path& file, std::string_view lines, std::string* error) {
+    int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(error, "");
+    std::string data(lines);
+    struct stat st {};
+    char posledni = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &posledni, 1, st.st_size - 1) == 1 &&
+        posledni != '\n')
+        data.insert(0, "\n");
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (!ok)
+        Fail(error, "");
+    if (::close(fd) != 0 && ok)
+        ok = Fail(error, "");
+    return ok;
 }

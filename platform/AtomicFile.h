@@ -1,5 +1,6 @@
-// Writes a whole file atomically: a temporary file beside the target, flushed, then
-// renamed over it, so a reader never sees a half-written file.
+// Files written so that a reader never sees half of what was written: a whole file through
+// a temporary file beside the target, flushed, then renamed over it; a file created once
+// with its whole first content; lines appended whole to a record file.
 #pragma once
 
 #include <filesystem>
@@ -8,3 +9,14 @@
 
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      unsigned mode = 0644, std::string* error = nullptr);
+
+// Creates the file with its whole content unless it exists: written beside it, flushed and
+// linked in place, so it never replaces a file another writer has just created. False
+// with exists set when the file was there first, or with a reason when it cannot be made.
+bool CreateFileOnce(const std::filesystem::path& file, std::string_view content, bool& exists,
+                    unsigned mode = 0644, std::string* error = nullptr);
+
+// Appends whole lines to an existing file in one write, flushed; a file whose last line
+// was cut short gets its line end first. False with a reason when it cannot be written.
+bool AppendLines(const std::filesystem::path& file, std::string_view lines,
+                 std::string* error = nullptr);

@@ -120,39 +120,3 @@ bool MoveToZip(const fs::path& archive, const fs::path& file, std::string* error
         return Fail(error, "nelze odstranit soubor " + file.string() + ": " + ec.message());
     return true;
 }
-
-bool ZipEntries(const fs::path& archive, std::vector<std::string>& names, std::string* error) {
-    names.clear();
-    int code = 0;
-    TZip za(zip_open(archive.c_str(), ZIP_RDONLY, &code));
-    if (!za)
-        return Fail(error, "nelze otevřít archiv " + archive.string() + ": " + OpenChyba(code));
-    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const char* name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
-        names.emplace_back(name ? name : "");
-    }
-    return true;
-}
-
-bool ZipReadEntry(const fs::path& archive, const std::string& name, std::string& content,
-                  std::string* error) {
-    content.clear();
-    int code = 0;
-    TZip za(zip_open(archive.c_str(), ZIP_RDONLY, &code));
-    if (!za)
-        return Fail(error, "nelze otevřít archiv " + archive.string() + ": " + OpenChyba(code));
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(za.get(), name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return Fail(error, "archiv neobsahuje " + name);
-    zip_file_t* f = zip_fopen(za.get(), name.c_str(), 0);
-    if (!f)
-        return Fail(error, "nelze číst " + name + ": " + ZipChyba(za.get()));
-    content.resize(static_cast<std::size_t>(st.size));
-    const zip_int64_t got = zip_fread(f, content.data(), st.size);
-    zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-        return Fail(error, "nelze číst " + name);
-    return true;
-}

@@ -17,9 +17,3 @@ bool AddToZip(const std::filesystem::path& archive, const std::filesystem::path&
 // not be added stays where it was.
 bool MoveToZip(const std::filesystem::path& archive, const std::filesystem::path& file,
                std::string* error = nullptr);
-// Names of the archive's entries in archive order; false when it cannot be read.
-bool ZipEntries(const std::filesystem::path& archive, std::vector<std::string>& names,
-                std::string* error = nullptr);
-// Content of one entry; false when the archive or the entry cannot be read.
-bool ZipReadEntry(const std::filesystem::path& archive, const std::string& name,
-                  std::string& content, std::string* error = nullptr);

@@ -1,12 +1,14 @@
 #include "results/UFGrafInterval.h"
 
 #include "model/UoDef.h"
+#include "results/UtObrazek.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DSurface>
@@ -98,6 +100,8 @@ TFGrafInterval::TFGrafInterval(const TTemperatureFile& pole, const TSlab& slab,
     : TFGraf(6, kontext, parent), Pole(pole), Slab(slab) {
     CentreOnScreen();
     setToolTip(QStringLiteral("Zobrazuje čas v intervalu tuhnutí"));
+    Nastroje = NastrojeObrazku(this, [this] { return Obrazek(); });
+    Telo()->addWidget(Nastroje);
     auto* titulek = new QLabel(QStringLiteral("Místní interval tuhnutí"), this);
     QFont tucne = titulek->font();
     tucne.setBold(true);
@@ -148,6 +152,10 @@ void TFGrafInterval::FillSurface() {
     for (std::size_t n = 0; n < barvy.size(); ++n)
         prechod.setColorAt(double(n) / double(barvy.size() - 1), barvy[n]);
     rada->setBaseGradient(prechod);
+}
+
+QImage TFGrafInterval::Obrazek() const {
+    return Plocha ? Plocha->renderToImage() : QImage();
 }
 
 void TFGrafInterval::ReDraw() {

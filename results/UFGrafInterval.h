@@ -14,6 +14,7 @@
 #include <vector>
 
 class QLabel;
+class QToolBar;
 
 class Q3DSurface;
 
@@ -53,12 +54,17 @@ public:
     // Null where the display has no OpenGL; the view then shows a note in its place.
     Q3DSurface* Surface() const { return Plocha; }
     QStringList Footer() const { return Radky; }
+    // The chart tool bar (copy, save, print) acting on Obrazek.
+    QToolBar* ToolBar() const { return Nastroje; }
+    // The surface as the screen shows it; empty where there is no surface.
+    QImage Obrazek() const;
 
 private:
     const TTemperatureFile& Pole;
     const TSlab& Slab;
     Q3DSurface* Plocha = nullptr;
     QLabel* Paticka = nullptr;
+    QToolBar* Nastroje = nullptr;
     QStringList Radky;
 
     void BuildSurface();

@@ -40,10 +40,13 @@ std::vector<QPointF> TFGrafML::FrontaSirky(const TTemperatureFile& pole, TFronta
     std::vector<QPointF> body;
     if (!MaUzly(pole, pole.nw - 1, m))
         return body;
+    // A node whose front was never reached has no position to draw.
     for (int i = pole.nw - 1; i >= 0; --i)
-        body.emplace_back(pole.PoleTuhnuti(i, m, fronta), -i * dw);
+        if (!Nedosazeno(pole.PoleTuhnuti(i, m, fronta)))
+            body.emplace_back(pole.PoleTuhnuti(i, m, fronta), -i * dw);
     for (int i = 0; i < pole.nw; ++i)
-        body.emplace_back(pole.PoleTuhnuti(i, m, fronta), i * dw);
+        if (!Nedosazeno(pole.PoleTuhnuti(i, m, fronta)))
+            body.emplace_back(pole.PoleTuhnuti(i, m, fronta), i * dw);
     return body;
 }
 
@@ -53,7 +56,8 @@ std::vector<QPointF> TFGrafML::FrontaTloustky(const TTemperatureFile& pole, TFro
     if (!MaUzly(pole, 0, pole.nh - 1))
         return body;
     for (int j = 0; j < pole.nh; ++j)
-        body.emplace_back(pole.PoleTuhnuti(0, j, fronta), j * dh);
+        if (!Nedosazeno(pole.PoleTuhnuti(0, j, fronta)))
+            body.emplace_back(pole.PoleTuhnuti(0, j, fronta), j * dh);
     return body;
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,15 +70,33 @@ std::optional<int> TFKrivky2::RadekKury(const TTemperatureFile& pole) {
     return jm;
 }
 
+double TFKrivky2::TloustkaVRezu(const TTemperatureFile& pole, int k, double dh, double polovina,
+                                double TS) {
+    for (int j = 0; j < pole.nh; ++j) {
+        const double T = pole.GetT(0, j, k);
+        if (T >= TS) {
+            if (j == 0)
+                return 0.0;
+            const double Tpevna = pole.GetT(0, j - 1, k);
+            return std::min(polovina, (j - 1 + (TS - Tpevna) / (T - Tpevna)) * dh);
+        }
+        // Solid at the middle node, or at the first node beyond the middle.
+        if (j * dh >= polovina)
+            break;
+    }
+    return polovina;
+}
+
 std::vector<QPointF> TFKrivky2::TloustkaKury(const TTemperatureFile& pole, const TSlab& slab,
-                                             double level) {
-    const std::optional<int> jm = RadekKury(pole);
-    if (!jm)
+                                             double level, double TS) {
+    if (pole.nw < 1 || pole.nh < 2 || pole.nz < 1 ||
+        !pole.PoleTeplot.Contains(0, pole.nh - 1, pole.nz - 1) || !(slab.dh > 0.0))
         return {};
-    std::vector<QPointF> body{{level, 0.0}};
-    for (int j = 0; j <= *jm; ++j)
-        body.emplace_back(level + PolohaSolidu(pole, j), (j + 1) * slab.dh);
-    body.emplace_back(level + PolohaSolidu(pole, *jm) + slab.dz, slab.Height / 2.0);
+    const double dh = slab.dh;
+    std::vector<QPointF> body;
+    body.reserve(static_cast<std::size_t>(pole.nz));
+    for (int k = 0; k < pole.nz; ++k)
+        body.emplace_back(level + k * slab.dz, TloustkaVRezu(pole, k, dh, slab.Height / 2.0, TS));
     return body;
 }
 
@@ -85,6 +104,9 @@ std::vector<QPointF> TFKrivky2::ParabolickyZakon(const TTemperatureFile& pole, c
                                                  double level, double castSpeed) {
     const std::optional<int> jm = RadekKury(pole);
     if (!jm || !(castSpeed > 0.0) || !(slab.dz >= 0.0))
+        return {};
+    // A centre line that never solidifies gives the law no end to reach.
+    if (Nedosazeno(PolohaSolidu(pole, *jm)))
         return {};
     const double tml = PolohaSolidu(pole, *jm) / 1000.0 / castSpeed; // min
     if (!(tml > 0.0) || !std::isfinite(tml))
@@ -160,7 +182,7 @@ void TFKrivky2::FillSeries() {
     }
     for (int n : {4, 6})
         g.SetSeriesVisible(Rada(n), true);
-    SetSeriesPoints(Rada(7), TloustkaKury(Pole, Slab, level));
+    SetSeriesPoints(Rada(7), TloustkaKury(Pole, Slab, level, Kontext().TSolidus));
     Rada(7)->setPen(QPen(BarvaKury, 2.0));
     g.SetSeriesVisible(Rada(7), true);
     SetSeriesPoints(Rada(8), ParabolickyZakon(Pole, Slab, level, Kontext().CastSpeed));
@@ -175,6 +197,8 @@ void TFKrivky2::PlaceMarks() {
     Pasmo = g.AddBand(g.XAxis(), Pole.MetalurgickyPool, Pole.MetalurgickaDelka,
                       QBrush(QColor(255, 255, 0, 128), Qt::DiagCrossPattern));
     g.Tag(Pasmo, StitekMetalurgie);
+    // Without a metallurgical length the band has no end.
+    Pasmo->setVisible(!Nedosazeno(Pole.MetalurgickaDelka));
     const double y = g.YAxis()->coordToPixel(Kontext().TSolidus) + PosunPyrometru;
     const std::array<std::pair<double, double>, 2> pyrometry = {
         {{Setting.PolohaPyr1, Pole.VypocetPyrometr1}, {Setting.PolohaPyr2, Pole.VypocetPyrometr2}}};

@@ -36,10 +36,16 @@ public:
     // The thickness row of the centre line whose solidus lies deepest; a tie goes to the
     // later row. None when the field has no such row.
     static std::optional<int> RadekKury(const TTemperatureFile& pole);
-    // Shell thickness on the centre line: (level, 0), the solidus of rows 0 .. jm at
-    // thickness (j + 1) * dh, and the closing point one slice beyond at half the thickness.
+    // Shell thickness on the centre line, one point per slice k at level + k * dz: the depth
+    // below the small-radius face where the temperature falls to the solidus TS, linear
+    // between the last solid node and the next; half the thickness once the solid reaches
+    // the middle. Empty when the field has fewer than two thickness rows or no slice, or
+    // the slab no thickness step.
     static std::vector<QPointF> TloustkaKury(const TTemperatureFile& pole, const TSlab& slab,
-                                             double level);
+                                             double level, double TS);
+    // The shell thickness of one slice k, as above (mm).
+    static double TloustkaVRezu(const TTemperatureFile& pole, int k, double dh, double polovina,
+                                double TS);
     // The power-law shell thickness K * t^0.6 (t in minutes) that reaches half the thickness
     // where the centre line solidifies. Empty when that time is not a positive number (no
     // casting speed, a field not yet evaluated), which leaves the curve undefined.

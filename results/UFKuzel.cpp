@@ -5,7 +5,7 @@
 #include "model/UoSlab.h"
 #include "model/UoStroj.h"
 #include "results/UFRezy.h"
-#include "results/UtObrazek.h"
+#include "results/UtPohledObrazu.h"
 
 #include <QVBoxLayout>
 
@@ -14,7 +14,7 @@
 TFKuzel::TFKuzel(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
                  const TStroj& stroj, const TSetting& setting, QWidget* parent)
     : TFGraf(Druh, kontext, parent), Pole(field), Slab(slab), Stroj(stroj), Nastaveni(setting),
-      Image1(new TObrazek(this)) {
+      Image1(new TPohledObrazu(this)) {
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
     // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off.

@@ -6,7 +6,7 @@
 #include "results/UFGraf.h"
 #include "results/UtRastr.h"
 
-class TObrazek;
+class TPohledObrazu;
 class TSetting;
 class TSlab;
 class TStroj;
@@ -36,6 +36,6 @@ private:
     const TStroj& Stroj;
     const TSetting& Nastaveni;
     QImage Obraz;
-    TObrazek* Image1;
+    TPohledObrazu* Image1;
     QPushButton* Ulozit;
 };

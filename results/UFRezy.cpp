@@ -4,7 +4,7 @@
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
 
-#include "results/UtObrazek.h"
+#include "results/UtPohledObrazu.h"
 
 #include <QVBoxLayout>
 
@@ -21,7 +21,7 @@ bool PoleKZobrazeni(const TTemperatureFile& field) {
 TFRezy::TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
                const TSetting& setting, QWidget* parent)
     : TFGraf(Druh, kontext, parent), Pole(field), Slab(slab), Nastaveni(setting),
-      Image1(new TObrazek(this)) {
+      Image1(new TPohledObrazu(this)) {
     resize(VelikostNavrhu);
     for (int n = 1; n <= 6; ++n)
         Polohy[static_cast<std::size_t>(n - 1)] = setting.GetZvypRez(n);

@@ -5,7 +5,7 @@
 #include "results/UFGraf.h"
 #include "results/UtRastr.h"
 
-class TObrazek;
+class TPohledObrazu;
 class TSetting;
 class TSlab;
 class TTemperatureFile;
@@ -37,7 +37,7 @@ private:
     const TSetting& Nastaveni;
     std::array<double, 6> Polohy{};
     QImage Obraz;
-    TObrazek* Image1;
+    TPohledObrazu* Image1;
     QPushButton* Ulozit;
 
     void Kresli();

@@ -1,33 +1,99 @@
 #include "results/UtObrazek.h"
 
+#include "results/UtSaveFile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
 
-TObrazek::TObrazek(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(1, 1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+#include <algorithm>
+
+namespace {
+
+const QString TitulekUlozeni = QStringLiteral("Uložit graf");
+
+// The picture, or a message when the view has none to give (no OpenGL on the display).
+QImage ObrazekNeboZprava(QWidget* parent, const std::function<QImage()>& obrazek) {
+    QImage image = obrazek ? obrazek() : QImage();
+    if (image.isNull())
+        QMessageBox::warning(parent, parent->windowTitle(),
+                             QStringLiteral("Graf není k dispozici."));
+    return image;
 }
 
-void TObrazek::SetImage(const QImage& image) {
-    obraz_ = image;
-    update();
-}
-
-QRect TObrazek::ImageRect() const {
-    if (obraz_.isNull())
-        return {};
-    const QSize size = obraz_.size().scaled(this->size(), Qt::KeepAspectRatio);
-    return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
-}
-
-QSize TObrazek::sizeHint() const {
-    return obraz_.isNull() ? QSize(400, 300) : obraz_.size();
-}
-
-void TObrazek::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (obraz_.isNull())
+void UlozSDialogem(QWidget* parent, const QImage& image) {
+    const QString png = QStringLiteral("PNG (*.png)"), jpeg = QStringLiteral("JPEG (*.jpg)");
+    QString filtr = png;
+    QString jmeno = QFileDialog::getSaveFileName(parent, TitulekUlozeni, QStringLiteral("graf.png"),
+                                                 png + ";;" + jpeg, &filtr);
+    if (jmeno.isEmpty())
         return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(ImageRect(), obraz_);
+    const QString pripona = QFileInfo(jmeno).suffix().toLower();
+    if (pripona != QLatin1String("png") && pripona != QLatin1String("jpg") &&
+        pripona != QLatin1String("jpeg"))
+        jmeno += filtr == jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png");
+    if (!UlozObrazek(image, jmeno))
+        QMessageBox::warning(parent, TitulekUlozeni,
+                             QStringLiteral("Graf nelze uložit do souboru ") + jmeno);
+}
+
+} // namespace
+
+bool KopirujObrazek(const QImage& obrazek) {
+    if (obrazek.isNull())
+        return false;
+    QApplication::clipboard()->setImage(obrazek);
+    return true;
+}
+
+bool UlozObrazek(const QImage& obrazek, const QString& soubor) {
+    if (obrazek.isNull())
+        return false;
+    const QString pripona = QFileInfo(soubor).suffix().toLower();
+    if (pripona == QLatin1String("jpg") || pripona == QLatin1String("jpeg"))
+        return SaveJpeg(obrazek, soubor);
+    if (pripona != QLatin1String("png"))
+        return false;
+    return SaveRenderedFile(soubor, [&](QIODevice& out) { return obrazek.save(&out, "PNG"); });
+}
+
+bool TiskniObrazek(const QImage& obrazek, QPrinter& printer) {
+    if (obrazek.isNull())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRectF stranka = printer.pageRect(QPrinter::DevicePixel);
+    const double meritko =
+        std::min(stranka.width() / obrazek.width(), stranka.height() / obrazek.height());
+    painter.drawImage(QRectF(0, 0, obrazek.width() * meritko, obrazek.height() * meritko), obrazek);
+    return painter.end();
+}
+
+QToolBar* NastrojeObrazku(QWidget* parent, std::function<QImage()> obrazek) {
+    auto* nastroje = new QToolBar(parent);
+    nastroje->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    nastroje->addAction(QStringLiteral("Kopírovat"), parent,
+                        [parent, obrazek] { KopirujObrazek(ObrazekNeboZprava(parent, obrazek)); });
+    nastroje->addAction(QStringLiteral("Uložit…"), parent, [parent, obrazek] {
+        const QImage image = ObrazekNeboZprava(parent, obrazek);
+        if (!image.isNull())
+            UlozSDialogem(parent, image);
+    });
+    nastroje->addAction(QStringLiteral("Tisk…"), parent, [parent, obrazek] {
+        const QImage image = ObrazekNeboZprava(parent, obrazek);
+        if (image.isNull())
+            return;
+        QPrinter printer;
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() == QDialog::Accepted)
+            TiskniObrazek(image, printer);
+    });
+    return nastroje;
 }

@@ -1,25 +1,24 @@
-// A picture drawn on a fixed canvas, shown whole: scaled to fit the widget with its aspect
-// kept and centred on white. The picture itself (what is saved) keeps its own size.
+// The chart tool bar of a view drawn as one picture (a surface rendered to an image, which
+// the 2-D chart layer does not draw): copy to the clipboard, save as PNG or JPEG, print.
 #pragma once
 
 #include <QImage>
-#include <QWidget>
+#include <QString>
 
-class TObrazek : public QWidget {
-    Q_OBJECT
-public:
-    explicit TObrazek(QWidget* parent = nullptr);
+#include <functional>
 
-    void SetImage(const QImage& image);
-    const QImage& Image() const { return obraz_; }
-    // Where the picture lies in the widget now.
-    QRect ImageRect() const;
+class QPrinter;
+class QToolBar;
+class QWidget;
 
-    QSize sizeHint() const override;
+bool KopirujObrazek(const QImage& obrazek);
+// By the file's extension: ".png", or ".jpg" / ".jpeg" at quality 80, written atomically.
+// False for another extension, an empty picture or a file that cannot be written.
+bool UlozObrazek(const QImage& obrazek, const QString& soubor);
+// The whole picture on the page, its proportions kept.
+bool TiskniObrazek(const QImage& obrazek, QPrinter& printer);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage obraz_;
-};
+// Tool bar with "Kopírovat", "Uložit…" (file dialog) and "Tisk…" (print dialog) acting on
+// the picture that obrazek gives at the moment of the command; an empty picture is
+// reported in a message box.
+QToolBar* NastrojeObrazku(QWidget* parent, std::function<QImage()> obrazek);

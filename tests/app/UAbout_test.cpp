@@ -1,6 +1,7 @@
 #include "app/UAbout.h"
 
 #include "AppTestSupport.h"
+#include "app/UVersionInfo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,4 +25,16 @@ TEST(AboutBox, ShowsIdentityAndComputerAndLogsOpenAndClose) {
     about.OkButton()->click();
     EXPECT_TRUE(capture.Has(460, "Zavřen panel informací o programu"));
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// One identity for every window: what the splash window and the about box show is the
+// identity record itself, the version the build's.
+TEST(ProgramIdentity, OneRecordWithTheBuildsVersion) {
+    const TVersionInfo info = ReadVersionInfo();
+    EXPECT_EQ(info.ProductName, ProgramID.ProductName);
+    EXPECT_EQ(info.FileDescription, ProgramID.FileDescription);
+    EXPECT_EQ(info.LegalText, ProgramID.LegalText);
+    EXPECT_EQ(ProgramID.FileVersion, ZORVIDA_VERSION);
+    EXPECT_EQ(ProgramID.ProductVersion, ZORVIDA_VERSION);
+    EXPECT_EQ(ProgramID.ProductName, "Zorvida");
 }

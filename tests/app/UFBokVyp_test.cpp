@@ -54,7 +54,8 @@ protected:
         main = std::make_unique<TMain>(*global);
         panel = InstallCalculationPanel(*main, *global);
         panel->ShowError = [this](const QString& text) { chyby.push_back(text.toStdString()); };
-        panel->AdvSpinEditKrok()->setValue(2.0);
+        // Within the stability bound of the coarse grid (1.7 s), steps of 1.6 and 2.4 s.
+        panel->AdvSpinEditKrok()->setValue(1.6);
         panel->AdvSpinEditTisk()->setValue(40.0);
         panel->AdvSpinEditVynechani()->setValue(6);
         panel->CheckBoxStacionarni()->setChecked(true);
@@ -267,6 +268,7 @@ TEST_F(BokVypTest, AnErrorEndOffersStartAgainAndShowsTheMessage) {
     ASSERT_TRUE(panel->RunActive());
     // The run ends as the solver ends it on divergence; its own end is still queued.
     panel->Vypocet().StopAndWait();
+    apptest::MessageCapture capture;
     panel->Notify().ChybaVypoctu("Výpočet diverguje");
     panel->Ukonceno(TEndReason::Divergence);
     EXPECT_FALSE(panel->RunActive());
@@ -277,6 +279,8 @@ TEST_F(BokVypTest, AnErrorEndOffersStartAgainAndShowsTheMessage) {
     apptest::WaitFor([] { return false; }, 200);
     EXPECT_EQ(chyby.size(), 1u);
     EXPECT_TRUE(Tlacitka(true, false, false));
+    // An error is no automatic stop of the steady state.
+    EXPECT_FALSE(capture.Has(479, "Automatické zastavení výpočtu"));
 }
 
 TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
@@ -308,7 +312,11 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     // The four curves along the strand from the field of an output.
     ASSERT_TRUE(
         apptest::WaitFor([&] { return !panel->ProgressField(3)->text().isEmpty(); }, 300000));
+    int prekresleni = 0;
+    QObject::connect(dialog.Chart()->Plot(), &QCustomPlot::afterReplot,
+                     [&prekresleni] { ++prekresleni; });
     dialog.Timer1Timer();
+    EXPECT_EQ(prekresleni, 1); // drawn at the tick, not at the next resize
     const TTemperatureFile& pole = global->TemperatureFile;
     const int nz = pole.nz;
     ASSERT_EQ(nz, 321);
@@ -415,31 +423,62 @@ TEST_F(BokVypTest, DemoReplayWrapsToTheFirstRecordWithoutTheHeader) {
     EXPECT_FALSE(messages.HasCode(890)) << "no header tokens were fed";
 }
 
-TEST_F(BokVypTest, DemoWaitsForTheEndOfTheRunBeforeItChangesTheModel) {
+// Each output is followed by the next record, handed to the running solver as "Změna":
+// the model takes the record at once, the solver its new speed, the grid of the run stays.
+TEST_F(BokVypTest, DemoRecordReachesTheRunningSolverAfterEachOutput) {
     const fs::path demo = fs::path(ZORVIDA_SOURCE_DIR) / "resources" / "Demo.csv";
-    fs::copy_file(demo, fs::path(global->Setting.AdrAktualni) / "Demo.csv");
+    std::vector<std::string> radky;
+    ASSERT_TRUE(ReadUtf16Lines(demo.string(), radky));
+    ASSERT_GE(radky.size(), 3u);
+    // The second record casts faster.
+    std::vector<std::string> tokeny;
+    std::string token;
+    for (char c : radky[2] + ";") {
+        if (c == ';' || c == ' ') {
+            if (!token.empty())
+                tokeny.push_back(std::exchange(token, std::string()));
+        } else {
+            token += c;
+        }
+    }
+    ASSERT_GT(tokeny.size(), static_cast<std::size_t>(Kanal::Rychlost));
+    tokeny[Kanal::Rychlost] = "1.150";
+    std::string text;
+    for (std::size_t n = 0; n < radky.size(); ++n) {
+        std::string radek = radky[n];
+        if (n == 2) {
+            radek.clear();
+            for (const std::string& t : tokeny)
+                radek += t + ";";
+        }
+        text += radek + "\r\n";
+    }
+    ZapisUtf16(fs::path(global->Setting.AdrAktualni) / "Demo.csv",
+               QString::fromStdString(text).toStdU16String(), false);
+
     panel->CheckBoxStacionarni()->setChecked(false);
+    panel->AdvSpinEditKrok()->setValue(1.0);
     panel->JvImgBtn1Click();
     ASSERT_TRUE(panel->DemoActive());
     ASSERT_TRUE(panel->RunActive());
-    const std::vector<std::string>& radky = panel->DemoLines();
-    ASSERT_GE(radky.size(), 2u);
-    std::vector<double> prvni, druhy;
+    std::vector<double> druhy;
     std::string error;
-    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(radky[0], prvni, error));
-    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(radky[1], druhy, error));
+    ASSERT_TRUE(TTemperatureFile::ParseChannelLine(panel->DemoLines()[1], druhy, error));
     const std::size_t delka = Kanal::OdlitaDelka - 2;
-    ASSERT_NE(prvni[delka], druhy[delka]) << "the cast length grows from record to record";
-    // The first record went into the model before the start.
-    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, prvni[delka]);
+    const double mez = panel->Vypocet().Model()->MezStability();
+    const int nz = global->Slab.nz;
+
     panel->CtiDemo(); // the main window's call after an output
-    EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, prvni[delka]);
-    panel->JvImgBtnStopClick();
-    EXPECT_FALSE(panel->DemoActive());
-    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 300000));
-    // Fed once nothing reads the model any more.
-    EXPECT_DOUBLE_EQ(global->Channels.GetItem(Kanal::OdlitaDelka).Aktualni(), druhy[delka]);
     EXPECT_DOUBLE_EQ(global->Technology.OdlitaDelka, druhy[delka]);
+    EXPECT_DOUBLE_EQ(global->Technology.CastSpeed, 1.15);
+    // The solver has the faster casting, whose advection shortens the stable step.
+    EXPECT_LT(panel->Vypocet().Model()->MezStability(), mez);
+    // The record's slab size is not the run's mesh: the grid stays for the run.
+    EXPECT_EQ(global->Slab.nz, nz);
+    EXPECT_EQ(global->OkrajVypocet.Nz(), nz);
+    EXPECT_TRUE(panel->RunActive());
+    Zastav();
+    EXPECT_TRUE(chyby.empty());
 }
 
 TEST_F(BokVypTest, DemoWithoutItsFileStartsNothing) {
@@ -481,7 +520,7 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
         ASSERT_NE(panel, nullptr);
         HrubaSit(*program.Global());
         panel->EndObserver = [&](TEndReason) { skonceno = true; };
-        panel->AdvSpinEditKrok()->setValue(2.0);
+        panel->AdvSpinEditKrok()->setValue(1.6);
         panel->AdvSpinEditTisk()->setValue(40.0);
         panel->CheckBoxStacionarni()->setChecked(false);
         panel->JvImgBtnStartClick();

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 using apptest::WaitFor;
 
@@ -73,10 +75,16 @@ TEST(MessageList, MessageFromAWorkerThreadReachesTheListOnTheGuiThread) {
 TEST(MessageList, FreedListLeavesLogHlaseniWithoutItsHook) {
     ResetPosledniHlaseni();
     auto* list = new TFListHlaseni;
+    EXPECT_TRUE(MessageListSinkSet());
     LogHlaseni(5, "Ve frontě");
     delete list; // the row still queued for the list goes with it
+    EXPECT_FALSE(MessageListSinkSet());
     QCoreApplication::processEvents();
-    apptest::MessageCapture after;
+    // Later messages reach the log file only.
+    std::vector<std::string> soubor;
+    SetLogFileSink([&](int, const std::string& text) { soubor.push_back(text); });
     LogHlaseni(6, "Po uvolnění");
-    EXPECT_TRUE(after.Has(6, "Po uvolnění"));
+    SetLogFileSink(nullptr);
+    EXPECT_EQ(soubor, std::vector<std::string>{"Po uvolnění"});
+    EXPECT_FALSE(MessageListSinkSet());
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -416,6 +418,64 @@ TEST_F(MainPagesTest, RecomputationEvaluatesTheFieldAsItIsNow) {
     EXPECT_TRUE(redraws.empty());
 }
 
+// The mould's heat balance of the recomputation reaches the shared mould, so its channels
+// (148-160) and the mould views see it at once, not only after the next output.
+TEST_F(MainPagesTest, RecomputationHandsTheMouldBalanceToItsChannels) {
+    TDataGlobal& g = *global;
+    g.Slab.nodeyes = true;
+    g.Slab.nw = 5;
+    g.Slab.nh = 4;
+    g.Slab.nz = 30;
+    g.Slab.Width = 600;
+    g.Slab.Height = 200;
+    g.Slab.delka = 1500;
+    ASSERT_TRUE(g.Slab.ComputeSpacing());
+    const double rows[] = {0, 120, 300, 500, 700, 900, 0};
+    for (int t = 1; t < TMould::PocetTypu; ++t)
+        for (int r = 0; r < TMould::PocetRadku; ++r) {
+            g.Mould.RozlozeniZ[t][r] = rows[r];
+            for (int i = 0; i < TMould::PocetBodu; ++i)
+                g.Mould.RozlozeniBod[t][r][i] = 1.0;
+        }
+    g.ResetField();
+    for (int k = 0; k < g.Slab.nz; ++k)
+        for (int j = 0; j < g.Slab.nh; ++j)
+            for (int i = 0; i < g.Slab.nw; ++i)
+                g.TemperatureFile.SetT(i, j, k, 1400.0);
+    while (g.Channels.NMaxKanaly() < 200)
+        g.Channels.Add();
+    ASSERT_EQ(g.Mould.Qcelkovy, 0.0);
+
+    main->Action("APrepocet")->trigger();
+
+    // 2600 l/min warmed by 5 K: 1000 kg/m³ * 4183 J/kgK * 5 K * 2600 / 60000 m³/s.
+    const double qDeska = 1000.0 * 4183.0 * 5.0 * 2600.0 / 60000.0;
+    const double qBok = qDeska * 600.0 / 2600.0;
+    const double plochaDeska = 900.0 * 600.0 / 1e6, plochaBok = 900.0 * 200.0 / 1e6;
+    const double ocekavane[] = {qDeska,
+                                qDeska,
+                                qBok,
+                                qBok,
+                                qDeska / plochaDeska,
+                                qDeska / plochaDeska,
+                                qBok / plochaBok,
+                                qBok / plochaBok,
+                                2 * qDeska + 2 * qBok + 10800.0 + 18000.0,
+                                qDeska / plochaDeska / 1350.0,
+                                qDeska / plochaDeska / 1350.0,
+                                qBok / plochaBok / 1350.0,
+                                qBok / plochaBok / 1350.0};
+    for (int c = 148; c <= 160; ++c)
+        EXPECT_NEAR(g.Channels.GetItem(c).Aktualni(), ocekavane[c - 148],
+                    1e-9 * std::fabs(ocekavane[c - 148]))
+            << "channel " << c;
+    // The maps come along for the mould and heat-transfer views.
+    EXPECT_EQ(g.Mould.PocetRezu, g.OkrajVypocet.Krystalizator().PocetRezu);
+    EXPECT_GT(g.Mould.PocetRezu, 1);
+    ASSERT_EQ(g.Mould.MapaToku[MalyR].size(), static_cast<std::size_t>(g.Mould.PocetRezu));
+    EXPECT_GT(g.Mould.MapaToku[MalyR][0][0], 0.0);
+}
+
 TEST_F(MainPagesTest, ARunningCalculationBlocksLoadingStepsAndEditorsAndStopsTheAnimation) {
     main->OpenResultFile(writeArchive("C1", 3).string());
     main->RegisterModalForm("ABrama", [](QWidget*) -> QDialog* { return nullptr; });
@@ -435,6 +495,13 @@ TEST_F(MainPagesTest, ARunningCalculationBlocksLoadingStepsAndEditorsAndStopsThe
         EXPECT_TRUE(main->Action(name)->isEnabled()) << name;
     // Actions without a handler stay off.
     EXPECT_FALSE(main->Action("ANactiTavbu")->isEnabled());
+}
+
+TEST_F(MainPagesTest, BrowsingPanelShowsAMetallurgicalLengthNeverReachedAsSuch) {
+    global->TemperatureFile.MetalurgickaDelka = 18456.0;
+    EXPECT_EQ(InfoProhlizeni(*global, "")[7], "18,46");
+    global->TemperatureFile.MetalurgickaDelka = NedosazenaPoloha;
+    EXPECT_EQ(InfoProhlizeni(*global, "")[7], "nedosaženo");
 }
 
 TEST(GrafKontext, FilledFromTheModelObjects) {

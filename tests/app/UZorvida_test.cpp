@@ -28,7 +28,8 @@ struct TRecorder {
 
 class TFakeCalculation : public ICalculationPanel {
 public:
-    TFakeCalculation(TEvents& events, TMain*& main) : events_(events), main_(main) {}
+    TFakeCalculation(TEvents& events, TMain*& main, TZorvida*& program)
+        : events_(events), main_(main), program_(program) {}
     void ShowProgress() override {}
     void SetStopEnabled(bool) override {}
     void SetStartEnabled(bool) override {}
@@ -36,12 +37,13 @@ public:
     void CtiDemo() override {}
     void StopAndWait() override {
         events_.push_back(main_->ListHlaseni() ? "stop with list" : "stop");
-        EXPECT_NE(DataGlobal, nullptr) << "the model objects must still exist";
+        EXPECT_NE(program_->Global(), nullptr) << "the model objects must still exist";
     }
 
 private:
     TEvents& events_;
     TMain*& main_;
+    TZorvida*& program_;
 };
 } // namespace
 
@@ -49,11 +51,13 @@ TEST(Zorvida, StartUpAndShutDownInTheirOrder) {
     apptest::TempFolder folder;
     TEvents events;
     TMain* mainSeen = nullptr;
-    TFakeCalculation calculation(events, mainSeen);
+    TZorvida* programSeen = nullptr;
+    TFakeCalculation calculation(events, mainSeen, programSeen);
     {
         TZorvida program(TStartOptions{folder.Path(), "zorvida", {}, true});
+        programSeen = &program;
         program.ModelDatabase = [&](TDataGlobal& global) {
-            EXPECT_EQ(&global, DataGlobal);
+            EXPECT_EQ(&global, program.Global());
             events.push_back("model created");
             return std::make_shared<TRecorder>(events, "model");
         };
@@ -71,7 +75,7 @@ TEST(Zorvida, StartUpAndShutDownInTheirOrder) {
         EXPECT_TRUE(program.Main()->isVisible());
         EXPECT_NE(program.Main()->ListHlaseni(), nullptr);
         program.Shutdown();
-        EXPECT_EQ(DataGlobal, nullptr);
+        EXPECT_EQ(program.Global(), nullptr);
         EXPECT_EQ(program.Main(), nullptr);
     }
     EXPECT_EQ(events, (TEvents{"model created", "results created", "main created", "stop",

@@ -22,8 +22,8 @@ TEST_F(DMDataTest, UnopenableDatabaseIsReportedAndStartUpGoesOn) {
         EXPECT_NO_THROW(data.Connect(conn));
         EXPECT_FALSE(data.Connected());
         EXPECT_TRUE(
-            messages.Has(511,
-                         "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj") ||
+            messages.HasPart(
+                511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj: ") ||
             messages.Has(705, "Nelze se připojit na databázi výsledků"));
         EXPECT_FALSE(messages.Mentions(password));
         EXPECT_FALSE(std::filesystem::exists(conn.Database)); // never created here

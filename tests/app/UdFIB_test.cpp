@@ -146,7 +146,10 @@ TEST_F(DMFIBTest, UnreachableDatabaseIsReportedAndTheLoadStillRuns) {
     EXPECT_NO_THROW(fib.Connect(unreachable()));
     EXPECT_FALSE(fib.Connected());
     EXPECT_TRUE(messages.HasCode(708));
-    EXPECT_TRUE(messages.Has(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj"));
+    // The message says why, as the database reports it.
+    EXPECT_TRUE(
+        messages.HasPart(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj: "));
+    EXPECT_FALSE(messages.Has(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj: "));
     EXPECT_FALSE(messages.HasCode(706));
     EXPECT_EQ(ran, std::vector<std::string>{"Channels"});
     EXPECT_FALSE(messages.Mentions("Heslo-Tajne-42"));
@@ -273,8 +276,9 @@ TEST(FirebirdServer, ModelRoundTripThroughAServer) {
         wrong.Password = std::string(password) + "x";
         data.Connect(wrong);
         EXPECT_FALSE(data.Connected());
-        EXPECT_TRUE(messages.Has(
-            511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj"));
+        EXPECT_TRUE(messages.HasPart(
+            511, "Chyba při připojení k databázi výsledků, zkontroluj cesty a opakuj: "));
+        EXPECT_FALSE(messages.Mentions(wrong.Password));
     }
     circuits.Names.clear();
     TDMFIB again(folder.Path());

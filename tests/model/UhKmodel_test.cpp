@@ -641,7 +641,7 @@ namespace {
 void RunSteadyFromStart(Recorder& rec, double tisk, bool stacionarniKonec) {
     TKontiModel m(rec);
     const TKontiSit s = SmallSit(3, 4, 6, 0.5);
-    m.Parametry = Params(s, 1540.0, 60.0, 0.3, tisk);
+    m.Parametry = Params(s, 1540.0, 60.0, 0.15, tisk);
     m.Parametry.StacionarniKonec = stacionarniKonec;
     ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 0.0, 0.0, 1600.0)));
     rec.stopAfter = 8;
@@ -716,8 +716,13 @@ TEST(KontiModel, StopMakesALastOutput) {
     const TKontiSit s = SmallSit(5, 5, 40);
     m.Parametry = Params(s, 1540.0, 1.0, 0.3, 1e6);
     ASSERT_TRUE(m.Init(SteelTables(), MachineFaces(s)));
+    const int pred = PocetKroku.load();
     m.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Stopped once it has stepped, however loaded the machine.
+    const auto konec = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (PocetKroku.load() == pred && std::chrono::steady_clock::now() < konec)
+        std::this_thread::yield();
+    ASSERT_NE(PocetKroku.load(), pred) << "the solver never stepped";
     StopVypoctu = true;
     m.Join();
     EXPECT_FALSE(m.Bezi());
@@ -775,9 +780,10 @@ TEST(KontiModel, StepBeyondStabilityBoundRefused) {
     const TKontiSit s{5, 6, 20, 0.2, 0.1, 0.02};
     const double lambda = 30.0, C = 4.0e6, speed = 1.2;
     const auto tables = ConstantTables(lambda, C);
-    // By hand: dx = 0.05, dy = 0.02, dz = 0.02; a = λ/C = 7.5e-6.
+    // By hand: dx = 0.05, dy = 0.02, dz = 0.02; a = λ/C = 7.5e-6; the half end slice
+    // advects out at 2 v / dz with v = 0.02 m/s.
     const double rate =
-        2 * 7.5e-6 * (400.0 + 2500.0 + 2500.0) + 2 * 1000.0 / C * (20.0 + 50.0) + 0.02 / 0.02;
+        2 * 7.5e-6 * (400.0 + 2500.0 + 2500.0) + 2 * 1000.0 / C * (20.0 + 50.0) + 2 * 0.02 / 0.02;
     EXPECT_NEAR(TKontiModel::MezStability(s, tables, speed, 1000.0), 1.0 / rate, 1e-12);
 
     // The face coefficient of the maps: α, or convection, plus the largest radiation.
@@ -812,6 +818,49 @@ TEST(KontiModel, StepBeyondStabilityBoundRefused) {
     EXPECT_FALSE(m.Zmena(z));
     z.CastSpeed = speed;
     EXPECT_TRUE(m.Zmena(z));
+}
+
+// Where advection rules the bound, the half cell of the end slice decides it: a step just
+// beyond is refused, and one just inside relaxes a hot end slice toward the slice above it
+// without overshooting it (an overshoot there is the oscillation of a step too long).
+TEST(KontiModel, EndSliceHalfCellBoundsTheStep) {
+    const TKontiSit s{4, 4, 20, 0.3, 0.15, 0.02};
+    const double speed = 5.0; // m/min: 2 v / dz = 8.3 per second against little else
+    const auto tables = ConstantTables(0.5, 4.0e6);
+    const TKontiOkraje faces = UniformFaces(s, 0.0, 0.0, 1600.0);
+    const double bound =
+        TKontiModel::MezStability(s, tables, speed, TKontiModel::MaxAlfaOkraje(faces, s, 1500.0));
+    const double advekce = 2.0 * speed / 60.0 / s.dz;
+    EXPECT_LT(bound, 1.0 / advekce);
+    EXPECT_GT(bound, 0.99 / advekce);
+    const double largest = std::floor(bound / 1.5 * 1e4) / 1e4;
+
+    // Cold strand at 1000 °C with its last slice at 1500 °C.
+    std::vector<double> H(s.Pocet(), 4.0e6 * 1000.0);
+    for (int j = 0; j < s.nh; ++j)
+        for (int i = 0; i < s.nw; ++i)
+            H[s.Index(i, j, s.nz - 1)] = 4.0e6 * 1500.0;
+    MessageCapture log;
+    Recorder rec;
+    TKontiModel m(rec);
+    m.Parametry = Params(s, 1500.0, speed, largest + 2e-4, 1e-3);
+    EXPECT_FALSE(m.Init(tables, faces, H));
+    EXPECT_TRUE(log.Has(889, "největší stabilní časový krok je " + FormatFixed(largest, 0, 4)));
+    m.Parametry.VypKrok = largest;
+    ASSERT_TRUE(m.Init(tables, faces, H));
+    rec.keepFields = true;
+    rec.stopAfter = 12; // about a second, before the warm inflow reaches the end
+    m.Run();
+    ASSERT_GE(rec.outputs.size(), 12u);
+    double predchozi = 1500.0;
+    for (std::size_t n = 0; n + 1 < rec.outputs.size(); ++n) {
+        const auto& T = rec.outputs[n].T;
+        const double konec = T[s.Index(0, 1, s.nz - 1)], nad = T[s.Index(0, 1, s.nz - 2)];
+        EXPECT_GE(konec, nad - 0.5) << "output " << n;
+        EXPECT_LE(konec, predchozi + 1e-9) << "output " << n;
+        predchozi = konec;
+    }
+    EXPECT_LT(predchozi, 1100.0); // it did relax
 }
 
 // A node whose enthalpy leaves the table ends the run with a message, not a silent

@@ -5,12 +5,13 @@
 #include "model/UhVysledky.h"
 
 #include "EvalueModel.h"
-#include "support/MessageCapture.h"
 #include "model/UoOstrikList.h"
 #include "model/UoStroj.h"
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
 #include "platform/ZipArchive.h"
+#include "support/MessageCapture.h"
+#include "support/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -138,11 +139,12 @@ TEST_F(VysledkyTest, ResultFilesAtTheSixthAndTwelfthOutputMovedIntoTheArchive) {
 
     // Two files, numbered by the result counter, holding the field of outputs 6 and 12.
     std::vector<std::string> names;
-    ASSERT_TRUE(ZipEntries(Data("500001.zip"), names));
+    ASSERT_TRUE(ziptest::ZipEntries(Data("500001.zip"), names));
     EXPECT_EQ(names, (std::vector<std::string>{"500001.1.DAT", "500001.2.DAT"}));
     for (int f = 1; f <= 2; ++f) {
         std::string text;
-        ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001." + std::to_string(f) + ".DAT", text));
+        ASSERT_TRUE(ziptest::ZipReadEntry(Data("500001.zip"),
+                                          "500001." + std::to_string(f) + ".DAT", text));
         const int n = 6 * f;
         std::istringstream radky(text);
         std::string kanaly, prubeh, pocty;
@@ -239,10 +241,10 @@ TEST_F(VysledkyTest, AnOutputThatFindsAnArchiveMoveUnderWaySkipsItsFile) {
         Vystup(*v, n);
     Konec(*v);
     std::vector<std::string> names;
-    ASSERT_TRUE(ZipEntries(Data("500001.zip"), names));
+    ASSERT_TRUE(ziptest::ZipEntries(Data("500001.zip"), names));
     EXPECT_EQ(names, std::vector<std::string>{"500001.1.DAT"});
     std::string text;
-    ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
+    ASSERT_TRUE(ziptest::ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
     EXPECT_NE(text.find("\n 1512.0 1012.0"), std::string::npos); // written at output 12
 }
 

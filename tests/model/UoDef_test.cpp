@@ -152,6 +152,12 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
          "Metalurgická délka:   23,457 m; Délka tekuté fáze:   18,000 m"},
         {FormatMetalurgickaDelka(23456.7, 18000, '.'),
          "Metalurgická délka:   23.457 m; Délka tekuté fáze:   18.000 m"},
+        // A front never reached is no length of 24 m.
+        {FormatMetalurgickaDelka(24000, 18000, ','),
+         "Metalurgická délka: nedosaženo; Délka tekuté fáze:   18,000 m"},
+        {FormatMetalurgickaDelka(24000, 24000, ','),
+         "Metalurgická délka: nedosaženo; Délka tekuté fáze: nedosaženo"},
+        {FormatPolohaFronty(23999.9, 0, 2, ','), "24,00 m"},
         {FormatCasTuhnutiMax(1234.56, 75, 12.5, ','),
          "Maximální čas   1234,6 s v x =     75,0 mm, y =    12,5 mm"},
         {FormatCasTuhnutiMax(1234.56, 75, 12.5, '.'),

@@ -153,17 +153,21 @@ TEST(UoEvalue, CompositionAndCircuitsRoundTrip) {
 TEST(UoEvalue, SolidificationConstant) {
     struct Pripad {
         double metDelka, rychlost, konstanta;
-    } pripady[] = {
-        {20000, 1, 250 / (2 * std::sqrt(20.0))}, {0, 1, 0}, {20000, 0, 0}, {20000, -1, 0}};
+    } pripady[] = {// 250 mm solid after 20 min: 125 / sqrt(20) = 27.9508 mm/min^0.5;
+                   // after 12 m at 1.2 m/min, 10 min: 125 / sqrt(10) = 39.5285.
+                   {20000, 1, 27.9508},
+                   {12000, 1.2, 39.5285},
+                   {0, 1, 0},
+                   {20000, 0, 0},
+                   {20000, -1, 0}};
     for (const Pripad& p : pripady) {
         TModel m;
         m.Slab.Height = 250;
         m.Pole.MetalurgickaDelka = p.metDelka;
         m.Technology.CastSpeed = p.rychlost;
         TEvalue(m.Vazby()).ModelToChannels();
-        EXPECT_NEAR(m.K(460).Aktualni(), p.konstanta, 1e-9);
+        EXPECT_NEAR(m.K(460).Aktualni(), p.konstanta, 5e-5);
     }
-    EXPECT_NEAR(250 / (2 * std::sqrt(20.0)), 27.95, 0.005);
 }
 
 TEST(UoEvalue, CastMassFromTheFilteredValues) {

@@ -295,6 +295,26 @@ TEST(UoFileTIO, ModelFileModelRoundTrip) {
     EXPECT_EQ(n.Pole.Tmax, std::min(1540.0, n.Pole.Limits.Tmaximalni));
 }
 
+// The field takes the file's grid, and so does the slab, whatever size the channels of the
+// file name and however the slab derives its grid.
+TEST(UoFileTIO, SlabKeepsTheGridOfTheFieldItReads) {
+    TModel m(Kanal::Posledni + 1, "sit");
+    MalyPripad(m);
+    m.K(Kanal::Sirka).SetAktualni(1000); // another width in the record
+    m.K(Kanal::Sirka).SetFiltrovany(1000);
+    ASSERT_TRUE(m.Pole.SaveToFile(m.Channels, m.Slab, DataSlozka(m), m.Technology.Meltage));
+
+    TModel n(Kanal::Posledni + 1, "sit2");
+    n.Slab.nodeyes = false; // the grid follows the spacings
+    n.Pole.FileName = m.Pole.FileNameVysledky;
+    ASSERT_TRUE(n.Pole.LoadFromFile(n.Vazby()));
+    EXPECT_EQ(n.Slab.nw, n.Pole.nw);
+    EXPECT_EQ(n.Slab.nh, n.Pole.nh);
+    EXPECT_EQ(n.Slab.nz, n.Pole.nz);
+    EXPECT_NEAR(n.Slab.dw, 153.0, 1e-9);
+    EXPECT_NEAR(n.Slab.Width, 1530.0, 1e-9);
+}
+
 TEST(UoFileTIO, CorruptInputsChangeNothing) {
     TModel vzor(Kanal::Posledni + 1, "vzor");
     MalyPripad(vzor);
@@ -325,11 +345,16 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
     } pripady[] = {
         {"truncated", dobry.substr(0, dobry.size() / 2), 1161, "kratší"},
         {"cut in the last slice", dobry.substr(0, dobry.size() - 10), 1161, "teploty"},
-        {"huge counts", sestav(2, {"999999 999999 999999"}, 3), 1161, "kratší"},
+        {"huge counts", sestav(2, {"999999 999999 999999"}, 3), 1161, "rozměry sítě"},
+        {"counts the text cannot hold", sestav(2, {"    6    5  400"}, 3), 1161, "kratší"},
         {"counts beyond any grid", sestav(2, {"   99999999999    5   40"}, 3), 1161, "počet uzlů"},
         {"counts of 1", sestav(2, {"    1    1    1"}, 3), 1161, "počet uzlů 1"},
         {"two counts", sestav(2, {"    6    5"}, 3), 1161, "počty uzlů"},
         {"zero step", sestav(3, {"    0.00000    25.00000    20.00000"}, 4), 1161, "kroky"},
+        {"step no strand has", sestav(3, {"      1e-300    62.50000   100.00000"}, 4), 1161,
+         "nepřípustný krok sítě"},
+        {"strand longer than 100 m", sestav(3, {"   153.00000    62.50000  9000.00000"}, 4), 1161,
+         "rozměry sítě"},
         {"non-number temperature", sestav(5, {spatnaTeplota}, 6), 1161, "teploty na řádku 6"},
         {"nan temperature", sestav(5, {nan}, 6), 1161, "teploty"},
         {"non-number channel", sestav(0, {spatnyKanal}, 1), 1161, "není číslo"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -147,6 +148,69 @@ TEST_F(SettingTest, SeparatorIsInForceBeforeTheFirstDouble) {
     TSetting point = loadFrom("[Czech]\nOddelovac=.\n[Zrezy]\nMaxMetDelka=21000.5\n");
     EXPECT_EQ(point.DecSepChar(), '.');
     EXPECT_EQ(point.MaxMetDelka, 21000.5);
+}
+
+// A number outside its range falls back to the key's default with a message naming the
+// range; the values at the ends of the ranges are taken.
+TEST_F(SettingTest, OutOfRangeValuesFallBackToTheirDefaults) {
+    const struct {
+        const char* text;
+        std::function<double(const TSetting&)> hodnota;
+        double ocekavana;
+        const char* zprava; // empty: taken without a message
+    } pripady[] = {
+        {"[Evalue]\nCasAnimace=2147483647\n", [](const TSetting& s) { return s.CasAnimace; }, 5,
+         "Hodnota CasAnimace = 2147483647 v INI souboru leží mimo rozsah 1 až 3600, platí 5"},
+        {"[Evalue]\nCasAnimace=3600\n", [](const TSetting& s) { return s.CasAnimace; }, 3600, ""},
+        {"[Evalue]\nCasAnimace=0\n", [](const TSetting& s) { return s.CasAnimace; }, 5,
+         "Hodnota CasAnimace = 0 v INI souboru leží mimo rozsah 1 až 3600, platí 5"},
+        {"[Evalue]\nRedeniTisku=-3\n", [](const TSetting& s) { return s.RedeniTisku; }, 6,
+         "Hodnota RedeniTisku = -3 v INI souboru leží mimo rozsah 0 až 100000, platí 6"},
+        {"[Evalue]\nKrok=-0,5\n", [](const TSetting& s) { return s.VypKrok; }, 0.5,
+         "Hodnota Krok = -0,500 v INI souboru leží mimo rozsah 0,001 až 100, platí 0,500"},
+        {"[Evalue]\nTisk=nan\n", [](const TSetting& s) { return s.VypTisk; }, 10, ""},
+        {"[Grafy]\nKanal4=494\n", [](const TSetting& s) { return s.GetKanal(4); }, 0,
+         "Hodnota Kanal4 = 494 v INI souboru leží mimo rozsah 0 až 493, platí 0"},
+        {"[Grafy]\nKanal4=493\n", [](const TSetting& s) { return s.GetKanal(4); }, 493, ""},
+        {"[Grafy]\nKanal2=-1\n", [](const TSetting& s) { return s.GetKanal(2); }, 0, nullptr},
+        {"[Zrezy]\nPolohaPyr1=1e300\n", [](const TSetting& s) { return s.PolohaPyr1; }, 12000,
+         nullptr},
+        {"[Zrezy]\n3=-10\n", [](const TSetting& s) { return s.GetZvypRez(3); }, 7200, nullptr},
+        {"[ArchivServer]\nTCPsocketPort=70000\n", [](const TSetting& s) { return s.TCPsocketPort; },
+         0, nullptr},
+        {"[GrafHTC]\nMaxGrafHTC=0\n", [](const TSetting& s) { return s.MaxGrafHTC; }, 5000,
+         nullptr},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.text);
+        rows.clear();
+        ResetPosledniHlaseni();
+        const TSetting s = loadFrom(p.text);
+        EXPECT_EQ(p.hodnota(s), p.ocekavana);
+        int zprav = 0;
+        for (const Row& r : rows)
+            zprav += r.code == 802;
+        EXPECT_EQ(zprav, p.zprava && !*p.zprava ? 0 : 1);
+        if (p.zprava && *p.zprava) {
+            EXPECT_EQ(count(802, p.zprava), 1);
+        }
+    }
+}
+
+// Any separator but "," or "." would corrupt every number written afterwards.
+TEST_F(SettingTest, ForeignDecimalSeparatorFallsBackToComma) {
+    for (const char* oddelovac : {"5", ";", "x"}) {
+        SCOPED_TRACE(oddelovac);
+        rows.clear();
+        ResetPosledniHlaseni();
+        const TSetting s =
+            loadFrom(std::string("[Czech]\nOddelovac=") + oddelovac + "\n[Evalue]\nKrok=0,25\n");
+        EXPECT_EQ(s.DecSep, ",");
+        EXPECT_EQ(s.VypKrok, 0.25);
+        EXPECT_EQ(count(802, std::string("Oddělovač desetinných míst \"") + oddelovac +
+                                 "\" v INI souboru není \",\" ani \".\", platí \",\""),
+                  1);
+    }
 }
 
 TEST_F(SettingTest, EveryStoredPropertyRoundTrips) {

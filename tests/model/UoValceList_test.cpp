@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -23,11 +22,11 @@ void PrintTo(const QtokCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Half the cylinder, 200 mm x 1000 mm: π·0.2·1/2 m².
-const double kPlocha = std::numbers::pi * 0.2 * 1.0 / 2.0;
-// By hand: convection 0.31416·100·170 = 5340.7 W, radiation 0.89064·(4.73⁴ − 3.03⁴) = 370.7 W.
-const double kPriklad =
-    kPlocha * 100 * 170 + kPlocha * 0.5 * 5.67 * (std::pow(4.73, 4) - std::pow(3.03, 4));
+// Worked out by hand for a roll of 200 mm x 1000 mm at 200 °C in air of 30 °C, α = 100:
+// half the cylinder π·0.2·1/2 = 0.3141593 m²; convection 0.3141593·100·170 = 5340.7075 W;
+// radiation 0.3141593·0.5·5.67·(4.73⁴ − 3.03⁴) = 0.8906415·(500.54665 − 84.28892)
+// = 370.7364 W; together 5711.4439 W.
+const double kPriklad = 5711.4439;
 
 class RollHeatFlow : public ::testing::TestWithParam<QtokCase> {};
 
@@ -46,7 +45,7 @@ TEST_P(RollHeatFlow, ComputeQtok) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RollHeatFlow,
     ::testing::Values(QtokCase{"example", 200, 1000, 100, 200, 30, 5711.4, 0.05},
-                      QtokCase{"example by hand", 200, 1000, 100, 200, 30, kPriklad, 1e-9},
+                      QtokCase{"example by hand", 200, 1000, 100, 200, 30, kPriklad, 1e-3},
                       QtokCase{"negative coefficient", 200, 1000, -100, 200, 30, 0.0, 0.0},
                       QtokCase{"equal temperatures", 200, 1000, 100, 30, 30, 0.0, 0.0},
                       QtokCase{"colder than surroundings", 200, 1000, 100, 20, 30, 0.0, 0.0},
@@ -127,7 +126,7 @@ TEST(Valce, LoadsFacesInOrderAndComputesHeatFlow) {
     EXPECT_EQ(v.GetTvalce(), 200);
     EXPECT_EQ(v.GetTOkoli(), 30);
     EXPECT_EQ(v.GetVzdalenost(), 7.5);
-    EXPECT_NEAR(v.GetQtok(), kPriklad, 1e-9);
+    EXPECT_NEAR(v.GetQtok(), kPriklad, 1e-3);
     EXPECT_EQ(valce.GetItem(0, Bok).GetQtok(), 0.0); // colder than its surroundings
 }
 

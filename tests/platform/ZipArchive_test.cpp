@@ -1,6 +1,7 @@
 // The heat's archive: files moved in one after another, an entry replaced by a file of the
 // same name, and a failing add that leaves the old archive and no temporary file behind.
 #include "platform/ZipArchive.h"
+#include "support/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,12 @@ TEST_F(ZipArchiveTest, FilesAreMovedIntoANewThenAnExistingArchive) {
     EXPECT_FALSE(fs::exists(dir_ / "500001.6.DAT"));
     EXPECT_FALSE(fs::exists(dir_ / "500001.12.DAT"));
     std::vector<std::string> names;
-    ASSERT_TRUE(ZipEntries(zip, names));
+    ASSERT_TRUE(ziptest::ZipEntries(zip, names));
     EXPECT_EQ(names, (std::vector<std::string>{"500001.6.DAT", "500001.12.DAT"}));
     std::string content;
-    ASSERT_TRUE(ZipReadEntry(zip, "500001.6.DAT", content));
+    ASSERT_TRUE(ziptest::ZipReadEntry(zip, "500001.6.DAT", content));
     EXPECT_EQ(content, first);
-    ASSERT_TRUE(ZipReadEntry(zip, "500001.12.DAT", content));
+    ASSERT_TRUE(ziptest::ZipReadEntry(zip, "500001.12.DAT", content));
     EXPECT_EQ(content, second);
     // Deflated: 50000 equal bytes take far less room.
     EXPECT_LT(fs::file_size(zip), 5000u);
@@ -77,10 +78,10 @@ TEST_F(ZipArchiveTest, AFileOfTheSameNameReplacesItsEntry) {
     ASSERT_TRUE(MoveToZip(zip, Write("h.1.DAT", "old")));
     ASSERT_TRUE(MoveToZip(zip, Write("h.1.DAT", "new")));
     std::vector<std::string> names;
-    ASSERT_TRUE(ZipEntries(zip, names));
+    ASSERT_TRUE(ziptest::ZipEntries(zip, names));
     EXPECT_EQ(names, std::vector<std::string>{"h.1.DAT"});
     std::string content;
-    ASSERT_TRUE(ZipReadEntry(zip, "h.1.DAT", content));
+    ASSERT_TRUE(ziptest::ZipReadEntry(zip, "h.1.DAT", content));
     EXPECT_EQ(content, "new");
 }
 

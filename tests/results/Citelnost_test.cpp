@@ -4,7 +4,7 @@
 #include "results/UFGrafU.h"
 #include "results/UFKuzel.h"
 #include "results/UFRezy.h"
-#include "results/UtObrazek.h"
+#include "results/UtPohledObrazu.h"
 #include "results/UtRastr.h"
 
 #include "model/UoFileT.h"
@@ -67,7 +67,7 @@ void ExpectPictureFits(QWidget& view, QSize canvas) {
         view.resize(size);
         view.show();
         QApplication::processEvents();
-        auto* obrazek = view.findChild<TObrazek*>();
+        auto* obrazek = view.findChild<TPohledObrazu*>();
         ASSERT_NE(obrazek, nullptr);
         const QRect shown = obrazek->ImageRect();
         EXPECT_TRUE(view.rect().contains(obrazek->geometry())) << size.width();

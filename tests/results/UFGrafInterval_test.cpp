@@ -1,8 +1,12 @@
 #include "results/UFGrafInterval.h"
 
+#include "results/UtObrazek.h"
 #include "tests/results/PohledyTestSupport.h"
+#include "tests/results/ResultsTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
@@ -116,6 +120,17 @@ TEST_F(TFGrafIntervalView, FooterFollowsTheField) {
     EXPECT_EQ(view.Surface() != nullptr, TFGrafInterval::OpenGLDostupne());
 }
 
+TEST_F(TFGrafIntervalView, HasTheChartToolBar) {
+    TFGrafInterval view(pole, slab, k);
+    ASSERT_NE(view.ToolBar(), nullptr);
+    QStringList texty;
+    for (const QAction* a : view.ToolBar()->actions())
+        texty << a->text();
+    EXPECT_EQ(texty, (QStringList{QStringLiteral("Kopírovat"), QStringLiteral("Uložit…"),
+                                  QStringLiteral("Tisk…")}));
+    EXPECT_EQ(view.Obrazek().isNull(), view.Surface() == nullptr);
+}
+
 // Runs where the display offers OpenGL (the virtual X display of the test script).
 TEST_F(TFGrafIntervalView, OpenGLSurfaceIsRebuiltNotAppended) {
     if (!TFGrafInterval::OpenGLDostupne())
@@ -132,6 +147,12 @@ TEST_F(TFGrafIntervalView, OpenGLSurfaceIsRebuiltNotAppended) {
         EXPECT_FLOAT_EQ(data->itemAt(1, 2)->y(), float(CasUzlu(0, 1)));
         view.ReDraw();
     }
+    // The tool bar's picture is the surface as rendered.
+    const QImage obrazek = view.Obrazek();
+    ASSERT_FALSE(obrazek.isNull());
+    EXPECT_GT(obrazek.width(), 100);
+    restest::TempDir dir;
+    EXPECT_TRUE(UlozObrazek(obrazek, dir.File("interval.png")));
     pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
     QApplication::processEvents();

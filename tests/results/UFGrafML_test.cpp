@@ -38,6 +38,22 @@ TEST(ConeData, ThicknessFrontsAtTheCentrePlaneUnmirrored) {
               QPointF(SolidusUzlu(0, 1), 12.5));
 }
 
+// Nodes whose front was never reached (the evaluation's 24000 mm) are left out of the
+// curves instead of being drawn 24 m down the strand.
+TEST(ConeData, FrontsNeverReachedAreLeftOut) {
+    TTemperatureFile pole = PoleUzlu(3, 3, 2);
+    pole.PoleTuhnuti(0, 1, 0) = NedosazenaPoloha; // centre of the middle row still liquid
+    pole.PoleTuhnuti(0, 2, 0) = NedosazenaPoloha;
+    const std::vector<QPointF> sirka = {{SolidusUzlu(2, 1), -20},
+                                        {SolidusUzlu(1, 1), -10},
+                                        {SolidusUzlu(1, 1), 10},
+                                        {SolidusUzlu(2, 1), 20}};
+    EXPECT_EQ(TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, 10.0), sirka);
+    const std::vector<QPointF> tloustka = {{SolidusUzlu(0, 0), 0}};
+    EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, 10.0), tloustka);
+    EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Likvidus, 10.0).size(), 3u);
+}
+
 TEST(ConeData, BadCountsGiveEmptyFronts) {
     for (const TTemperatureFile& pole :
          {PoleUzlu(0, 0, 0), PoleUzlu(0, 3, 1), PoleUzlu(3, 0, 1), PoleVetsiNezPole()}) {

@@ -53,13 +53,27 @@ TEST(ShellThickness, DeepestSolidusRowTiesGoToTheLaterRow) {
     EXPECT_FALSE(TFKrivky2::RadekKury(PoleVetsiNezPole()));
 }
 
-TEST(ShellThickness, CurveRunsToTheDeepestRowAndClosesAtHalfTheThickness) {
-    TTemperatureFile pole = PoleUzlu(3, 4, 2);
-    SolidusStredu(pole, {50, 80, 80, 30});
-    const TSlab slab = SlabPohledu(); // dh 10, dz 20, thickness 40
-    const std::vector<QPointF> ocekavane = {{100, 0}, {150, 10}, {180, 20}, {180, 30}, {200, 20}};
-    EXPECT_EQ(TFKrivky2::TloustkaKury(pole, slab, 100.0), ocekavane);
-    EXPECT_TRUE(TFKrivky2::TloustkaKury(PoleUzlu(0, 0, 0), slab, 100.0).empty());
+// A field whose temperature rises linearly with the depth below the small-radius face,
+// crossing the solidus at a chosen depth in each slice: the curve finds that depth between
+// the nodes, and reads half the thickness only where the middle node is solid too.
+TEST(ShellThickness, SolidusDepthInterpolatedAcrossTheThickness) {
+    const double TS = 1400.0;
+    const double kura[] = {0.0, 5.0, 12.5, 17.0, 19.9, 25.0}; // mm per slice
+    TTemperatureFile pole = PoleUzlu(2, 5, 6);
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 5; ++j)
+                pole.SetT(i, j, k, TS + 10.0 * (10.0 * j - kura[k]));
+    const TSlab slab = SlabPohledu(2, 5, 6); // dh 10, dz 20, thickness 40
+    const std::vector<QPointF> body = TFKrivky2::TloustkaKury(pole, slab, 100.0, TS);
+    const double ocekavane[] = {0.0, 5.0, 12.5, 17.0, 19.9, 20.0};
+    ASSERT_EQ(body.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(body[static_cast<std::size_t>(k)].x(), 100.0 + 20.0 * k);
+        EXPECT_NEAR(body[static_cast<std::size_t>(k)].y(), ocekavane[k], 1e-9) << "slice " << k;
+    }
+    EXPECT_TRUE(TFKrivky2::TloustkaKury(PoleUzlu(2, 1, 3), slab, 100.0, TS).empty());
+    EXPECT_TRUE(TFKrivky2::TloustkaKury(PoleVetsiNezPole(), slab, 100.0, TS).empty());
 }
 
 TEST(PowerLaw, ReachesHalfTheThicknessWhereTheCentreSolidifies) {
@@ -82,6 +96,14 @@ TEST(PowerLaw, ReachesHalfTheThicknessWhereTheCentreSolidifies) {
     ASSERT_EQ(body.size(), 4u);
     EXPECT_NEAR(body[2].y(), 20.0, 1e-12);
     EXPECT_NEAR(body[1].y(), 20 * std::pow(0.5, 0.6), 1e-12);
+}
+
+// A centre line that never solidifies (the evaluation's 24000 mm) draws no power law and
+// no metallurgical band; the footer says "nedosaženo".
+TEST(PowerLaw, NoCurveWithoutAMetallurgicalLength) {
+    TTemperatureFile pole = PoleUzlu(2, 2, 2);
+    SolidusStredu(pole, {NedosazenaPoloha, 400});
+    EXPECT_TRUE(TFKrivky2::ParabolickyZakon(pole, SlabPohledu(), 0.0, 1.0).empty());
 }
 
 TEST(PowerLaw, UndefinedScaleSkipsTheCurve) {
@@ -128,7 +150,7 @@ TEST_F(TFKrivky2View, SeriesOnTheirAxes) {
     EXPECT_EQ(view.Rada(7)->name(), QStringLiteral("Tl"));
     EXPECT_EQ(view.Rada(8)->name(), QStringLiteral("Pz"));
     EXPECT_EQ(view.Rada(7)->valueAxis(), tloustka);
-    EXPECT_EQ(BodyRady(view.Rada(7)), TFKrivky2::TloustkaKury(pole, slab, k.Level));
+    EXPECT_EQ(BodyRady(view.Rada(7)), TFKrivky2::TloustkaKury(pole, slab, k.Level, k.TSolidus));
     EXPECT_EQ(BodyRady(view.Rada(8)),
               TFKrivky2::ParabolickyZakon(pole, slab, k.Level, k.CastSpeed));
     EXPECT_EQ(view.Rada(8)->dataCount(), slab.nz + 1);
@@ -155,6 +177,14 @@ TEST_F(TFKrivky2View, MetallurgicalBandAndPyrometerNotes) {
         if (auto* rect = qobject_cast<QCPItemRect*>(plot->item(n)))
             pasma += rect->brush().style() == Qt::DiagCrossPattern;
     EXPECT_EQ(pasma, 1);
+    EXPECT_TRUE(view.PasmoMetalurgie()->visible());
+    // Without a metallurgical length the band has no end and is not shown.
+    pole.MetalurgickaDelka = NedosazenaPoloha;
+    k.MetalurgickaDelka = NedosazenaPoloha;
+    view.ReDraw();
+    EXPECT_FALSE(view.PasmoMetalurgie()->visible());
+    EXPECT_TRUE(view.Chart()->Footer().front().startsWith(
+        QStringLiteral("Metalurgická délka: nedosaženo;")));
 }
 
 TEST_F(TFKrivky2View, SpeedZeroDrawsNoPowerLawAndBadFieldsDrawNothing) {

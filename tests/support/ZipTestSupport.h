@@ -1,6 +1,9 @@
 // Writes small zip archives for the tests, member names taken as given (folder parts and
-// ".." included), so that the readers can be tried against hostile archives.
+// ".." included), so that the readers can be tried against hostile archives; reads back
+// what the program wrote into one.
 #pragma once
+
+#include "platform/ZipReader.h"
 
 #include <zip.h>
 
@@ -34,6 +37,22 @@ inline bool WriteZip(const std::filesystem::path& file, const TMembers& members,
         }
     }
     return zip_close(za) == 0;
+}
+
+// Names of the archive's members in archive order; false when it cannot be read.
+inline bool ZipEntries(const std::filesystem::path& archive, std::vector<std::string>& names) {
+    TZipReader reader;
+    if (!reader.Open(archive))
+        return false;
+    names = reader.Members();
+    return true;
+}
+
+// Content of one member; false when the archive or the member cannot be read.
+inline bool ZipReadEntry(const std::filesystem::path& archive, const std::string& name,
+                         std::string& content) {
+    TZipReader reader;
+    return reader.Open(archive) && reader.Read(name, content);
 }
 
 } // namespace ziptest
