@@ -151,7 +151,8 @@ void TSetting::LoadFromIni(TIniStore& store) {
     checkFolders();
 
     store.SetPath("INI\\Evalue");
-    VypKrok = CtiFloat(store, "Krok", 0.5, MinKrok, MaxKrok, DecSepChar());
+    // A step the demo case's grid runs stably with (alternating with 1.5 times it).
+    VypKrok = CtiFloat(store, "Krok", VychoziKrok, MinKrok, MaxKrok, DecSepChar());
     VypTisk = CtiFloat(store, "Tisk", 10.0, MinTisk, MaxTisk, DecSepChar());
     RedeniTisku = CtiInteger(store, "RedeniTisku", 6, 0, MaxRedeni);
     CasAnimace = CtiInteger(store, "CasAnimace", 5, 1, TSetting::MaxCasAnimace);

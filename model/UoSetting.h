@@ -83,7 +83,9 @@ public:
     std::string AdrArchiv;
     std::string AdrTmp;
     std::string AdrMaterial;
-    TAtomicValue<double> VypKrok{0.6};
+    // The default time step: on the demo case's grid the largest stable step is 0.34 s.
+    static constexpr double VychoziKrok = 0.3;
+    TAtomicValue<double> VypKrok{VychoziKrok};
     TAtomicValue<double> VypTisk{20.0};
     TAtomicValue<int> RedeniTisku{6};
     double Tminimalni = 600.0;

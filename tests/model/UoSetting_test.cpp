@@ -76,7 +76,7 @@ TEST_F(SettingTest, ConstructorValuesAndLinuxPaths) {
     EXPECT_EQ(s.FIBBackupData, (dir / "db/DolmiraZPO_0000.fbk").string());
     EXPECT_EQ(s.FIBPass, "masterkey");
     EXPECT_EQ(s.FIBPassData, "masterkey");
-    EXPECT_EQ(s.VypKrok, 0.6);
+    EXPECT_EQ(s.VypKrok, 0.3);
     EXPECT_EQ(s.VypTisk, 20.0);
     EXPECT_EQ(s.RedeniTisku, 6);
     EXPECT_FALSE(s.RezyYes);
@@ -93,7 +93,7 @@ TEST_F(SettingTest, ConstructorValuesAndLinuxPaths) {
 TEST_F(SettingTest, MissingKeysGiveTheirDefaults) {
     const TSetting fresh(dir);
     TSetting s = loadFrom("");
-    EXPECT_EQ(s.VypKrok, 0.5);
+    EXPECT_EQ(s.VypKrok, 0.3);
     EXPECT_EQ(s.VypTisk, 10.0);
     EXPECT_TRUE(s.RezyYes);
     EXPECT_EQ(s.PolohaPyr1, 12000.0);
@@ -166,8 +166,8 @@ TEST_F(SettingTest, OutOfRangeValuesFallBackToTheirDefaults) {
          "Hodnota CasAnimace = 0 v INI souboru leží mimo rozsah 1 až 3600, platí 5"},
         {"[Evalue]\nRedeniTisku=-3\n", [](const TSetting& s) { return s.RedeniTisku; }, 6,
          "Hodnota RedeniTisku = -3 v INI souboru leží mimo rozsah 0 až 100000, platí 6"},
-        {"[Evalue]\nKrok=-0,5\n", [](const TSetting& s) { return s.VypKrok; }, 0.5,
-         "Hodnota Krok = -0,500 v INI souboru leží mimo rozsah 0,001 až 100, platí 0,500"},
+        {"[Evalue]\nKrok=-0,5\n", [](const TSetting& s) { return s.VypKrok; }, 0.3,
+         "Hodnota Krok = -0,500 v INI souboru leží mimo rozsah 0,001 až 100, platí 0,300"},
         {"[Evalue]\nTisk=nan\n", [](const TSetting& s) { return s.VypTisk; }, 10, ""},
         {"[Grafy]\nKanal4=494\n", [](const TSetting& s) { return s.GetKanal(4); }, 0,
          "Hodnota Kanal4 = 494 v INI souboru leží mimo rozsah 0 až 493, platí 0"},
