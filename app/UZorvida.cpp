@@ -2,6 +2,7 @@
 
 #include "app/UApplication.h"
 #include "app/UFBokVyp.h"
+#include "app/UFMaterial.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
@@ -38,6 +39,7 @@ void TZorvida::Start() {
     // The calculation panel: its Start, "Změna" and Stop, and the dialog of F5. Shutdown
     // stops its run through the main window before anything is freed.
     InstallCalculationPanel(*main_, *global_);
+    InstallMaterialEditor(*main_, *global_);
     if (MainCreated)
         MainCreated(*main_);
     main_->show();
