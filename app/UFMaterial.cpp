@@ -6,6 +6,7 @@
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 #include "results/UtGrafKonvence.h"
+#include "results/UtGrafNastroje.h"
 #include "results/UtGraphEditor.h"
 #include "results/UtGraphEx.h"
 
@@ -140,10 +141,7 @@ TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<void()> 
     setObjectName(QStringLiteral("FMaterial"));
     setWindowTitle(QStringLiteral("Vlastnosti odlévaného materiálu"));
     setToolTip(QStringLiteral("Dialogový panel složící k zadání vlastností olévané oceli"));
-    // The spin edits show the display decimal separator of the settings.
-    QLocale locale(sep_ == ',' ? QLocale::Czech : QLocale::C);
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    setLocale(locale);
+    NastavOddelovac(this, sep_);
     VyberSouboru = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Soubor IDS"),
                                             QString::fromStdString(g_.Setting.AdrMaterial),

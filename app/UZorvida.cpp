@@ -7,6 +7,7 @@
 #include "app/UResultViews.h"
 #include "app/USplash.h"
 #include "app/Udglobal.h"
+#include "results/UFNozzle.h"
 
 #include <QApplication>
 
@@ -40,6 +41,10 @@ void TZorvida::Start() {
     // stops its run through the main window before anything is freed.
     InstallCalculationPanel(*main_, *global_);
     InstallMaterialEditor(*main_, *global_);
+    main_->RegisterModalForm(QStringLiteral("ATrysky"), [g = global_.get()](QWidget* parent) {
+        return new TFNozzle(g->Jets, g->SekudarniChlazeni, g->Setting, g->TemperatureFile.nw,
+                            parent);
+    });
     if (MainCreated)
         MainCreated(*main_);
     main_->show();
