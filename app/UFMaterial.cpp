@@ -485,7 +485,7 @@ void TFMaterial::redraw() {
             g->Tag(g->AddVLine(T, cervena), kTagFaze);
     }
     for (TGraphEx* g : grafy_)
-        g->Rescale();
+        g->Replot();
     fillTable();
     fillFields();
 }

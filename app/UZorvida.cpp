@@ -8,6 +8,7 @@
 #include "app/USplash.h"
 #include "app/Udglobal.h"
 #include "results/UFNozzle.h"
+#include "results/UFNozzleNew.h"
 
 #include <QApplication>
 
@@ -44,6 +45,9 @@ void TZorvida::Start() {
     main_->RegisterModalForm(QStringLiteral("ATrysky"), [g = global_.get()](QWidget* parent) {
         return new TFNozzle(g->Jets, g->SekudarniChlazeni, g->Setting, g->TemperatureFile.nw,
                             parent);
+    });
+    main_->RegisterModalForm(QStringLiteral("ANozzleNew"), [g = global_.get()](QWidget* parent) {
+        return new TFNozzleNew(g->Trysky, g->Setting, g->Slab.Width, g->TemperatureFile.nw, parent);
     });
     if (MainCreated)
         MainCreated(*main_);

@@ -357,6 +357,7 @@ void TFNozzle::fillFields(const ToJet& e) {
     tlak_->setValue(e.Tlak);
     pocetTrysek_->setValue(e.PocetTrysek);
     tryska_->setText(QString::fromStdString(e.Tryska));
+    tryska_->setCursorPosition(0);
     for (int i = 0; i < ToJet::ProfileSize; ++i) {
         const double bunky[2] = {e.GetX(i), e.GetA(i)};
         for (int c = 0; c < 2; ++c)
@@ -393,7 +394,7 @@ void TFNozzle::drawCharts(const ToJet& e) {
         g->AddFooter(paticka);
     }
     paticka3D_->setText(paticka);
-    grafIntenzity_->Rescale();
+    grafIntenzity_->Replot();
     NastavOsyAlfa({grafNapric_, grafPodel_, grafTeploty_}, auto_->isChecked(), maxAlfa_->value());
 }
 

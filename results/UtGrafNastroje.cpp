@@ -128,7 +128,7 @@ void NastavOsyAlfa(std::initializer_list<TGraphEx*> grafy, bool automaticky, dou
             g->SetAxisRange(g->YAxis(), std::nullopt, std::nullopt);
         else
             g->SetAxisRange(g->YAxis(), 0.0, max);
-        g->Rescale();
+        g->Replot();
     }
 }
 

@@ -82,5 +82,5 @@ void TFGraphEditor::Apply() {
         else
             chart_.SetAxisRange(o.Axis, o.Min->value(), o.Max->value());
     }
-    chart_.Rescale();
+    chart_.Replot();
 }
