@@ -16,14 +16,12 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -95,14 +93,6 @@ QString Exponent(double v, int width, int decimals, char sep) {
     return s.rightJustified(width);
 }
 
-QDoubleSpinBox* Spin(double min, double max, int decimals, double step) {
-    auto* spin = new QDoubleSpinBox;
-    spin->setRange(min, max);
-    spin->setDecimals(decimals);
-    spin->setSingleStep(step);
-    return spin;
-}
-
 } // namespace
 
 TGrafyMaterialu TFMaterial::GrafyMaterialu(const ToMaterial& m) {
@@ -168,8 +158,7 @@ TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<void()> 
     redraw();
     stranky_->setCurrentIndex(Slozeni);
     resize(1100, 720);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    VystredOkno(this);
     ready_ = true;
 }
 
@@ -271,7 +260,7 @@ QWidget* TFMaterial::stranaSlozeni() {
     l->addWidget(new QLabel(QStringLiteral("Chemické složení oceli [wt. %]")));
     auto* mrizka = new QGridLayout;
     for (int i = 0; i < PocetPrvkuEditoru; ++i) {
-        prvky_[i] = Spin(0.0, 3.0, 3, 0.05);
+        prvky_[i] = CiselnePole(3, 0.05, 0.0, 3.0);
         auto* popis = new QLabel(Text(kPrvky[i].Popis));
         popis->setBuddy(prvky_[i]);
         const int sloupec = (i / 9) * 2;
@@ -288,9 +277,9 @@ QWidget* TFMaterial::stranaSlozeni() {
     skupina_->setRange(0, 999);
     skupina_->setToolTip(QStringLiteral("Skupina oceli"));
     f->addRow(QStringLiteral("&Skupina oceli"), skupina_);
-    latentni_ = Spin(0.0, 1e7, 2, 1000.0);
+    latentni_ = CiselnePole(2, 1000.0, 0.0, 1e7);
     f->addRow(QStringLiteral("&Latentní  teplot [J/kg]"), latentni_);
-    cekv_ = Spin(-100.0, 100.0, 3, 0.001);
+    cekv_ = CiselnePole(3, 0.001, -100.0, 100.0);
     cekv_->setReadOnly(true);
     cekv_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     f->addRow(QStringLiteral("&C [%]"), cekv_);
@@ -298,8 +287,8 @@ QWidget* TFMaterial::stranaSlozeni() {
 
     auto* faze = new QGroupBox(QStringLiteral("Fázové teploty"));
     auto* ff = new QFormLayout(faze);
-    solidus_ = Spin(600.0, 1600.0, 1, 1.0);
-    likvidus_ = Spin(600.0, 1600.0, 1, 1.0);
+    solidus_ = CiselnePole(1, 1.0, 600.0, 1600.0);
+    likvidus_ = CiselnePole(1, 1.0, 600.0, 1600.0);
     for (QDoubleSpinBox* s : {solidus_, likvidus_}) {
         s->setReadOnly(true);
         s->setButtonSymbols(QAbstractSpinBox::NoButtons);

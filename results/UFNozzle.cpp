@@ -10,14 +10,12 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -45,22 +43,11 @@ void Serad(std::vector<QPointF>& body) {
 }
 
 QDoubleSpinBox* Spin(int decimals, double step, bool jenCteni) {
-    auto* s = new QDoubleSpinBox;
-    s->setRange(-1e9, 1e9);
-    s->setDecimals(decimals);
-    s->setSingleStep(step);
+    QDoubleSpinBox* s = CiselnePole(decimals, step);
     s->setReadOnly(jenCteni);
     if (jenCteni)
         s->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return s;
-}
-
-TGraphEx* Graf(const QString& osaX, const QString& osaY) {
-    auto* g = new TGraphEx;
-    g->SetLegend(TGraphEx::TLegenda::Skryta);
-    g->SetAxisTitle(g->XAxis(), osaX);
-    g->SetAxisTitle(g->YAxis(), osaY);
-    return g;
 }
 
 // Every n-th row and every n-th distance from the centre, so that the view stays light.
@@ -163,8 +150,7 @@ TFNozzle::TFNozzle(const ToJets& jets, TSekudarniChlazeni& chlazeni, const TSett
     stranky_->setCurrentIndex(Graf2D);
     Redraw();
     resize(1100, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    VystredOkno(this);
     ready_ = true;
 }
 
@@ -192,10 +178,7 @@ QWidget* TFNozzle::buildLeft() {
             VyberExperiment(row);
     });
     l->addWidget(seznam_, 1);
-    zprava_ = new QLabel;
-    zprava_->setWordWrap(true);
-    zprava_->setStyleSheet(QStringLiteral("color: red"));
-    zprava_->hide();
+    zprava_ = ZpravaOkna();
     l->addWidget(zprava_);
     auto* prepocet = new QPushButton(QStringLiteral("&Přepočet"));
     connect(prepocet, &QPushButton::clicked, this, &TFNozzle::PrepocetClick);
@@ -224,7 +207,8 @@ QWidget* TFNozzle::buildLeft() {
 QWidget* TFNozzle::stranaParametry() {
     auto* strana = new QWidget;
     auto* l = new QVBoxLayout(strana);
-    grafIntenzity_ = Graf(QStringLiteral("Šířka [mm]"), QStringLiteral("Intenzita chlazení [-]"));
+    grafIntenzity_ =
+        GrafBezLegendy(QStringLiteral("Šířka [mm]"), QStringLiteral("Intenzita chlazení [-]"));
     grafIntenzity_->SetTitle(QStringLiteral("Intenzita chlazeni"));
     grafIntenzity_->SetAxisRange(grafIntenzity_->YAxis(), 0.0, std::nullopt);
     grafIntenzity_->SetFooterStyle(Qt::AlignRight, Qt::blue);
@@ -283,27 +267,20 @@ QWidget* TFNozzle::stranaParametry() {
 }
 
 QWidget* TFNozzle::strana3D() {
-    auto* strana = new QWidget;
-    auto* l = new QVBoxLayout(strana);
-    titulek3D_ = new QLabel;
-    QFont tucne = titulek3D_->font();
-    tucne.setBold(true);
-    titulek3D_->setFont(tucne);
-    titulek3D_->setAlignment(Qt::AlignCenter);
-    l->addWidget(titulek3D_);
-    plocha_ = VytvorPlochu(l, strana, QStringLiteral("Šířka"),
-                           QStringLiteral("Součinite přestupu tepla [W/m^2K]"),
-                           QStringLiteral("Vzdálenost"));
-    paticka3D_ = new QLabel;
-    l->addWidget(paticka3D_);
-    return strana;
+    const TStrana3D s = VytvorStranu3D(QString(), QStringLiteral("Šířka"),
+                                       QStringLiteral("Součinite přestupu tepla [W/m^2K]"),
+                                       QStringLiteral("Vzdálenost"));
+    titulek3D_ = s.Titulek;
+    plocha_ = s.Plocha;
+    paticka3D_ = s.Paticka;
+    return s.Strana;
 }
 
 QWidget* TFNozzle::strana2D() {
     auto* strana = new QWidget;
     auto* l = new QVBoxLayout(strana);
-    grafNapric_ = Graf(QStringLiteral("Šířka [mm]"), kOsaAlfa);
-    grafPodel_ = Graf(QStringLiteral("Vzdálenost [mm]"), kOsaAlfa);
+    grafNapric_ = GrafBezLegendy(QStringLiteral("Šířka [mm]"), kOsaAlfa);
+    grafPodel_ = GrafBezLegendy(QStringLiteral("Vzdálenost [mm]"), kOsaAlfa);
     radaNapric_ = grafNapric_->AddLineSeries(QString(), Qt::red, 2.0);
     radaPodel_ = grafPodel_->AddLineSeries(QString(), Qt::red, 2.0);
     for (TGraphEx* g : {grafNapric_, grafPodel_}) {
@@ -314,7 +291,7 @@ QWidget* TFNozzle::strana2D() {
 }
 
 QWidget* TFNozzle::stranaTeplota() {
-    grafTeploty_ = Graf(QStringLiteral("Teplota [°C]"), kOsaAlfa);
+    grafTeploty_ = GrafBezLegendy(QStringLiteral("Teplota [°C]"), kOsaAlfa);
     radaTeploty_ = grafTeploty_->AddLineSeries(QString(), Qt::blue, 2.0);
     return grafTeploty_;
 }

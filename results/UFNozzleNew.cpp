@@ -12,14 +12,12 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -34,20 +32,9 @@ constexpr int KodBezTypu = 470;
 constexpr double KrokPlochy = 2.0; // mm
 const QString kOsaAlfa = QStringLiteral("Součinitel přestupu tepla [W/m^2K]");
 
-QDoubleSpinBox* Spin(int decimals, double step, double min = -1e9, double max = 1e9) {
-    auto* s = new QDoubleSpinBox;
-    s->setRange(min, max);
-    s->setDecimals(decimals);
-    s->setSingleStep(step);
-    return s;
-}
-
 TGraphEx* Graf(const QString& titulek, const QString& osaX, const QString& osaY) {
-    auto* g = new TGraphEx;
-    g->SetLegend(TGraphEx::TLegenda::Skryta);
+    TGraphEx* g = GrafBezLegendy(osaX, osaY);
     g->SetTitle(titulek);
-    g->SetAxisTitle(g->XAxis(), osaX);
-    g->SetAxisTitle(g->YAxis(), osaY);
     return g;
 }
 
@@ -190,8 +177,7 @@ TFNozzleNew::TFNozzleNew(const TTrysky& trysky, TSetting& setting, double sirka,
     applyScales();
     ready_ = true;
     resize(1150, 800);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    VystredOkno(this);
     Kresli();
 }
 
@@ -222,10 +208,7 @@ QWidget* TFNozzleNew::buildLeft() {
     typy_ = new QListWidget;
     connect(typy_, &QListWidget::itemDoubleClicked, this, [this] { VyberTyp(); });
     l->addWidget(typy_, 1);
-    zprava_ = new QLabel;
-    zprava_->setWordWrap(true);
-    zprava_->setStyleSheet(QStringLiteral("color: red"));
-    zprava_->hide();
+    zprava_ = ZpravaOkna();
     l->addWidget(zprava_);
     prubeh_ = new QProgressBar;
     prubeh_->setRange(0, 1000);
@@ -256,7 +239,7 @@ QWidget* TFNozzleNew::buildLeft() {
     auto_ = new QCheckBox(QStringLiteral("&Automaticky"));
     connect(auto_, &QCheckBox::clicked, this, [this] { AutomatickyClick(); });
     l->addWidget(auto_);
-    maxAlfa_ = Spin(1, 50.0, 0.0, 1000000.0);
+    maxAlfa_ = CiselnePole(1, 50.0, 0.0, 1000000.0);
     connect(maxAlfa_, &QDoubleSpinBox::valueChanged, this, [this](double v) { MaxAlfaZmena(v); });
     connect(maxAlfa_, &QDoubleSpinBox::editingFinished, this,
             [this] { max_v_ = maxAlfa_->value(); });
@@ -289,11 +272,11 @@ QWidget* TFNozzleNew::stranaParametry() {
     tryska_ = new QLineEdit;
     tryska_->setReadOnly(true);
     f1->addRow(QStringLiteral("Tryska"), tryska_);
-    tlakMin_ = Spin(3, 0.1);
-    tlakMax_ = Spin(3, 0.1);
-    tlakVzduchu_ = Spin(3, 0.1);
-    prutokMin_ = Spin(3, 0.1);
-    prutokMax_ = Spin(3, 0.1);
+    tlakMin_ = CiselnePole(3, 0.1);
+    tlakMax_ = CiselnePole(3, 0.1);
+    tlakVzduchu_ = CiselnePole(3, 0.1);
+    prutokMin_ = CiselnePole(3, 0.1);
+    prutokMax_ = CiselnePole(3, 0.1);
     pocetTrysek_ = new QSpinBox;
     pocetTrysek_->setRange(-1000000, 1000000);
     f1->addRow(QStringLiteral("&Tlak vody min [MPa]"), tlakMin_);
@@ -304,24 +287,24 @@ QWidget* TFNozzleNew::stranaParametry() {
     f1->addRow(QStringLiteral("&Počet trysek"), pocetTrysek_);
     dole->addLayout(f1);
     auto* f2 = new QFormLayout;
-    omezeniX_ = Spin(1, 10.0);
-    omezeniZ1_ = Spin(1, 10.0);
-    omezeniZ2_ = Spin(1, 10.0);
+    omezeniX_ = CiselnePole(1, 10.0);
+    omezeniZ1_ = CiselnePole(1, 10.0);
+    omezeniZ2_ = CiselnePole(1, 10.0);
     f2->addRow(QStringLiteral("&Omezení X [mm]"), omezeniX_);
     f2->addRow(QStringLiteral("&Omezení Z- [mm]"), omezeniZ1_);
     f2->addRow(QStringLiteral("&Omezení Z+ [mm]"), omezeniZ2_);
-    tVody_ = Spin(1, 10.0);
+    tVody_ = CiselnePole(1, 10.0);
     tVody_->setValue(25.0);
-    tPovrchu_ = Spin(1, 10.0);
+    tPovrchu_ = CiselnePole(1, 10.0);
     tPovrchu_->setValue(1000.0);
     f2->addRow(QStringLiteral("&T vody [°C]"), tVody_);
     f2->addRow(QStringLiteral("&T povrchu [°C]"), tPovrchu_);
     dole->addLayout(f2);
     auto* pozadovane = new QGroupBox(QStringLiteral("Požadované hodnoty"));
     auto* f3 = new QFormLayout(pozadovane);
-    prutok_ = Spin(3, 0.1, 0.0, 1e6);
+    prutok_ = CiselnePole(3, 0.1, 0.0, 1e6);
     prutok_->setValue(5.0);
-    rychlost_ = Spin(2, 0.1, 0.0, 100.0);
+    rychlost_ = CiselnePole(2, 0.1, 0.0, 100.0);
     rychlost_->setValue(0.7);
     f3->addRow(QStringLiteral("&Průtok [l/min]"), prutok_);
     f3->addRow(QStringLiteral("&Rychlost [m/min]"), rychlost_);
@@ -331,19 +314,13 @@ QWidget* TFNozzleNew::stranaParametry() {
 }
 
 QWidget* TFNozzleNew::strana3D() {
-    auto* strana = new QWidget;
-    auto* l = new QVBoxLayout(strana);
-    titulek3D_ = new QLabel(QStringLiteral("Součinitel přestupu tepla pod tryskou"));
-    QFont tucne = titulek3D_->font();
-    tucne.setBold(true);
-    titulek3D_->setFont(tucne);
-    titulek3D_->setAlignment(Qt::AlignCenter);
-    l->addWidget(titulek3D_);
-    plocha_ = VytvorPlochu(l, strana, QStringLiteral("Šířka [mm]"), kOsaAlfa,
-                           QStringLiteral("Délka [mm]"));
-    paticka3D_ = new QLabel;
-    l->addWidget(paticka3D_);
-    return strana;
+    const TStrana3D s =
+        VytvorStranu3D(QStringLiteral("Součinitel přestupu tepla pod tryskou"),
+                       QStringLiteral("Šířka [mm]"), kOsaAlfa, QStringLiteral("Délka [mm]"));
+    titulek3D_ = s.Titulek;
+    plocha_ = s.Plocha;
+    paticka3D_ = s.Paticka;
+    return s.Strana;
 }
 
 QWidget* TFNozzleNew::strana2D() {

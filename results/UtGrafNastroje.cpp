@@ -2,6 +2,7 @@
 
 #include "results/UtGraphEx.h"
 
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QOpenGLContext>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
 
@@ -108,6 +110,52 @@ Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osa
     plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
     layout->addWidget(QWidget::createWindowContainer(plocha, owner), 1);
     return plocha;
+}
+
+TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
+                         const QString& osaZ) {
+    TStrana3D s;
+    s.Strana = new QWidget;
+    auto* l = new QVBoxLayout(s.Strana);
+    s.Titulek = new QLabel(titulek);
+    QFont tucne = s.Titulek->font();
+    tucne.setBold(true);
+    s.Titulek->setFont(tucne);
+    s.Titulek->setAlignment(Qt::AlignCenter);
+    l->addWidget(s.Titulek);
+    s.Plocha = VytvorPlochu(l, s.Strana, osaX, osaY, osaZ);
+    s.Paticka = new QLabel;
+    l->addWidget(s.Paticka);
+    return s;
+}
+
+QDoubleSpinBox* CiselnePole(int decimals, double step, double min, double max) {
+    auto* pole = new QDoubleSpinBox;
+    pole->setRange(min, max);
+    pole->setDecimals(decimals);
+    pole->setSingleStep(step);
+    return pole;
+}
+
+TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY) {
+    auto* g = new TGraphEx;
+    g->SetLegend(TGraphEx::TLegenda::Skryta);
+    g->SetAxisTitle(g->XAxis(), osaX);
+    g->SetAxisTitle(g->YAxis(), osaY);
+    return g;
+}
+
+QLabel* ZpravaOkna() {
+    auto* zprava = new QLabel;
+    zprava->setWordWrap(true);
+    zprava->setStyleSheet(QStringLiteral("color: red"));
+    zprava->hide();
+    return zprava;
+}
+
+void VystredOkno(QWidget* okno) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        okno->move(screen->availableGeometry().center() - okno->rect().center());
 }
 
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data) {

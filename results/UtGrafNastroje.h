@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
+class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -41,8 +42,27 @@ bool OpenGLDostupne();
 // place) where the display has no OpenGL.
 Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osaX,
                          const QString& osaY, const QString& osaZ);
+// A page with a bold title, the 3-D surface (or its note) and a footer label.
+struct TStrana3D {
+    QWidget* Strana = nullptr;
+    QLabel* Titulek = nullptr;
+    Q3DSurface* Plocha = nullptr;
+    QLabel* Paticka = nullptr;
+};
+TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
+                         const QString& osaZ);
+
 // Replaces the surface's data and gives it the colour scale.
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
+
+// A number field with its decimals, step and range.
+QDoubleSpinBox* CiselnePole(int decimals, double step, double min = -1e9, double max = 1e9);
+// A chart with a hidden legend and its axis captions.
+TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY);
+// The red note of a viewer that has nothing to draw (hidden until a text is set).
+QLabel* ZpravaOkna();
+// Centres the window on the primary screen.
+void VystredOkno(QWidget* okno);
 
 // Left axes of the coefficient charts: automatic, or fixed from 0 to max.
 void NastavOsyAlfa(std::initializer_list<TGraphEx*> grafy, bool automaticky, double max);
