@@ -6,11 +6,14 @@
 #include "app/UFBokVyp.h"
 #include "app/UFCSVwork.h"
 #include "app/UFFile.h"
+#include "app/UFMaterial.h"
 #include "app/UFxls.h"
 #include "app/UMain.h"
 #include "app/UResultViews.h"
 #include "app/USplash.h"
 #include "app/Udglobal.h"
+#include "results/UFNozzle.h"
+#include "results/UFNozzleNew.h"
 
 #include <QApplication>
 
@@ -50,6 +53,15 @@ void TZorvida::Start() {
     InstallCSVwork(*main_, *global_);
     InstallXls(*main_, global_->Setting);
     InstallFile(*main_, *global_);
+    // The material editor and the nozzle viewers.
+    InstallMaterialEditor(*main_, *global_);
+    main_->RegisterModalForm(QStringLiteral("ATrysky"), [g = global_.get()](QWidget* parent) {
+        return new TFNozzle(g->Jets, g->SekudarniChlazeni, g->Setting, g->TemperatureFile.nw,
+                            parent);
+    });
+    main_->RegisterModalForm(QStringLiteral("ANozzleNew"), [g = global_.get()](QWidget* parent) {
+        return new TFNozzleNew(g->Trysky, g->Setting, g->Slab.Width, g->TemperatureFile.nw, parent);
+    });
     if (MainCreated)
         MainCreated(*main_);
     main_->show();

@@ -72,6 +72,7 @@ std::shared_ptr<TDMFIB> ConnectModelDatabase(TDataGlobal& g) {
     module->SetSaveSteps(ModelSaveSteps(g));
     module->Connect(TFbConnection{g.Setting.FIBDatabase, g.Setting.FIBUser, g.Setting.FIBPass});
     g.Evalue.SetDb(&module->Db());
+    g.ModelDb = module;
     return module;
 }
 

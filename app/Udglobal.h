@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+class TDMFIB;
+
 // The log file from the start block to the stop block. It is the first member of the data
 // module, so it is set up before the model objects exist and closed after they are gone.
 class TLogSession {
@@ -86,6 +88,8 @@ public:
     TEvalue Evalue;
     TTrysky Trysky;
     TTemperatureFile TemperatureFile;
+    // The model-database module while it exists (editors read grades and mark what they changed).
+    std::weak_ptr<TDMFIB> ModelDb;
 
     // The field's grid, segment ends and meniscus level as the slab, machine and mould
     // now stand.

@@ -56,6 +56,11 @@ public:
     bool Prepared() const { return prepared_; }
     bool ProfilUsable() const { return usable_; }
     int SplineN() const { return SplineN_; }
+    // Abscissae (mm), normalised values and second derivatives of the profile spline as the
+    // last Prepare built them (empty before).
+    const TDynVector& SplineX() const { return profil_.SplineX; }
+    const TDynVector& SplineY() const { return profil_.SplineY; }
+    const TDynVector& SplineY2() const { return profil_.SplineY2; }
 
     // Heat transfer coefficient at surface temperature T (°C), longitudinal distance Z (mm)
     // and transverse distance X (mm, either sign); 0 outside the footprint. Reads only:

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QPrinter;
 class QToolBar;
@@ -67,6 +68,11 @@ public:
     // Axes. An end left empty follows the visible series.
     void SetAxisTitle(QCPAxis* axis, const QString& title);
     void SetAxisRange(QCPAxis* axis, std::optional<double> min, std::optional<double> max);
+    // The fixed ends of an axis (empty: automatic).
+    std::pair<std::optional<double>, std::optional<double>> AxisEnds(QCPAxis* axis) const {
+        const TMeze m = Meze.value(axis);
+        return {m.Min, m.Max};
+    }
     // Shows the axis keys as dates and times; keys come from DateTimeKey.
     void SetDateTimeAxis(QCPAxis* axis, const QString& format = QStringLiteral("dd.MM.yyyy hh:mm"));
     // A date-time value of the system (days since 30 Dec 1899, the fraction the time of day)

@@ -1,0 +1,221 @@
+#include "results/UtGrafNastroje.h"
+
+#include "results/UtGraphEx.h"
+
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QtDataVisualization/Q3DSurface>
+
+#include <cmath>
+
+namespace {
+constexpr int KrokuPalety = 32;
+
+QValue3DAxis* Osa(const QString& titulek) {
+    auto* osa = new QValue3DAxis;
+    osa->setTitle(titulek);
+    osa->setTitleVisible(true);
+    return osa;
+}
+
+QSurfaceDataArray* PoleDat(const TPlocha& radky) {
+    auto* data = new QSurfaceDataArray;
+    data->reserve(static_cast<qsizetype>(radky.size()));
+    for (const std::vector<QVector3D>& radek : radky) {
+        auto* r = new QSurfaceDataRow;
+        r->reserve(static_cast<qsizetype>(radek.size()));
+        for (const QVector3D& bod : radek)
+            r->append(QSurfaceDataItem(bod));
+        data->append(r);
+    }
+    return data;
+}
+} // namespace
+
+void NastavOddelovac(QWidget* okno, char decSep) {
+    QLocale locale(decSep == ',' ? QLocale::Czech : QLocale::C);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    okno->setLocale(locale);
+}
+
+std::vector<double> KrokyOd(double od, double do_, double krok) {
+    std::vector<double> kroky{od};
+    if (!(krok > 0.0) || !std::isfinite(od) || !std::isfinite(do_))
+        return kroky;
+    const double tolerance = krok * 1e-9;
+    for (long n = 1;; ++n) {
+        const double v = od + static_cast<double>(n) * krok;
+        if (v > do_ + tolerance)
+            break;
+        kroky.push_back(v);
+    }
+    return kroky;
+}
+
+void PridejZrcadlenyRadek(TPlocha& plocha, const std::vector<double>& h, int nw, float z) {
+    std::vector<QVector3D> radek;
+    const int N = static_cast<int>(h.size()) - 1;
+    radek.reserve(static_cast<std::size_t>(2 * N + 1));
+    for (int n = -N; n <= N; ++n)
+        radek.emplace_back(float(nw + n), float(h[static_cast<std::size_t>(std::abs(n))]), z);
+    plocha.push_back(std::move(radek));
+}
+
+std::vector<QColor> PaletaPlochy() {
+    std::vector<QColor> barvy;
+    for (int n = 0; n < KrokuPalety; ++n) {
+        // Blue for the lowest values through green and yellow to red for the highest.
+        const double podil = double(n) / (KrokuPalety - 1);
+        barvy.push_back(QColor::fromHsvF(float((1.0 - podil) * 240.0 / 360.0), 1.0f, 1.0f));
+    }
+    return barvy;
+}
+
+bool OpenGLDostupne() {
+    // These platforms cannot embed the surface's window even where they make a context.
+    const QString platforma = QGuiApplication::platformName();
+    if (platforma == QLatin1String("offscreen") || platforma == QLatin1String("minimal"))
+        return false;
+    QOpenGLContext kontext;
+    return kontext.create();
+}
+
+Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osaX,
+                         const QString& osaY, const QString& osaZ) {
+    if (!OpenGLDostupne()) {
+        auto* poznamka = new QLabel(
+            QStringLiteral("Prostorový graf nelze zobrazit: displej nepodporuje OpenGL."), owner);
+        poznamka->setAlignment(Qt::AlignCenter);
+        layout->addWidget(poznamka, 1);
+        return nullptr;
+    }
+    auto* plocha = new Q3DSurface;
+    plocha->setAxisX(Osa(osaX));
+    plocha->setAxisY(Osa(osaY));
+    plocha->setAxisZ(Osa(osaZ));
+    plocha->axisY()->setLabelFormat(QStringLiteral("%.0f"));
+    auto* rada = new QSurface3DSeries;
+    rada->setDrawMode(QSurface3DSeries::DrawSurface);
+    rada->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
+    plocha->addSeries(rada);
+    plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
+    layout->addWidget(QWidget::createWindowContainer(plocha, owner), 1);
+    return plocha;
+}
+
+TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
+                         const QString& osaZ) {
+    TStrana3D s;
+    s.Strana = new QWidget;
+    auto* l = new QVBoxLayout(s.Strana);
+    s.Titulek = new QLabel(titulek);
+    QFont tucne = s.Titulek->font();
+    tucne.setBold(true);
+    s.Titulek->setFont(tucne);
+    s.Titulek->setAlignment(Qt::AlignCenter);
+    l->addWidget(s.Titulek);
+    s.Plocha = VytvorPlochu(l, s.Strana, osaX, osaY, osaZ);
+    s.Paticka = new QLabel;
+    l->addWidget(s.Paticka);
+    return s;
+}
+
+QDoubleSpinBox* CiselnePole(int decimals, double step, double min, double max) {
+    auto* pole = new QDoubleSpinBox;
+    pole->setRange(min, max);
+    pole->setDecimals(decimals);
+    pole->setSingleStep(step);
+    return pole;
+}
+
+TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY) {
+    auto* g = new TGraphEx;
+    g->SetLegend(TGraphEx::TLegenda::Skryta);
+    g->SetAxisTitle(g->XAxis(), osaX);
+    g->SetAxisTitle(g->YAxis(), osaY);
+    return g;
+}
+
+QLabel* ZpravaOkna() {
+    auto* zprava = new QLabel;
+    zprava->setWordWrap(true);
+    zprava->setStyleSheet(QStringLiteral("color: red"));
+    zprava->hide();
+    return zprava;
+}
+
+void VystredOkno(QWidget* okno) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        okno->move(screen->availableGeometry().center() - okno->rect().center());
+}
+
+void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data) {
+    if (!plocha)
+        return;
+    QSurface3DSeries* rada = plocha->seriesList().first();
+    rada->dataProxy()->resetArray(PoleDat(data));
+    QLinearGradient prechod(0, 0, 1, 1);
+    const std::vector<QColor> barvy = PaletaPlochy();
+    for (std::size_t n = 0; n < barvy.size(); ++n)
+        prechod.setColorAt(double(n) / double(barvy.size() - 1), barvy[n]);
+    rada->setBaseGradient(prechod);
+}
+
+void NastavOsyAlfa(std::initializer_list<TGraphEx*> grafy, bool automaticky, double max) {
+    for (TGraphEx* g : grafy) {
+        if (automaticky)
+            g->SetAxisRange(g->YAxis(), std::nullopt, std::nullopt);
+        else
+            g->SetAxisRange(g->YAxis(), 0.0, max);
+        g->Replot();
+    }
+}
+
+bool ExportSvg(TGraphEx& graf, const QString& navrh,
+               const std::function<QString(const QString&)>& dotaz) {
+    QString soubor = dotaz ? dotaz(navrh) : QString();
+    if (soubor.isEmpty())
+        return false;
+    if (!soubor.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        soubor += QStringLiteral(".svg");
+    return graf.SaveChart(soubor);
+}
+
+QString DotazSvg(QWidget* parent, const QString& navrh) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export grafu"), navrh,
+                                        QStringLiteral("SVG (*.svg)"));
+}
+
+void TiskNaSirku(TGraphEx& graf, QWidget* parent) {
+    QPrinter tiskarna;
+    tiskarna.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&tiskarna, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        graf.PrintTo(tiskarna);
+}
+
+QMenu* PopupGrafu(TGraphEx& graf, std::function<void()> kopie, std::function<void()> exportSvg,
+                  std::function<void()> tisk) {
+    auto* menu = new QMenu(&graf);
+    const std::pair<const char*, std::function<void()>*> polozky[] = {
+        {"&Kopie", &kopie}, {"&Export", &exportSvg}, {"&Tisk", &tisk}};
+    for (const auto& [text, akce] : polozky) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setEnabled(static_cast<bool>(*akce));
+        if (*akce)
+            QObject::connect(a, &QAction::triggered, &graf, *akce);
+    }
+    graf.Plot()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(graf.Plot(), &QWidget::customContextMenuRequested, menu,
+                     [menu, &graf](const QPoint& p) { menu->popup(graf.Plot()->mapToGlobal(p)); });
+    return menu;
+}

@@ -1,0 +1,82 @@
+// Chart tools of the modal viewers and the surface views: the stepping of coordinate loops,
+// the 3-D surface (with a note in its place where the display has no OpenGL) and its
+// colour scale, the chart popups with copy, SVG export through a save dialog and landscape
+// printing, and the fixed or automatic scale of the coefficient axes.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVector3D>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QDoubleSpinBox;
+class QLabel;
+class QMenu;
+class QVBoxLayout;
+class QWidget;
+class TGraphEx;
+class Q3DSurface;
+
+// Spin edits and other number fields of the window show the display decimal separator.
+void NastavOddelovac(QWidget* okno, char decSep);
+
+// od, od + krok, ... while the value is at most do_ (a small tolerance absorbs rounding),
+// and at least od itself. krok must be positive.
+std::vector<double> KrokyOd(double od, double do_, double krok);
+
+// A surface row set: rows along z, each across x, as the 3-D view takes them.
+using TPlocha = std::vector<std::vector<QVector3D>>;
+// Appends the mirrored row of one z: x = nw - n .. nw + n (n = N .. 0 .. N) with the
+// values h[n] at the distance n from the centre, so every value stands on both sides.
+void PridejZrcadlenyRadek(TPlocha& plocha, const std::vector<double>& h, int nw, float z);
+
+// The 32-step colour scale of the surfaces, low to high.
+std::vector<QColor> PaletaPlochy();
+// Whether this display can embed a 3-D view (an OpenGL context on a windowing platform).
+bool OpenGLDostupne();
+
+// A 3-D surface view with its title above, put into the layout; null (and a note in its
+// place) where the display has no OpenGL.
+Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osaX,
+                         const QString& osaY, const QString& osaZ);
+// A page with a bold title, the 3-D surface (or its note) and a footer label.
+struct TStrana3D {
+    QWidget* Strana = nullptr;
+    QLabel* Titulek = nullptr;
+    Q3DSurface* Plocha = nullptr;
+    QLabel* Paticka = nullptr;
+};
+TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
+                         const QString& osaZ);
+
+// Replaces the surface's data and gives it the colour scale.
+void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
+
+// A number field with its decimals, step and range.
+QDoubleSpinBox* CiselnePole(int decimals, double step, double min = -1e9, double max = 1e9);
+// A chart with a hidden legend and its axis captions.
+TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY);
+// The red note of a viewer that has nothing to draw (hidden until a text is set).
+QLabel* ZpravaOkna();
+// Centres the window on the primary screen.
+void VystredOkno(QWidget* okno);
+
+// Left axes of the coefficient charts: automatic, or fixed from 0 to max.
+void NastavOsyAlfa(std::initializer_list<TGraphEx*> grafy, bool automaticky, double max);
+
+// Saves the chart as SVG under a name asked for by dotaz (given the suggested full path;
+// empty = cancelled); written atomically. False when cancelled or not written.
+bool ExportSvg(TGraphEx& graf, const QString& navrh,
+               const std::function<QString(const QString&)>& dotaz);
+// The save dialog for an SVG file, starting at the suggested path.
+QString DotazSvg(QWidget* parent, const QString& navrh);
+// Prints the chart on a landscape page chosen in the print dialog.
+void TiskNaSirku(TGraphEx& graf, QWidget* parent);
+
+// The popup of a chart with "&Kopie", "&Export" and "&Tisk"; an empty action leaves its
+// item disabled.
+QMenu* PopupGrafu(TGraphEx& graf, std::function<void()> kopie, std::function<void()> exportSvg,
+                  std::function<void()> tisk);

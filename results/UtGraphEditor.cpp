@@ -1,0 +1,86 @@
+#include "results/UtGraphEditor.h"
+
+#include "results/UtGraphEx.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+QDoubleSpinBox* Mez(double value) {
+    auto* spin = new QDoubleSpinBox;
+    spin->setDecimals(6);
+    spin->setRange(-1e12, 1e12);
+    spin->setValue(value);
+    return spin;
+}
+} // namespace
+
+TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
+    setWindowTitle(QStringLiteral("Editace grafu"));
+    auto* layout = new QVBoxLayout(this);
+    auto* formular = new QFormLayout;
+    titulek_ = new QLineEdit(chart.Title());
+    formular->addRow(QStringLiteral("&Titulek"), titulek_);
+    layout->addLayout(formular);
+    QCustomPlot* graf = chart.Plot();
+    addAxis(graf->xAxis, QStringLiteral("Vodorovná osa"));
+    int n = 0;
+    for (QCPAxis* osa : graf->axisRect()->axes(QCPAxis::atLeft | QCPAxis::atRight))
+        if (osa->visible())
+            addAxis(osa, QStringLiteral("Svislá osa %1").arg(++n));
+    for (const TOsa& o : osy_) {
+        auto* skupina = new QGroupBox;
+        auto* f = new QFormLayout(skupina);
+        f->addRow(QStringLiteral("Popis"), o.Caption);
+        f->addRow(QString(), o.Auto);
+        f->addRow(QStringLiteral("Minimum"), o.Min);
+        f->addRow(QStringLiteral("Maximum"), o.Max);
+        skupina->setTitle(o.Auto->property("nazev").toString());
+        layout->addWidget(skupina);
+    }
+    auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    tlacitka->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    tlacitka->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Storno"));
+    connect(tlacitka, &QDialogButtonBox::accepted, this, [this] {
+        Apply();
+        accept();
+    });
+    connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(tlacitka);
+}
+
+void TFGraphEditor::addAxis(QCPAxis* axis, const QString& name) {
+    const auto [min, max] = chart_.AxisEnds(axis);
+    TOsa o{axis, new QLineEdit(axis->label()), new QCheckBox(QStringLiteral("&Automaticky")),
+           Mez(min.value_or(axis->range().lower)), Mez(max.value_or(axis->range().upper))};
+    o.Auto->setProperty("nazev", name);
+    o.Auto->setChecked(!min && !max);
+    auto povol = [o](bool automaticky) {
+        o.Min->setEnabled(!automaticky);
+        o.Max->setEnabled(!automaticky);
+    };
+    povol(o.Auto->isChecked());
+    connect(o.Auto, &QCheckBox::toggled, this, povol);
+    osy_.push_back(o);
+}
+
+void TFGraphEditor::Apply() {
+    chart_.SetTitle(titulek_->text());
+    for (const TOsa& o : osy_) {
+        chart_.SetAxisTitle(o.Axis, o.Caption->text());
+        if (o.Auto->isChecked())
+            chart_.SetAxisRange(o.Axis, std::nullopt, std::nullopt);
+        else
+            chart_.SetAxisRange(o.Axis, o.Min->value(), o.Max->value());
+    }
+    chart_.Replot();
+}
