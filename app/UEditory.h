@@ -6,5 +6,5 @@ class TDataGlobal;
 class TMain;
 
 // Binds ABrama, ATechnologie, AStroj, AKrystalizator and ASekundarni to their editors. The
-// editors save through the model-database module of the running program (DMFIB).
+// editors save through the model-database module of the running program (TDataGlobal::ModelDb).
 void InstallEditors(TMain& main, TDataGlobal& global);

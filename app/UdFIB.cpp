@@ -24,7 +24,6 @@ std::string exceptionText(std::exception_ptr failure) {
 }
 } // namespace
 
-TDMFIB* DMFIB = nullptr;
 
 TDMFIB::TDMFIB(std::filesystem::path tmpDir)
     : tmpDir_(std::move(tmpDir)), demoHook_(defaultDemoData) {}
@@ -32,8 +31,6 @@ TDMFIB::TDMFIB(std::filesystem::path tmpDir)
 TDMFIB::~TDMFIB() {
     SaveModel();
     Disconnect();
-    if (DMFIB == this)
-        DMFIB = nullptr;
 }
 
 void TDMFIB::Connect(const TFbConnection& conn) {

@@ -66,6 +66,3 @@ private:
     std::set<std::string> loaded_, changed_;
 };
 
-// The model-database module of the running program (set when it connects at start-up,
-// cleared when it is freed); the editors save through it.
-extern TDMFIB* DMFIB;

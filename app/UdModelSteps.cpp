@@ -67,7 +67,6 @@ TDbSteps ModelSaveSteps(TDataGlobal& g) {
 
 std::shared_ptr<TDMFIB> ConnectModelDatabase(TDataGlobal& g) {
     auto module = std::make_shared<TDMFIB>(g.Setting.AdrTmp);
-    DMFIB = module.get();
     module->SetLoadSteps(ModelLoadSteps(g));
     module->SetSaveSteps(ModelSaveSteps(g));
     module->Connect(TFbConnection{g.Setting.FIBDatabase, g.Setting.FIBUser, g.Setting.FIBPass});

@@ -39,19 +39,15 @@ void scheduleScreenshot(TMain& main, const QString& file) {
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     TZorvida program(TStartOptions{programFolder(), "zorvida", programParams(argc, argv), true});
-    std::weak_ptr<TDMFIB> modelDb;
-    program.ModelDatabase = [&modelDb](TDataGlobal& g) -> TModuleHolder {
-        auto module = ConnectModelDatabase(g);
-        modelDb = module;
-        return module;
-    };
+    program.ModelDatabase = [](TDataGlobal& g) -> TModuleHolder { return ConnectModelDatabase(g); };
     program.ResultsDatabase = [](TDataGlobal& g) -> TModuleHolder {
         return ConnectResultsDatabase(g);
     };
     const QString screenshot = qEnvironmentVariable("ZORVIDA_SCREENSHOT");
-    program.MainCreated = [&program, &modelDb, screenshot](TMain& main) {
-        InstallDatabaze(main, *program.Global(), [&modelDb]() -> TFirebirdDb* {
-            const std::shared_ptr<TDMFIB> module = modelDb.lock();
+    program.MainCreated = [&program, screenshot](TMain& main) {
+        TDataGlobal& g = *program.Global();
+        InstallDatabaze(main, g, [&g]() -> TFirebirdDb* {
+            const std::shared_ptr<TDMFIB> module = g.ModelDb.lock();
             return module ? &module->Database() : nullptr;
         });
         if (!screenshot.isEmpty())

@@ -31,7 +31,7 @@ TEST_F(EditoryTest, ActionsOpenTheEditorsAndWaitForARunningCalculation) {
     main.SetCalculationRunning(false);
 
     // F2 opens the slab editor; its OK saves through the program's module.
-    ASSERT_EQ(DMFIB, module.get());
+    ASSERT_EQ(global->ModelDb.lock(), module);
     bool opened = false;
     QTimer::singleShot(0, [&] {
         auto* form = qobject_cast<TFBrama*>(QApplication::activeModalWidget());
