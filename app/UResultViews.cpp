@@ -9,6 +9,14 @@
 #include "results/UFKrivky.h"
 #define ZORVIDA_VIEW_1 1
 #endif
+#if __has_include("results/UFPasma.h")
+#include "results/UFPasma.h"
+#define ZORVIDA_VIEW_2 1
+#endif
+#if __has_include("results/UFCCM3D.h")
+#include "results/UFCCM3D.h"
+#define ZORVIDA_VIEW_3 1
+#endif
 #if __has_include("results/UFProfil.h")
 #include "results/UFProfil.h"
 #define ZORVIDA_VIEW_4 1
@@ -51,6 +59,14 @@ void RegisterResultViews([[maybe_unused]] TMain& main, [[maybe_unused]] TDataGlo
 #ifdef ZORVIDA_VIEW_1
     main.RegisterResultView(
         1, [&](QWidget* p) { return new TFKrivky(g.TemperatureFile, g.Slab, k, p); });
+#endif
+#ifdef ZORVIDA_VIEW_2
+    main.RegisterResultView(
+        2, [&](QWidget* p) { return new TFPasma(g.TemperatureFile, g.Slab, g.Technology, k, p); });
+#endif
+#ifdef ZORVIDA_VIEW_3
+    main.RegisterResultView(
+        3, [&](QWidget* p) { return new TFCCM3D(g.TemperatureFile, g.Slab, k, p); });
 #endif
 #ifdef ZORVIDA_VIEW_4
     main.RegisterResultView(
