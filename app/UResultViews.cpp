@@ -17,6 +17,12 @@
 #include "results/UFCCM3D.h"
 #define ZORVIDA_VIEW_3 1
 #endif
+#if __has_include("results/UFHTCstroj.h")
+#include "results/UFHTC3D.h"
+#include "results/UFHTCPasma.h"
+#include "results/UFHTCstroj.h"
+#define ZORVIDA_VIEW_HTC 1
+#endif
 #if __has_include("results/UFProfil.h")
 #include "results/UFProfil.h"
 #define ZORVIDA_VIEW_4 1
@@ -67,6 +73,23 @@ void RegisterResultViews([[maybe_unused]] TMain& main, [[maybe_unused]] TDataGlo
 #ifdef ZORVIDA_VIEW_3
     main.RegisterResultView(
         3, [&](QWidget* p) { return new TFCCM3D(g.TemperatureFile, g.Slab, k, p); });
+#endif
+#ifdef ZORVIDA_VIEW_HTC
+    // The heat-transfer views are modal and show the model as it stands when they open.
+    auto kontext = [&g] {
+        TGrafKontext htc;
+        FillGrafKontext(htc, g);
+        return htc;
+    };
+    main.RegisterModalForm(QStringLiteral("AHTCpasma"), [&g, kontext](QWidget* p) -> QDialog* {
+        return new TFHTCPasma(g.OkrajVstupy(), kontext(), p);
+    });
+    main.RegisterModalForm(QStringLiteral("AHTC3d"), [&g, kontext](QWidget* p) -> QDialog* {
+        return new TFHTC3D(g.OkrajVstupy(), kontext(), p);
+    });
+    main.RegisterModalForm(QStringLiteral("AHTCstroj"), [&g, kontext](QWidget* p) -> QDialog* {
+        return new TFHTCstroj(g.OkrajVstupy(), kontext(), g.Setting.MaxGrafHTC, p);
+    });
 #endif
 #ifdef ZORVIDA_VIEW_4
     main.RegisterResultView(

@@ -48,11 +48,12 @@ bool Mezi(double dolni, double c, double horni) {
 } // namespace
 
 TRez IndexRezu(double c, double krok, int pocet) {
+    const TRez mimo{0, 0.0, true};
     if (!std::isfinite(krok) || krok <= 0.0 || !std::isfinite(c))
-        return {};
+        return mimo;
     const double s = std::nearbyint(c / krok);
     if (s < 0.0 || s > pocet - 1)
-        return {};
+        return mimo;
     return {static_cast<int>(s), s * krok};
 }
 
@@ -202,7 +203,7 @@ QString PopisZony(TRovina rovina, double c, const TZonyRezu& z, bool poleView) {
 
 TRez PlatnyRez(TRez rez, int pocet) {
     if (rez.s < 0 || rez.s > pocet - 1)
-        return {};
+        return {0, 0.0, true};
     return rez;
 }
 

@@ -23,6 +23,7 @@ enum class TRovina { Zadna = -1, XZ = 0, XY = 1, YZ = 2 };
 struct TRez {
     int s = 0;
     double c = 0.0;
+    bool Mimo = false; // the coordinate asked for lay outside the sections
 };
 
 // The section nearest to the coordinate c for sections krok mm apart, pocet of them:
