@@ -17,6 +17,7 @@ TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKon
     Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("Teplota [°C]"),
                      QStringLiteral("Šířka"));
     Plocha3D->SetRozsahY(TeplotaMin, TeplotaMax);
+    Plocha3D->SetHloubka(Hloubka);
     Telo()->addWidget(Plocha3D, 1);
     Paticka = new QLabel(this);
     Paticka->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

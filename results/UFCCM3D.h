@@ -15,6 +15,7 @@ class TFCCM3D : public TRovinaPohled {
 public:
     static constexpr int Druh = 3;
     static constexpr double TeplotaMin = 600.0, TeplotaMax = 1600.0;
+    static constexpr double Hloubka = 0.15; // depth of the surface, share of its length
 
     // The collaborators belong to the caller and outlive the view.
     TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,

@@ -21,6 +21,7 @@ TFHTC3D::TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidge
     Plocha3D = new TPlocha3D(this);
     Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("HTC"), QStringLiteral("Šířka"));
     Plocha3D->SetRozsahY(0.0, std::nullopt);
+    Plocha3D->SetHloubka(0.15);
     Telo()->addWidget(Plocha3D, 1);
     PatickaL = new QLabel(Paticka(), this);
     Telo()->addWidget(PatickaL);

@@ -23,10 +23,13 @@
 namespace {
 
 const QColor BarvaSite(128, 128, 128); // grey pen of the surface
+// Above this many nodes the net's lines would cover the surface's colours.
+constexpr qsizetype MaxUzluSite = 4000;
 
 QValue3DAxis* Osa() {
     auto* osa = new QValue3DAxis;
     osa->setTitleVisible(true);
+    osa->setLabelFormat(QStringLiteral("%.0f"));
     return osa;
 }
 
@@ -99,6 +102,7 @@ TPlocha3D::TPlocha3D(QWidget* parent) : QWidget(parent) {
         prechod.setColorAt(double(n) / double(barvy.size() - 1), barvy[n]);
     rada->setBaseGradient(prechod);
     Plocha->addSeries(rada);
+    Plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
     layout->addWidget(QWidget::createWindowContainer(Plocha, this), 1);
     BuildToolBar();
 }
@@ -159,10 +163,20 @@ void TPlocha3D::SetZoom(float procent) {
         Plocha->scene()->activeCamera()->setZoomLevel(procent);
 }
 
+void TPlocha3D::SetHloubka(double podil) {
+    if (Plocha && podil > 0)
+        Plocha->setHorizontalAspectRatio(1.0 / podil);
+}
+
 void TPlocha3D::Naplnit(const std::vector<std::vector<QVector3D>>& radky) {
     if (!Plocha)
         return;
-    Plocha->seriesList().first()->dataProxy()->resetArray(PoleDat(radky));
+    QSurface3DSeries* rada = Plocha->seriesList().first();
+    rada->dataProxy()->resetArray(PoleDat(radky));
+    const qsizetype uzlu =
+        qsizetype(rada->dataProxy()->rowCount()) * rada->dataProxy()->columnCount();
+    rada->setDrawMode(uzlu > MaxUzluSite ? QSurface3DSeries::DrawSurface
+                                         : QSurface3DSeries::DrawSurfaceAndWireframe);
     ApplyRozsahY();
 }
 

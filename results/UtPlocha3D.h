@@ -1,7 +1,8 @@
 // A 3-D surface of a result view: Q3DSurface in its window container under a tool bar that
 // copies, saves and prints its picture (rendered off the screen by the graph itself, since
 // a window container grabs blank), with a note in its place where the display offers no
-// OpenGL. The surface has a grey wire net and a smooth palette of 32 steps over its values.
+// OpenGL. The surface has a smooth palette of 32 steps over its values and a grey wire net
+// (left out on grids so dense that its lines would hide the colours).
 #pragma once
 
 #include <QColor>
@@ -40,6 +41,8 @@ public:
     void SetRozsahY(std::optional<double> min, std::optional<double> max);
     // Camera zoom in percent.
     void SetZoom(float procent);
+    // Depth of the z axis as a share of the x axis.
+    void SetHloubka(double podil);
     // Replaces the rows of the surface (each row along x, rows ordered by z); rows of
     // fewer than two points or fewer than two rows leave the surface empty.
     void Naplnit(const std::vector<std::vector<QVector3D>>& radky);
