@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -118,10 +119,17 @@ void TKonturGraf::PrebudujUrovne() {
     ZobrazRezim();
 }
 
+int TKonturGraf::Jemnost(int nx, int ny) {
+    const double uzlu = std::max(1.0, double(nx) * double(ny));
+    const int j = static_cast<int>(std::sqrt(double(MaxVzorku) / uzlu));
+    return std::clamp(j, 1, MaxJemnost);
+}
+
 void TKonturGraf::Naplnit(const TMrizka& mrizka) {
     const bool platna = mrizka.Platna();
     NaplnMapu(MapaPlochy, platna ? mrizka : TMrizka{});
-    NaplnMapu(MapaPasem, platna ? PasmaMrizky(mrizka, Serazene, Jemnost) : TMrizka{});
+    NaplnMapu(MapaPasem,
+              platna ? PasmaMrizky(mrizka, Serazene, Jemnost(mrizka.Nx, mrizka.Ny)) : TMrizka{});
     if (platna)
         MapaPlochy->rescaleDataRange(true);
     for (std::size_t u = 0; u < Izocary.size(); ++u)

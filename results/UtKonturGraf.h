@@ -20,7 +20,11 @@ class TKonturGraf : public QObject {
 public:
     enum class TRezim { Pole, Izocary, Oboje };
     static constexpr int KrokuPalety = 32;
-    static constexpr int Jemnost = 4; // samples of the band fill per grid step
+    // Samples of the band fill per grid step: up to 4, fewer on large grids so that the fill
+    // stays near MaxVzorku samples (a redraw follows every result of a run).
+    static constexpr int MaxJemnost = 4;
+    static constexpr long long MaxVzorku = 250000;
+    static int Jemnost(int nx, int ny);
 
     // Adds its series and the radio buttons to the chart; "&Izočáry" starts selected.
     explicit TKonturGraf(TGraphEx& graf);

@@ -88,10 +88,11 @@ std::vector<TUroven> SeradUrovne(std::vector<TUroven> urovne) {
 int PasmoHodnoty(const std::vector<TUroven>& serazene, double v) {
     if (serazene.empty() || std::isnan(v))
         return -1;
-    for (std::size_t n = 0; n < serazene.size(); ++n)
-        if (v <= serazene[n].Hodnota)
-            return static_cast<int>(n);
-    return static_cast<int>(serazene.size()) - 1;
+    const auto it = std::lower_bound(serazene.begin(), serazene.end(), v,
+                                     [](const TUroven& u, double x) { return u.Hodnota < x; });
+    if (it == serazene.end())
+        return static_cast<int>(serazene.size()) - 1;
+    return static_cast<int>(it - serazene.begin());
 }
 
 TMrizka PasmaMrizky(const TMrizka& mrizka, const std::vector<TUroven>& serazene, int jemnost) {

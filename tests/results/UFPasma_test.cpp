@@ -153,6 +153,13 @@ TEST_F(PasmaView, CrossSectionUntilTheNextRefreshAndSectionsBeyondThePlane) {
     EXPECT_EQ(view.EditRezu()->value(), 0.0);
 }
 
+TEST(KonturGraf, BandFillIsSampledFinerOnSmallGridsOnly) {
+    EXPECT_EQ(TKonturGraf::Jemnost(3, 9), 4);
+    EXPECT_EQ(TKonturGraf::Jemnost(1601, 39), 2); // a longitudinal plane of the demo mesh
+    EXPECT_EQ(TKonturGraf::Jemnost(5000, 5000), 1);
+    EXPECT_EQ(TKonturGraf::Jemnost(0, 0), 4);
+}
+
 TEST_F(PasmaView, EmptyOrNarrowFieldDrawsNothing) {
     for (TTemperatureFile jine : {PoleUzlu(0, 0, 0), PoleUzlu(5, 4, 1), PoleVetsiNezPole()}) {
         pole = jine;
