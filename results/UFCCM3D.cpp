@@ -1,5 +1,7 @@
 #include "results/UFCCM3D.h"
 
+#include "results/UtVolby.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -7,11 +9,7 @@ TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKon
                  QWidget* parent)
     : TRovinaPohled(Druh, pole, slab, kontext, parent) {
     CentreOnScreen();
-    Titulek = new QLabel(TitulekRoviny(TRovina::XZ), this);
-    QFont tucne = Titulek->font();
-    tucne.setBold(true);
-    Titulek->setFont(tucne);
-    Titulek->setAlignment(Qt::AlignCenter);
+    Titulek = TucnyTitulek(TitulekRoviny(TRovina::XZ), this);
     Telo()->addWidget(Titulek);
     Plocha3D = new TPlocha3D(this);
     Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("Teplota [°C]"),

@@ -1,11 +1,11 @@
 #include "results/UFGrafInterval.h"
 
 #include "model/UoDef.h"
+#include "results/UtPlocha3D.h"
+#include "results/UtVolby.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QOpenGLContext>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
@@ -15,19 +15,6 @@
 namespace {
 
 const QColor BarvaSite(128, 128, 128); // grey pen of the surface
-
-QSurfaceDataArray* PoleDat(const std::vector<std::vector<QVector3D>>& radky) {
-    auto* data = new QSurfaceDataArray;
-    data->reserve(static_cast<qsizetype>(radky.size()));
-    for (const std::vector<QVector3D>& radek : radky) {
-        auto* r = new QSurfaceDataRow;
-        r->reserve(static_cast<qsizetype>(radek.size()));
-        for (const QVector3D& bod : radek)
-            r->append(QSurfaceDataItem(bod));
-        data->append(r);
-    }
-    return data;
-}
 
 QValue3DAxis* Osa(const QString& titulek) {
     auto* osa = new QValue3DAxis;
@@ -71,22 +58,11 @@ QStringList TFGrafInterval::PatickaIntervalu(const TGrafKontext& k, const TMaxim
 }
 
 std::vector<QColor> TFGrafInterval::Paleta() {
-    std::vector<QColor> barvy;
-    for (int n = 0; n < KrokuPalety; ++n) {
-        // Blue for the shortest times through green and yellow to red for the longest.
-        const double podil = double(n) / (KrokuPalety - 1);
-        barvy.push_back(QColor::fromHsvF(float((1.0 - podil) * 240.0 / 360.0), 1.0f, 1.0f));
-    }
-    return barvy;
+    return TPlocha3D::Paleta();
 }
 
 bool TFGrafInterval::OpenGLDostupne() {
-    // These platforms cannot embed the surface's window even where they make a context.
-    const QString platforma = QGuiApplication::platformName();
-    if (platforma == QLatin1String("offscreen") || platforma == QLatin1String("minimal"))
-        return false;
-    QOpenGLContext kontext;
-    return kontext.create();
+    return TPlocha3D::OpenGLDostupne();
 }
 
 TFGrafInterval::TFGrafInterval(const TTemperatureFile& pole, const TSlab& slab,
@@ -94,12 +70,7 @@ TFGrafInterval::TFGrafInterval(const TTemperatureFile& pole, const TSlab& slab,
     : TFGraf(6, kontext, parent), Pole(pole), Slab(slab) {
     CentreOnScreen();
     setToolTip(QStringLiteral("Zobrazuje čas v intervalu tuhnutí"));
-    auto* titulek = new QLabel(QStringLiteral("Místní interval tuhnutí"), this);
-    QFont tucne = titulek->font();
-    tucne.setBold(true);
-    titulek->setFont(tucne);
-    titulek->setAlignment(Qt::AlignCenter);
-    Telo()->addWidget(titulek);
+    Telo()->addWidget(TucnyTitulek(QStringLiteral("Místní interval tuhnutí"), this));
     BuildSurface();
     Paticka = new QLabel(this);
     Paticka->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -136,7 +107,7 @@ void TFGrafInterval::FillSurface() {
     if (!Plocha)
         return;
     QSurface3DSeries* rada = Plocha->seriesList().first();
-    rada->dataProxy()->resetArray(PoleDat(PlochaIntervalu(Pole)));
+    rada->dataProxy()->resetArray(DataPlochy(PlochaIntervalu(Pole)));
     QLinearGradient prechod(0, 0, 1, 1);
     const std::vector<QColor> barvy = Paleta();
     for (std::size_t n = 0; n < barvy.size(); ++n)

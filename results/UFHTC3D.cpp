@@ -2,6 +2,7 @@
 
 #include "model/UoFileT.h"
 #include "results/UtRovina.h"
+#include "results/UtVolby.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -12,12 +13,7 @@
 
 TFHTC3D::TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidget* parent)
     : THTCForm(QStringLiteral("Součinitel přestupu tepla"), vstupy, kontext, parent) {
-    auto* titulek = new QLabel(QStringLiteral("Součinitel přestupu tepla na povrchu"), this);
-    QFont tucne = titulek->font();
-    tucne.setBold(true);
-    titulek->setFont(tucne);
-    titulek->setAlignment(Qt::AlignCenter);
-    Telo()->addWidget(titulek);
+    Telo()->addWidget(TucnyTitulek(QStringLiteral("Součinitel přestupu tepla na povrchu"), this));
     Plocha3D = new TPlocha3D(this);
     Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("HTC"), QStringLiteral("Šířka"));
     Plocha3D->SetRozsahY(0.0, std::nullopt);
@@ -30,16 +26,10 @@ TFHTC3D::TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidge
 }
 
 void TFHTC3D::BuildPanel() {
-    auto* box = new QGroupBox(QStringLiteral("Volba roviny řezu X-Y-Z"), this);
+    const auto [box, skupina] =
+        SkupinaVoleb(this, QStringLiteral("Volba roviny řezu X-Y-Z"), {"XZ", "XY", "YZ"});
     box->setToolTip(QStringLiteral("Zvolte rovinu řezu pro zobrazení"));
-    auto* radky = new QHBoxLayout(box);
-    Skupina = new QButtonGroup(this);
-    const char* texty[3] = {"XZ", "XY", "YZ"};
-    for (int n = 0; n < 3; ++n) {
-        auto* radio = new QRadioButton(QString::fromUtf8(texty[n]), box);
-        radky->addWidget(radio);
-        Skupina->addButton(radio, n);
-    }
+    Skupina = skupina;
     Skupina->button(0)->setChecked(true);
     connect(Skupina, &QButtonGroup::idClicked, this, &TFHTC3D::RadioGroup1Click);
     BottomPanel()->insertWidget(0, box);

@@ -2,6 +2,7 @@
 
 #include "model/UoFileT.h"
 #include "results/UtRovina.h"
+#include "results/UtVolby.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -28,16 +29,10 @@ TFHTCPasma::TFHTCPasma(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, 
 }
 
 void TFHTCPasma::BuildPanel() {
-    auto* box = new QGroupBox(QStringLiteral("&Volba plochy"), this);
+    const auto [box, skupina] =
+        SkupinaVoleb(this, QStringLiteral("&Volba plochy"), {"&Malý R", "&Velký R", "&Bok"});
     box->setToolTip(QStringLiteral("Volba povrchu"));
-    auto* radky = new QHBoxLayout(box);
-    Skupina = new QButtonGroup(this);
-    const char* texty[3] = {"&Malý R", "&Velký R", "&Bok"};
-    for (int n = 0; n < 3; ++n) {
-        auto* radio = new QRadioButton(QString::fromUtf8(texty[n]), box);
-        radky->addWidget(radio);
-        Skupina->addButton(radio, n);
-    }
+    Skupina = skupina;
     Skupina->button(0)->setChecked(true);
     connect(Skupina, &QButtonGroup::idClicked, this, &TFHTCPasma::RadioGroup1Click);
     BottomPanel()->insertWidget(0, box);

@@ -5,6 +5,7 @@
 #include "model/UoSlab.h"
 #include "model/UoStroj.h"
 #include "results/UtRovina.h"
+#include "results/UtVolby.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,16 +48,8 @@ void TFHTCstroj::BuildChart() {
 
 QButtonGroup* TFHTCstroj::Skupina(const QString& titulek, const QString& napoveda,
                                   std::initializer_list<const char*> texty) {
-    auto* box = new QGroupBox(titulek, this);
+    const auto [box, skupina] = SkupinaVoleb(this, titulek, texty);
     box->setToolTip(napoveda);
-    auto* radky = new QHBoxLayout(box);
-    auto* skupina = new QButtonGroup(this);
-    int n = 0;
-    for (const char* text : texty) {
-        auto* radio = new QRadioButton(QString::fromUtf8(text), box);
-        radky->addWidget(radio);
-        skupina->addButton(radio, n++);
-    }
     skupina->button(0)->setChecked(true);
     BottomPanel()->insertWidget(BottomPanel()->count() - 2, box);
     return skupina;

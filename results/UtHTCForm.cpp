@@ -2,10 +2,10 @@
 
 #include "model/UoFileT.h"
 #include "model/UoSlab.h"
+#include "results/UFGraf.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -18,7 +18,7 @@ THTCForm::THTCForm(const QString& caption, const TOkrajVstupy& vstupy, const TGr
     : QDialog(parent), Vstupy(vstupy), Kon(kontext) {
     setWindowTitle(caption);
     resize(Sirka, Vyska);
-    CentreOnScreen();
+    ::CentreOnScreen(*this);
     auto* layout = new QVBoxLayout(this);
     TeloL = new QVBoxLayout;
     layout->addLayout(TeloL, 1);
@@ -30,14 +30,6 @@ THTCForm::THTCForm(const QString& caption, const TOkrajVstupy& vstupy, const TGr
     Panel->addWidget(Ok);
     connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
     SpocitejOkrajPohledu(OkrajPohledu, Vstupy);
-}
-
-void THTCForm::CentreOnScreen() {
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    const QRect area = s->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
 }
 
 TSitHTC THTCForm::Sit() const {

@@ -40,6 +40,4 @@ private:
     QVBoxLayout* TeloL;
     QHBoxLayout* Panel;
     QPushButton* Ok;
-
-    void CentreOnScreen();
 };

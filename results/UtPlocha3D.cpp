@@ -33,7 +33,9 @@ QValue3DAxis* Osa() {
     return osa;
 }
 
-QSurfaceDataArray* PoleDat(const std::vector<std::vector<QVector3D>>& radky) {
+} // namespace
+
+QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky) {
     auto* data = new QSurfaceDataArray;
     const bool prazdna =
         radky.size() < 2 ||
@@ -50,8 +52,6 @@ QSurfaceDataArray* PoleDat(const std::vector<std::vector<QVector3D>>& radky) {
     }
     return data;
 }
-
-} // namespace
 
 bool TPlocha3D::OpenGLDostupne() {
     // These platforms cannot embed the surface's window even where they make a context.
@@ -172,7 +172,7 @@ void TPlocha3D::Naplnit(const std::vector<std::vector<QVector3D>>& radky) {
     if (!Plocha)
         return;
     QSurface3DSeries* rada = Plocha->seriesList().first();
-    rada->dataProxy()->resetArray(PoleDat(radky));
+    rada->dataProxy()->resetArray(DataPlochy(radky));
     const qsizetype uzlu =
         qsizetype(rada->dataProxy()->rowCount()) * rada->dataProxy()->columnCount();
     rada->setDrawMode(uzlu > MaxUzluSite ? QSurface3DSeries::DrawSurface

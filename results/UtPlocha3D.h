@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QVector3D>
 #include <QWidget>
+#include <QtDataVisualization/QSurfaceDataProxy>
 
 #include <optional>
 #include <vector>
@@ -16,6 +17,10 @@
 class Q3DSurface;
 class QPrinter;
 class QToolBar;
+
+// The data of a surface from its rows; empty with fewer than two rows or a row of fewer
+// than two points, which no surface can draw.
+QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky);
 
 class TPlocha3D : public QWidget {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "model/UoFileT.h"
 #include "model/UoSlab.h"
+#include "results/UtVolby.h"
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
@@ -17,15 +18,9 @@ TRovinaPohled::TRovinaPohled(int kind, const TTemperatureFile& pole, const TSlab
 }
 
 void TRovinaPohled::BuildPanel(const QString& popisEditu) {
-    auto* box = new QGroupBox(QStringLiteral("Volba roviny řezu XYZ"), this);
-    auto* radky = new QHBoxLayout(box);
-    Skupina = new QButtonGroup(this);
-    const char* texty[3] = {"&XZ", "X&Y", "Y&Z"};
-    for (int n = 0; n < 3; ++n) {
-        auto* radio = new QRadioButton(QString::fromUtf8(texty[n]), box);
-        radky->addWidget(radio);
-        Skupina->addButton(radio, n);
-    }
+    const auto [box, skupina] =
+        SkupinaVoleb(this, QStringLiteral("Volba roviny řezu XYZ"), {"&XZ", "X&Y", "Y&Z"});
+    Skupina = skupina;
     connect(Skupina, &QButtonGroup::idClicked, this, &TRovinaPohled::RadioGroup1Click);
     auto* popis = new QLabel(popisEditu, this);
     Edit = new QDoubleSpinBox(this);

@@ -15,6 +15,7 @@
 #include "results/UFHTCstroj.h"
 #include "results/UFPasma.h"
 #include "support/FirebirdTestSupport.h"
+#include "support/PictureSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <thread>
 
 namespace {
@@ -50,15 +50,6 @@ bool Cekej(const std::function<bool()>& podminka, int sekund) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-// Distinct colours of a picture: a blank one has one or two.
-int Barev(const QImage& obrazek) {
-    std::set<QRgb> barvy;
-    for (int y = 0; y < obrazek.height(); y += 3)
-        for (int x = 0; x < obrazek.width(); x += 3)
-            barvy.insert(obrazek.pixel(x, y));
-    return static_cast<int>(barvy.size());
 }
 
 std::string Bajty(const TOkrajVypocet& o) {
@@ -270,7 +261,7 @@ TEST_F(DemoViews, EachViewRendersTheDemoResultOpenGL) {
     const QByteArray slozka = qgetenv("ZORVIDA_VIEW_PICTURES"); // a folder to look at them
     for (const auto& [nazev, obrazek] : obrazky) {
         ASSERT_FALSE(obrazek.isNull()) << nazev.toStdString();
-        EXPECT_GT(Barev(obrazek), 12) << nazev.toStdString();
+        EXPECT_GT(PocetBarev(obrazek), 12) << nazev.toStdString();
         if (!slozka.isEmpty())
             obrazek.save(QString::fromLocal8Bit(slozka) + "/" + nazev + ".png");
     }

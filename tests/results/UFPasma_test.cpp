@@ -4,6 +4,7 @@
 #include "model/UoTechnology.h"
 #include "tests/results/PohledyTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/PictureSupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -14,20 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace {
 
 using namespace restest;
-
-// Distinct colours of a picture: a blank one has one or two.
-int Barev(const QImage& obrazek) {
-    std::set<QRgb> barvy;
-    for (int y = 0; y < obrazek.height(); y += 3)
-        for (int x = 0; x < obrazek.width(); x += 3)
-            barvy.insert(obrazek.pixel(x, y));
-    return static_cast<int>(barvy.size());
-}
 
 TEST(UrovnePasem, SixteenLevelsWithSolidusLiquidusAndCastingTemperature) {
     const std::vector<TUroven> u = TFPasma::UrovnePasem(1470, 1515, 1550);
@@ -203,7 +193,7 @@ TEST_F(PasmaView, RendersTheFieldToAPicture) {
          {view.Kontury()->RadioIzo(), view.Kontury()->RadioPole(), view.Kontury()->RadioBoth()}) {
         r->click();
         const QImage obrazek = view.Chart()->Plot()->toPixmap(800, 500).toImage();
-        EXPECT_GT(Barev(obrazek), 8) << r->text().toStdString();
+        EXPECT_GT(PocetBarev(obrazek), 8) << r->text().toStdString();
     }
 }
 
@@ -264,7 +254,7 @@ TEST_F(CCM3DView, OpenGLSurfaceOfEachPlaneAndItsPicture) {
     }
     const QImage obrazek = view.Plocha()->Obrazek(QSize(640, 480));
     ASSERT_FALSE(obrazek.isNull());
-    EXPECT_GT(Barev(obrazek), 8);
+    EXPECT_GT(PocetBarev(obrazek), 8);
     TempDir dir;
     EXPECT_TRUE(view.Plocha()->SavePicture(dir.File("pole.png")));
     EXPECT_FALSE(QImage(dir.File("pole.png")).isNull());
