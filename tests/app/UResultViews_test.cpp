@@ -17,8 +17,10 @@
 #include "support/FirebirdTestSupport.h"
 #include "support/PictureSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QImage>
 #include <QTabWidget>
 
@@ -247,6 +249,9 @@ TEST_F(DemoViews, EachViewRendersTheDemoResultOpenGL) {
     obrazky.emplace_back("htc_pasma", htcPasma.grab().toImage());
     TFHTCstroj htcStroj(G().OkrajVstupy(), k, G().Setting.MaxGrafHTC);
     obrazky.emplace_back("htc_stroj", htcStroj.grab().toImage());
+    htcStroj.Typ()->button(1)->click();
+    htcStroj.Rovina()->button(1)->click();
+    obrazky.emplace_back("htc_stroj_tok", htcStroj.grab().toImage());
     TFCCM3D pole(G().TemperatureFile, G().Slab, k);
     TFHTC3D htc3d(G().OkrajVstupy(), k);
     if (TPlocha3D::OpenGLDostupne()) {
