@@ -118,10 +118,14 @@ bool TFGraf::SavePicture() {
     return SaveJpeg(Obrazek(), name);
 }
 
-void TFGraf::CentreOnScreen() {
-    const QScreen* s = screen();
+void CentreOnScreen(QWidget& form) {
+    const QScreen* s = form.screen();
     if (!s)
         return;
     const QRect area = s->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    form.move((area.width() - form.width()) / 2, (area.height() - form.height()) / 2);
+}
+
+void TFGraf::CentreOnScreen() {
+    ::CentreOnScreen(*this);
 }

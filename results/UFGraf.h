@@ -39,6 +39,9 @@ constexpr int ZavriPanelKod(int kind) {
     return WM_ZAVRIPANEL + kind - 1;
 }
 
+// Centres a form on its screen (halves rounded toward zero).
+void CentreOnScreen(QWidget& form);
+
 class TFGraf : public QWidget, public IResultView {
     Q_OBJECT
 public:

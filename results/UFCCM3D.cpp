@@ -1,0 +1,63 @@
+#include "results/UFCCM3D.h"
+
+#include "results/UtVolby.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
+                 QWidget* parent)
+    : TRovinaPohled(Druh, pole, slab, kontext, parent) {
+    CentreOnScreen();
+    Titulek = TucnyTitulek(TitulekRoviny(TRovina::XZ), this);
+    Telo()->addWidget(Titulek);
+    Plocha3D = new TPlocha3D(this);
+    Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("Teplota [°C]"),
+                     QStringLiteral("Šířka"));
+    Plocha3D->SetRozsahY(TeplotaMin, TeplotaMax);
+    Plocha3D->SetHloubka(Hloubka);
+    Telo()->addWidget(Plocha3D, 1);
+    Paticka = new QLabel(this);
+    Paticka->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Telo()->addWidget(Paticka);
+    NastavRovinu(TRovina::XZ);
+    ReDraw();
+}
+
+QString TFCCM3D::Title() const {
+    return Titulek->text();
+}
+
+void TFCCM3D::SetRadky(const QStringList& radky) {
+    Radky = radky;
+    Paticka->setText(Radky.join(QLatin1Char('\n')));
+}
+
+void TFCCM3D::Kresli(TRovina rovina, const TMrizka& mrizka) {
+    Plocha3D->Naplnit(RadkyPlochy(mrizka));
+    Plocha3D->SetZoom(ZoomRoviny(rovina));
+}
+
+void TFCCM3D::KresliRovinu(TRovina rovina, const TMrizka& mrizka) {
+    if (rovina != TRovina::Zadna)
+        Titulek->setText(TitulekRoviny(rovina));
+    Kresli(rovina, mrizka);
+}
+
+void TFCCM3D::PatickaRezu(const QString& popis) {
+    SetRadky({TextSekce(Rez()) + QStringLiteral("   ") + popis, RadekTavba(Kontext())});
+    NastavEdit(Rez().c);
+}
+
+void TFCCM3D::ReDraw() {
+    TMrizka mrizka;
+    if (Rovina() != TRovina::Zadna) {
+        OverRez(Rovina());
+        mrizka = MrizkaBodu(BodyRoviny(Pole, Rovina(), Rez().s));
+    }
+    Titulek->setText(TitulekRoviny(TRovina::XZ));
+    Kresli(Rovina(), mrizka);
+    const TGrafKontext& k = Kontext();
+    SetRadky({TextSekce(Rez()) + QStringLiteral(";   ") + RadekPrutoky(k),
+              RadekRychlost(k, k.Odlitadelka), RadekTavba(k)});
+}
