@@ -1,5 +1,7 @@
 #include "results/UtPlocha3D.h"
 
+#include "results/UtGrafNastroje.h"
+
 #include "results/UtSaveFile.h"
 
 #include <QApplication>
@@ -54,21 +56,11 @@ QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky) 
 }
 
 bool TPlocha3D::OpenGLDostupne() {
-    // These platforms cannot embed the surface's window even where they make a context.
-    const QString platforma = QGuiApplication::platformName();
-    if (platforma == QLatin1String("offscreen") || platforma == QLatin1String("minimal"))
-        return false;
-    QOpenGLContext kontext;
-    return kontext.create();
+    return ::OpenGLDostupne();
 }
 
 std::vector<QColor> TPlocha3D::Paleta() {
-    std::vector<QColor> barvy;
-    for (int n = 0; n < KrokuPalety; ++n) {
-        const double podil = double(n) / (KrokuPalety - 1);
-        barvy.push_back(QColor::fromHsvF(float((1.0 - podil) * 240.0 / 360.0), 1.0f, 1.0f));
-    }
-    return barvy;
+    return PaletaPlochy();
 }
 
 TPlocha3D::TPlocha3D(QWidget* parent) : QWidget(parent) {
