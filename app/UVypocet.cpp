@@ -94,7 +94,6 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     Nastaveni(volby, true);
     if (!PlatneIdTavby(g_.Technology.Meltage))
         return false;
-    StopVypoctu = false;
     PocetTisku = 0;
     g_.ResetField();
     g_.Evalue.ModelToChannels();
@@ -141,7 +140,8 @@ bool TVypocet::Zmena(const TVypocetVolby& volby) {
 }
 
 void TVypocet::Stop() {
-    StopVypoctu = true;
+    if (model_)
+        model_->Stop();
 }
 
 void TVypocet::StopAndWait() {

@@ -8,6 +8,7 @@
 #include "model/UoTechnology.h"
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -95,17 +96,20 @@ void TVysledky::Join() {
 
 // ---------------------------------------------------------------- solver thread
 
+// Waits while MaxCekajicich outputs wait already: the solver makes its next step only once
+// the results work has room for it.
 void TVysledky::OnOutput(const TOutputData& data) {
     TStopky stopky;
     TUloha u;
     {
-        std::lock_guard lock(mutex_);
-        for (auto* buffer : {&u.T, &u.H}) {
-            if (!volne_.empty()) {
-                *buffer = std::move(volne_.back());
-                volne_.pop_back();
-            }
-        }
+        std::unique_lock lock(mutex_);
+        TStopky cekani;
+        misto_.wait(lock, [this] { return Cekajici() < MaxCekajicich; });
+        casy_.CekaniReseni += cekani.Sekundy();
+        VezmiBufery(u);
+        postup_ = {
+            true,        postup_.Vystupy + 1, data.AktualniCas, data.Odlitadelka, data.CasodStartu,
+            data.Trvani, data.TeplotniRozdil};
     }
     u.T.assign(data.T.begin(), data.T.end());
     u.H.assign(data.H.begin(), data.H.end());
@@ -116,7 +120,24 @@ void TVysledky::OnOutput(const TOutputData& data) {
     casy_.KopieReseni += stopky.Sekundy();
     ++casy_.Vystupy;
     fronta_.push_back(std::move(u));
+    casy_.NejvicCekajicich = std::max(casy_.NejvicCekajicich, Cekajici());
     cv_.notify_one();
+}
+
+void TVysledky::VezmiBufery(TUloha& u) {
+    for (auto* buffer : {&u.T, &u.H}) {
+        if (volne_.empty()) {
+            ++casy_.Bufery;
+            continue;
+        }
+        *buffer = std::move(volne_.back());
+        volne_.pop_back();
+    }
+}
+
+int TVysledky::Cekajici() const {
+    return static_cast<int>(
+        std::count_if(fronta_.begin(), fronta_.end(), [](const TUloha& u) { return !u.Konec; }));
 }
 
 void TVysledky::OnEnd(TEndReason reason, const std::string& text) {
@@ -139,6 +160,8 @@ void TVysledky::Worker() {
             cv_.wait(lock, [this] { return !fronta_.empty(); });
             u = std::move(fronta_.front());
             fronta_.pop_front();
+            prace_ = !u.Konec;
+            misto_.notify_all();
         }
         if (u.Konec) {
             Ukonci(u);
@@ -153,6 +176,7 @@ void TVysledky::Uvolni(TUloha& u) {
     std::lock_guard lock(mutex_);
     volne_.push_back(std::move(u.T));
     volne_.push_back(std::move(u.H));
+    prace_ = false;
 }
 
 void TVysledky::Ukonci(const TUloha& u) {
@@ -353,4 +377,14 @@ std::shared_ptr<const TVysledek> TVysledky::Posledni() const {
 TVysledkyCasy TVysledky::Casy() const {
     std::lock_guard lock(mutex_);
     return casy_;
+}
+
+TPostupResice TVysledky::PostupResice() const {
+    std::lock_guard lock(mutex_);
+    return postup_;
+}
+
+int TVysledky::Zbyva() const {
+    std::lock_guard lock(mutex_);
+    return Cekajici() + (prace_ ? 1 : 0);
 }
