@@ -1,6 +1,7 @@
 #include "platform/ZipReader.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ZipArchive.h"
 
 #include <zip.h>
 
@@ -36,7 +37,11 @@ void TZipReader::Close() {
 
 bool TZipReader::Open(const std::filesystem::path& archive, std::string* error) {
     Close();
+    // An append cut off by a kill is rolled back first; one under way is waited for.
+    if (!ObnovZip(archive, error))
+        return false;
     int code = 0;
+    TZipCteniZamek zamek(archive);
     zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
     if (!za)
         return Fail(error, "archiv " + archive.string() + " nelze otevřít: " + ZipErrorText(code));
