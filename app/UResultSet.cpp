@@ -1,5 +1,6 @@
 #include "app/UResultSet.h"
 
+#include "model/UhVysledky.h"
 #include "model/UoDef.h"
 #include "platform/ZipReader.h"
 
@@ -61,7 +62,8 @@ std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adr
         LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
         return {};
     }
-    const std::string base = archive.stem().string();
+    // A kept earlier run ("<heat>_<date>-<time>.zip") holds the heat's own member names.
+    const std::string base = TavbaUschovanehoBehu(archive.stem().string());
     // One member per output number, the first in the archive wins.
     std::map<int, std::string> clenove;
     for (const std::string& name : zip.Members()) {

@@ -17,7 +17,8 @@ constexpr int MaxCisloVysledku = 999;
 int CisloVysledkuSady(std::string_view name, std::string_view base);
 
 // Unpacks the set of a heat archive into adrTmp: only the members named
-// "<base>.<n>.DAT", base being the archive's name without folder and extension, and
+// "<base>.<n>.DAT", base being the archive's name without folder and extension (the heat
+// id for a kept earlier run, "<heat>_YYYYMMDD-HHMMSS.zip"), and
 // nothing with a folder part. Returns the files written, in number order (one per number).
 // Logs 677 with the count, or why nothing was unpacked.
 std::vector<std::string> RozbalSadu(const std::filesystem::path& archive,

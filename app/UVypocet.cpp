@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace {
 constexpr int KodVypoctu = 889;
@@ -110,7 +111,9 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     model_ = std::make_unique<TKontiModel>(*vysledky_);
     model_->Parametry = Parametry(volby);
     const std::vector<double> H = PocatecniEntalpie(tables, model_->Parametry.TCast);
-    if (!model_->Init(tables, OkrajeProModel(g_.OkrajVypocet), H)) {
+    // One run per archive: an earlier run's archive and record file are kept aside.
+    if (!model_->Init(tables, OkrajeProModel(g_.OkrajVypocet), H) ||
+        !UschovejPredchoziBeh(g_.Setting.AdrData, g_.Technology.Meltage, std::time(nullptr))) {
         Uklid();
         return false;
     }

@@ -56,6 +56,101 @@ public:
 
 } // namespace
 
+// ---------------------------------------------------------------- one run per archive
+
+namespace {
+
+std::string RazitkoBehu(std::time_t cas) {
+    std::tm tm{};
+    localtime_r(&cas, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+// The archive holds result files, or cannot be read (then it is kept aside as it is).
+bool ArchivObsahujeBeh(const fs::path& zip) {
+    std::error_code ec;
+    if (!fs::exists(zip, ec))
+        return false;
+    std::vector<std::string> names;
+    return !ZipEntries(zip, names) || !names.empty();
+}
+
+// "<heat>_<stamp>" with a counter when a kept run of that second exists already.
+std::string VolneJmeno(const fs::path& folder, const std::string& meltage, std::time_t cas) {
+    const std::string zaklad = meltage + "_" + RazitkoBehu(cas);
+    std::string jmeno = zaklad;
+    std::error_code ec;
+    for (int n = 2;
+         fs::exists(folder / (jmeno + ".zip"), ec) || fs::exists(folder / (jmeno + ".CSV"), ec);
+         ++n)
+        jmeno = zaklad + "-" + std::to_string(n);
+    return jmeno;
+}
+
+bool Prejmenuj(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec))
+        return true;
+    fs::rename(from, to, ec);
+    if (!ec)
+        return true;
+    LogHlaseni(KodChybyVlakna, "Výsledky předchozího výpočtu nelze uschovat: " + from.string() +
+                                   " nelze přejmenovat na " + to.filename().string() + " (" +
+                                   ec.message() + "); výpočet nezahájen");
+    return false;
+}
+
+} // namespace
+
+bool UschovejPredchoziBeh(const std::string& adrData, const std::string& meltage, std::time_t cas) {
+    const fs::path folder(adrData);
+    const fs::path zip = folder / (meltage + ".zip");
+    const fs::path zaznam = NazevZaznamu(adrData, meltage);
+    std::error_code ec;
+    const bool archiv = ArchivObsahujeBeh(zip);
+    if (!archiv && !fs::exists(zaznam, ec))
+        return true;
+    const std::string jmeno = VolneJmeno(folder, meltage, cas);
+    if (!archiv) {
+        if (!Prejmenuj(zaznam, folder / (jmeno + ".CSV")))
+            return false;
+        LogHlaseni(110, "Záznam předchozího výpočtu tavby " + meltage + " uschován jako " + jmeno +
+                            ".CSV");
+        return true;
+    }
+    if (!Prejmenuj(zip, folder / (jmeno + ".zip")))
+        return false;
+    if (!Prejmenuj(zaznam, folder / (jmeno + ".CSV"))) {
+        fs::rename(folder / (jmeno + ".zip"), zip, ec); // both or neither
+        return false;
+    }
+    LogHlaseni(110, "Výsledky předchozího výpočtu tavby " + meltage + " uschovány jako " + jmeno +
+                        ".zip a " + jmeno + ".CSV");
+    return true;
+}
+
+std::string TavbaUschovanehoBehu(const std::string& stem) {
+    // "_YYYYMMDD-HHMMSS" is 16 characters; a counter "-n" may follow.
+    const std::size_t podtrzitko = stem.rfind('_');
+    if (podtrzitko == std::string::npos || podtrzitko == 0)
+        return stem;
+    const std::string razitko = stem.substr(podtrzitko + 1);
+    const auto cislice = [&](std::size_t from, std::size_t n) {
+        return razitko.size() >= from + n &&
+               std::all_of(razitko.begin() + static_cast<std::ptrdiff_t>(from),
+                           razitko.begin() + static_cast<std::ptrdiff_t>(from + n),
+                           [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    const bool citac =
+        razitko.size() > 16 && razitko[15] == '-' && cislice(16, razitko.size() - 16);
+    if (razitko.size() < 15 || !cislice(0, 8) || razitko[8] != '-' || !cislice(9, 6) ||
+        (razitko.size() != 15 && !citac))
+        return stem;
+    return stem.substr(0, podtrzitko);
+}
+
 TKontiOkraje OkrajeProModel(const TOkrajVypocet& okraj) {
     TKontiOkraje o;
     o.PoleAlfa = okraj.PoleAlfa;

@@ -31,6 +31,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,15 @@ private:
     std::atomic<bool> bezi_{false};
     std::thread worker_;
 };
+
+// One run per archive: when the heat's archive holds result files (or cannot be read), it
+// and the heat's record file are kept under "<heat>_YYYYMMDD-HHMMSS" names (the time given,
+// a counter added should that name exist), logged; a record file without an archive too.
+// False, with a message, when they cannot be renamed: the run must not start then.
+bool UschovejPredchoziBeh(const std::string& adrData, const std::string& meltage, std::time_t cas);
+// The heat id in the name stem of a kept run, "<heat>_YYYYMMDD-HHMMSS[-n]"; any other stem
+// is returned as it is.
+std::string TavbaUschovanehoBehu(const std::string& stem);
 
 // The solver's face maps from a boundary object.
 TKontiOkraje OkrajeProModel(const TOkrajVypocet& okraj);

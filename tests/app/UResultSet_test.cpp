@@ -113,6 +113,16 @@ TEST(ResultSetUnpack, OnlyTheHeatsNumberedFilesWithoutFoldersInNumberOrder) {
                                                  "tmp/H123.2.dat", "tmp/H123.5.DAT"}));
 }
 
+// A kept earlier run of the heat unpacks by the heat's member names.
+TEST(ResultSetUnpack, AKeptEarlierRunUnpacksByItsHeatId) {
+    apptest::TempFolder folder;
+    const fs::path archive = folder.Path() / "H123_20261212-184500.zip";
+    ASSERT_TRUE(ziptest::WriteZip(archive, {{"H123.1.DAT", "jedna"}, {"H124.2.DAT", "jina"}}));
+    apptest::MessageCapture capture;
+    EXPECT_EQ(RozbalSadu(archive, folder.Path()),
+              std::vector<std::string>{(folder.Path() / "H123.1.DAT").string()});
+}
+
 TEST(ResultSetUnpack, WithoutTheTemporaryFolderNothingIsUnpacked) {
     apptest::TempFolder folder;
     const fs::path archive = folder.Path() / "H1.zip";

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -385,6 +386,62 @@ TEST_F(VysledkyTest, ASlowResultsStageLosesNoOutputAndKeepsMemoryBounded) {
     // The field handed over last is the solver's last.
     EXPECT_DOUBLE_EQ(v->Posledni()->Pole.AktualniCas, v->PostupResice().AktualniCas);
     EXPECT_EQ(v->PostupResice().Vystupy, c.Vystupy);
+}
+
+// A second run of the same heat: the first run's archive and record file are kept, byte
+// for byte, under names with the date and time, and the second run starts both anew.
+TEST_F(VysledkyTest, ASecondRunOfTheHeatKeepsTheFirstRunsArchiveUnderANewName) {
+    TMessageCapture hlaseni;
+    const TVysledkySoubory soubory = Soubory();
+    const std::time_t cas = std::time(nullptr);
+    EXPECT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas)); // nothing yet
+    auto prvni = Novy(soubory);
+    for (int n = 1; n <= 6; ++n)
+        Vystup(*prvni, n);
+    Konec(*prvni);
+    const std::string archiv = Cti(Data("500001.zip")), zaznam = Cti(Data("500001.CSV"));
+
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas));
+    std::tm tm{};
+    localtime_r(&cas, &tm);
+    char razitko[32];
+    std::strftime(razitko, sizeof razitko, "%Y%m%d-%H%M%S", &tm);
+    const std::string jmeno = std::string("500001_") + razitko;
+    EXPECT_TRUE(hlaseni.HasPart(110, "uschovány jako " + jmeno + ".zip a " + jmeno + ".CSV"));
+    EXPECT_EQ(TavbaUschovanehoBehu(jmeno), "500001");
+    PocetTisku = 0;
+    auto druhy = Novy(soubory);
+    for (int n = 1; n <= 6; ++n)
+        Vystup(*druhy, n + 100);
+    Konec(*druhy);
+
+    EXPECT_EQ(Cti(Data(jmeno + ".zip")), archiv);
+    EXPECT_EQ(Cti(Data(jmeno + ".CSV")), zaznam);
+    std::string text;
+    ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
+    EXPECT_NE(text.find("\n 1606.0 1106.0"), std::string::npos);
+    EXPECT_EQ(Radku(Cti(Data("500001.CSV"))), 7);
+
+    // A third start in the same second keeps the second run beside the first.
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas));
+    EXPECT_TRUE(fs::exists(Data(jmeno + "-2.zip")));
+    EXPECT_FALSE(fs::exists(Data("500001.zip")));
+    EXPECT_FALSE(fs::exists(Data("500001.CSV")));
+}
+
+TEST(UschovanyBeh, HeatIdOfAKeptRunsName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"500001_20261212-184500", "500001"},
+        {"500001_20261212-184500-3", "500001"},
+        {"A_B_20261212-184500", "A_B"},
+        {"500001", "500001"},
+        {"500001_2026121-184500", "500001_2026121-184500"},
+        {"500001_20261212-18450x", "500001_20261212-18450x"},
+        {"500001_20261212-184500-", "500001_20261212-184500-"},
+        {"_20261212-184500", "_20261212-184500"},
+    };
+    for (const auto& [stem, heat] : cases)
+        EXPECT_EQ(TavbaUschovanehoBehu(stem), heat) << stem;
 }
 
 } // namespace
