@@ -363,6 +363,20 @@ void TFBokVyp::StopAndWait() {
     vypocet_->StopAndWait();
 }
 
+bool TFBokVyp::Bezi() const {
+    return runActive_ || vypocet_->Running();
+}
+
+void TFBokVyp::Zastav() {
+    demo_ = false;
+    vypocet_->Stop();
+}
+
+int TFBokVyp::VystupuZbyva() const {
+    const TVysledky* v = vypocet_->Vysledky();
+    return v ? v->Zbyva() : 0;
+}
+
 // ---------------------------------------------------------------- demo replay
 
 bool TFBokVyp::OpenDemo() {

@@ -106,8 +106,8 @@ const TActionDef kActions[] = {
 
 // The action that opens the result page of each view kind 1 to 12.
 const char* const kKindActions[ResultKindCount + 1] = {
-    nullptr,     "ATHistory", "APasma",     "A3D",      "AProfil",  "AKuzel", "ACasTuhnuti",
-    "AKuzelCCM", "ARezy",     "AGrafTeplo", "ATabulka", "Agraf",    "AKrivky2"};
+    nullptr,     "ATHistory", "APasma",     "A3D",      "AProfil", "AKuzel",  "ACasTuhnuti",
+    "AKuzelCCM", "ARezy",     "AGrafTeplo", "ATabulka", "Agraf",   "AKrivky2"};
 
 struct TBarDef {
     const char* Name;
@@ -123,7 +123,8 @@ const TBarDef kToolBars[] = {
     {"AdvToolBar4", {"AHTCstroj", "AHTCpasma", "AHTC3d"}},
     {"AdvToolBarNastaveni", {"ANastaveni", "Axls", "AFHlaseni"}},
     {"AdvToolBarKonec", {"Aabout", "Anapoveda", "AKonec"}},
-    {"AdvToolBar5", {"AMaterial", "ATechnologie", "AStroj", "ABrama", "AKrystalizator", "ASekundarni"}},
+    {"AdvToolBar5",
+     {"AMaterial", "ATechnologie", "AStroj", "ABrama", "AKrystalizator", "ASekundarni"}},
     {"AdvToolBar6", {"AFIB"}},
     {"AdvToolBar7", {"APrepocet"}},
 };
@@ -133,7 +134,8 @@ const TBarDef kMenus[] = {
     {"&Soubor", {"Aopen", "ANactiTavbu", nullptr, "AKonec"}},
     {"&Zobrazení", {"AHTCstroj", "AHTCpasma", "AHTC3d", nullptr, "ATrysky", "ANozzleNew"}},
     {"&Databáze", {"ADBCsv", "ACSVwork", "AKanalyEd", "AFIB"}},
-    {"&Příprava", {"AMaterial", "ATechnologie", "AKrystalizator", "ASekundarni", "AStroj", "ABrama"}},
+    {"&Příprava",
+     {"AMaterial", "ATechnologie", "AKrystalizator", "ASekundarni", "AStroj", "ABrama"}},
     {"&Výpočet", {"AVypocet", "APrepocet"}},
     {"&Výsledky",
      {"ATHistory", "APasma", "A3D", "AProfil", "AKuzel", "AKuzelCCM", "ARezy", "ACasTuhnuti",
@@ -193,9 +195,9 @@ std::array<std::string, 6> FormatProgressFields(const TProgressValues& v, char d
     std::string number = std::to_string(v.cislovypoctu);
     if (number.size() < 15)
         number.insert(0, 15 - number.size(), ' ');
-    return {FormatFixed(v.CasodStartu, 15, 3, decSep), FormatFixed(v.Trvani, 15, 3, decSep),
+    return {FormatFixed(v.CasodStartu, 15, 3, decSep),    FormatFixed(v.Trvani, 15, 3, decSep),
             FormatFixed(v.TeplotniRozdil, 15, 2, decSep), FormatFixed(v.AktualniCas, 15, 3, decSep),
-            FormatFixed(v.Odlitadelka, 15, 2, decSep), number};
+            FormatFixed(v.Odlitadelka, 15, 2, decSep),    number};
 }
 
 QString FormatStepCounter(int steps) {
@@ -324,7 +326,8 @@ void TMain::connectHandler(const QString& name, std::function<void()> handler) {
     QAction* action = actions_.value(name);
     handled_.insert(name);
     updateActionStates();
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
+    connect(action, &QAction::triggered, this,
+            [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
 void TMain::createMenus() {
@@ -406,7 +409,8 @@ void TMain::createStatusBar() {
             cpuBar_ = new QProgressBar(this);
             cpuBar_->setRange(0, 100);
             cpuBar_->setValue(0);
-            cpuBar_->setFormat(QString::fromStdString(FormatProcessorLoad(0.0, global_.Setting.DecSepChar())));
+            cpuBar_->setFormat(
+                QString::fromStdString(FormatProcessorLoad(0.0, global_.Setting.DecSepChar())));
             cpuBar_->setStyleSheet(cpuBarStyle(0));
             panel = cpuBar_;
         } else {
@@ -449,8 +453,9 @@ void TMain::createTimers() {
 void TMain::createSidePanels() {
     // Integrator: the calculation panel TFBokVyp (SetCalculationPanel) and the settings
     // inspector TFBokNastav take the pages "Výpočet" and "Nastavení".
-    TProhlizeniActions stepping{Action(QStringLiteral("APredchozi")), Action(QStringLiteral("ARun")),
-                                Action(QStringLiteral("Adalsi")), Action(QStringLiteral("APrvni")),
+    TProhlizeniActions stepping{Action(QStringLiteral("APredchozi")),
+                                Action(QStringLiteral("ARun")), Action(QStringLiteral("Adalsi")),
+                                Action(QStringLiteral("APrvni")),
                                 Action(QStringLiteral("APosledni"))};
     prohlizeni_ = new TFProhlizeni(stepping, QString::fromStdString(global_.Setting.AdrAktualni));
     replacePage(leftPager_, 1, prohlizeni_);
@@ -834,9 +839,53 @@ void TMain::Konec() {
     if (!ConfirmExit())
         return;
     LogHlaseni(1, "Konec programu");
-    FreeMessageList();
     exitConfirmed_ = true;
+    ukonci();
+}
+
+void TMain::KonecBezDotazu() {
+    exitConfirmed_ = true;
+    if (!dokoncuje_)
+        ukonci();
+}
+
+// The exit once confirmed: a running calculation is stopped first and its results work
+// finished while the window stays open and says how many outputs are left.
+void TMain::ukonci() {
+    if (zacniDokoncovani())
+        return;
+    FreeMessageList();
     emit ExitRequested();
+}
+
+bool TMain::zacniDokoncovani() {
+    if (!calculation_ || !calculation_->Bezi())
+        return false;
+    if (!dokoncuje_) {
+        dokoncuje_ = true;
+        calculation_->Zastav();
+        dokonceni_ = new QTimer(this);
+        connect(dokonceni_, &QTimer::timeout, this, [this] { dokoncovani(); });
+        dokonceni_->start(100);
+    }
+    dokoncovani();
+    return true;
+}
+
+void TMain::dokoncovani() {
+    if (calculation_ && calculation_->Bezi()) {
+        const int zbyva = calculation_->VystupuZbyva();
+        status_[0]->setText(
+            QStringLiteral("Dokončuji ukládání výsledků… (zbývá výstupů: %1)").arg(zbyva));
+        return;
+    }
+    dokonceni_->stop();
+    dokonceni_->deleteLater();
+    dokonceni_ = nullptr;
+    dokoncuje_ = false;
+    FreeMessageList();
+    emit ExitRequested();
+    close();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
@@ -845,9 +894,13 @@ void TMain::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        FreeMessageList();
         exitConfirmed_ = true;
-        emit ExitRequested();
+        ukonci();
+    }
+    // The window stays while the results work of a stopped run finishes.
+    if (dokoncuje_) {
+        event->ignore();
+        return;
     }
     event->accept();
 }
@@ -903,7 +956,8 @@ void TMain::OnCpuTimer() {
     double percent = MaxLoadPercent(sampler_->Sample());
     int position = static_cast<int>(std::lrint(percent));
     cpuBar_->setValue(position);
-    cpuBar_->setFormat(QString::fromStdString(FormatProcessorLoad(percent, global_.Setting.DecSepChar())));
+    cpuBar_->setFormat(
+        QString::fromStdString(FormatProcessorLoad(percent, global_.Setting.DecSepChar())));
     cpuBar_->setStyleSheet(cpuBarStyle(position));
 }
 

@@ -157,6 +157,11 @@ public:
     int LastStep() const { return LastStep_; }
     QTimer* CpuTimer() const { return tmrCPU_; }
 
+    // Closes the program without the exit question (SIGTERM, SIGINT, SIGHUP).
+    void KonecBezDotazu();
+    // True while a confirmed exit waits for a stopped run's results work.
+    bool Dokoncuje() const { return dokoncuje_; }
+
     // Action handlers.
     void Konec();
     void ShowHelp();
@@ -183,6 +188,9 @@ private:
     void createSidePanels();
     void connectHandler(const QString& name, std::function<void()> handler);
     void handleWindowMessage(int code);
+    void ukonci();
+    bool zacniDokoncovani();
+    void dokoncovani();
     void onResult(bool endOfRun);
     void onRightPagerClose(int index);
     void openResultView(int kind, const TViewFactory& create, const QString& caption);
@@ -223,6 +231,8 @@ private:
     QSet<QString> handled_;
     int LastStep_ = 0;
     bool exitConfirmed_ = false;
+    bool dokoncuje_ = false;
+    QTimer* dokonceni_ = nullptr;
     struct TViewKind {
         QString Caption;
         TViewFactory Create;

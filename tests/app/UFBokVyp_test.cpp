@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/UFVypocet.h"
 #include "app/UMain.h"
+#include "app/USignaly.h"
 #include "app/UZorvida.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
@@ -29,6 +30,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -492,6 +494,70 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
         program.Shutdown();
     }
     EXPECT_EQ(udalosti, std::vector<std::string>{"model freed after the run"});
+}
+
+// SIGTERM during a run, read through the event loop: the main window stays, says that the
+// results are being finished and how many outputs are left, and the exit follows once the
+// run and its results work have ended, before the model database module saves and goes.
+TEST(BokVypShutdown, ASignalDuringARunFinishesTheResultsThenExits) {
+    UseProcessLockFolder();
+    ASSERT_TRUE(TSignaly::Zablokuj());
+    TTempFolder folder;
+    std::atomic<bool> skonceno{false};
+    std::vector<std::string> udalosti;
+    struct TModul {
+        std::shared_ptr<TDMFIB> Db;
+        std::atomic<bool>& Skonceno;
+        std::vector<std::string>& Udalosti;
+        ~TModul() {
+            Udalosti.push_back(Skonceno ? "model saved after the run"
+                                        : "model saved during the run");
+        }
+    };
+    {
+        TZorvida program(TStartOptions{folder.Path(), "zorvida", {}, false});
+        program.ModelDatabase = [&](TDataGlobal& g) -> TModuleHolder {
+            return std::make_shared<TModul>(ConnectModelDatabase(g), skonceno, udalosti);
+        };
+        TFBokVyp* panel = nullptr;
+        program.MainCreated = [&](TMain& main) {
+            panel = qobject_cast<TFBokVyp*>(main.LeftPager()->widget(0));
+        };
+        program.Start();
+        ASSERT_NE(panel, nullptr);
+        TSignaly signaly;
+        ASSERT_TRUE(signaly.Platny());
+        UkonciNaSignal(signaly, [&program] { return program.Main(); });
+        TMain& main = *program.Main();
+        bool konec = false;
+        QObject::connect(&main, &TMain::ExitRequested, [&] { konec = true; });
+        HrubaSit(*program.Global());
+        panel->EndObserver = [&](TEndReason) { skonceno = true; };
+        panel->AdvSpinEditKrok()->setValue(2.0);
+        panel->AdvSpinEditTisk()->setValue(40.0);
+        panel->CheckBoxStacionarni()->setChecked(false);
+        panel->JvImgBtnStartClick();
+        ASSERT_TRUE(panel->RunActive());
+        ASSERT_TRUE(
+            apptest::WaitFor([&] { return !panel->ProgressField(5)->text().isEmpty(); }, 300000));
+
+        ASSERT_EQ(::raise(SIGTERM), 0); // blocked: it waits for the signalfd
+        ASSERT_TRUE(apptest::WaitFor([&] { return main.Dokoncuje() || konec; }, 60000));
+        if (!konec) {
+            EXPECT_TRUE(main.isVisible());
+            EXPECT_TRUE(main.StatusText(0).startsWith(
+                QStringLiteral("Dokončuji ukládání výsledků… (zbývá výstupů: ")));
+        }
+        ASSERT_TRUE(apptest::WaitFor([&] { return konec; }, 300000));
+        EXPECT_TRUE(skonceno.load());
+        EXPECT_FALSE(panel->Bezi());
+        program.Shutdown();
+    }
+    EXPECT_EQ(udalosti, std::vector<std::string>{"model saved after the run"});
+    const std::string log = apptest::ReadText(folder.Path() / "zorvida.log");
+    EXPECT_NE(log.find("Konec programu (SIGTERM)"), std::string::npos);
+    EXPECT_NE(log.find("[100] Uložení konfigurace do INI souboru"), std::string::npos);
+    EXPECT_EQ(log.find("[514]"), std::string::npos) << "a model saver failed";
 }
 
 } // namespace
