@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -36,9 +38,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 namespace {
 struct TActionDef {
@@ -651,7 +655,7 @@ void TMain::OpenResultFile(const std::string& name) {
     if (pripona == ".ZIP") {
         TResultSet set;
         set.FileSetLoaded = true;
-        set.FileSet = RozbalSadu(name, global_.Setting.AdrTmp);
+        set.FileSet = rozbalSadu(name);
         SetResultSet(std::move(set));
         if (ResultSet_.FileSet.empty())
             return;
@@ -668,6 +672,43 @@ void TMain::OpenResultFile(const std::string& name) {
     updateActionStates();
     if (nactiVysledek(name))
         RefreshViews();
+}
+
+// Unpacks on a thread of its own with a progress bar and Storno; the window waits in an
+// event loop of its own meanwhile. The previous set's files go first.
+std::vector<std::string> TMain::rozbalSadu(const std::string& archive) {
+    QProgressDialog prubeh(QStringLiteral("Rozbaluji sadu výsledků…"), QStringLiteral("Storno"), 0,
+                           1000, this);
+    prubeh.setWindowTitle(QStringLiteral("Načtení sady výsledků"));
+    prubeh.setWindowModality(Qt::WindowModal);
+    prubeh.setMinimumDuration(300);
+    std::atomic<std::uint64_t> hotovo{0}, celkem{0};
+    std::atomic<bool> zrusit{false};
+    TRozbaleni rizeni;
+    rizeni.Predchozi = &rozbaleno_;
+    rizeni.Postup = [&](std::uint64_t h, std::uint64_t c) {
+        hotovo = h;
+        celkem = c;
+        return !zrusit.load();
+    };
+    std::vector<std::string> sada;
+    QEventLoop cekani;
+    const std::string tmp = global_.Setting.AdrTmp;
+    std::thread prace([&] {
+        sada = RozbalSadu(archive, tmp, rizeni);
+        QMetaObject::invokeMethod(&cekani, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer obnova;
+    connect(&obnova, &QTimer::timeout, &prubeh, [&] {
+        const std::uint64_t c = celkem.load();
+        prubeh.setValue(c ? static_cast<int>(1000 * hotovo.load() / c) : 0);
+        if (prubeh.wasCanceled())
+            zrusit = true;
+    });
+    obnova.start(50);
+    cekani.exec();
+    prace.join();
+    return sada;
 }
 
 bool TMain::nactiVysledek(const std::string& name) {

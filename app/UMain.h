@@ -198,6 +198,7 @@ private:
     void redraw(const std::vector<TPanelList>& panels);
     void nactiZeSady(int index);
     bool nactiVysledek(const std::string& name);
+    std::vector<std::string> rozbalSadu(const std::string& archive);
     void ukazInfo();
     void updateActionStates();
     void refreshSchema();
@@ -225,6 +226,7 @@ private:
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
     TResultSet ResultSet_;
+    TRozbaleneSoubory rozbaleno_; // the files of the set unpacked last, removed at exit
     TGrafKontext Kontext_;
     bool calculationRunning_ = false;
     // Actions that have a handler; the others stay disabled.

@@ -13,15 +13,20 @@ namespace ziptest {
 
 using TMembers = std::vector<std::pair<std::string, std::string>>; // name, content
 
-inline bool WriteZip(const std::filesystem::path& file, const TMembers& members) {
+// Members packed by method (ZIP_CM_DEFLATE, ZIP_CM_BZIP2, ...; libzip's default when not given).
+inline bool WriteZip(const std::filesystem::path& file, const TMembers& members,
+                     zip_int32_t method = ZIP_CM_DEFAULT) {
     int code = 0;
     zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za)
         return false;
     for (const auto& [name, content] : members) {
         zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);
-        if (!src || zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(src);
+        const zip_int64_t index = src ? zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 ||
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), method, 0) != 0) {
+            if (index < 0)
+                zip_source_free(src);
             zip_discard(za);
             return false;
         }
