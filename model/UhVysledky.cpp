@@ -423,14 +423,15 @@ bool TVysledky::ZapisVysledek() {
     TZipBusy busy;
     TStopky archiv;
     const fs::path zip = fs::path(soubory_.AdrData) / (soubory_.Meltage + ".zip");
+    const std::uint64_t predtim = Velikost(zip);
     std::string error;
     if (!MoveToZip(zip, soubor, &error)) {
         LogHlaseni(KodChybyVlakna, "Chyba přesunu souboru do archivu: " + error);
         return false;
     }
     const double tArchiv = archiv.Sekundy();
-    // The archive is written anew by every move.
-    PridejBajty(Velikost(zip));
+    // The member and the new directory are appended in place.
+    PridejBajty(Velikost(zip) - std::min(predtim, Velikost(zip)));
     TStopky ebin;
     if (!pole_.SaveEbin(soubory_.AdrTmp))
         return false;

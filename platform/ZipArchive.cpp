@@ -286,18 +286,24 @@ struct TNovyClen {
     std::uint64_t Zabaleno = 0, Velikost = 0;
 };
 
+// The fields a local header and a directory record share, from the version needed to
+// the extra field's length.
+void PutPopis(std::string& out, const TNovyClen& c) {
+    Put(out, VerzePotrebna, 2);
+    Put(out, PriznakUtf8, 2);
+    Put(out, MetodaDeflate, 2);
+    Put(out, c.Cas, 4);
+    Put(out, c.Crc, 4);
+    Put(out, c.Zabaleno, 4);
+    Put(out, c.Velikost, 4);
+    Put(out, c.Jmeno.size(), 2);
+    Put(out, 0, 2); // extra field
+}
+
 std::string Hlavicka(const TNovyClen& c) {
     std::string h;
     Put(h, PodpisLokalni, 4);
-    Put(h, VerzePotrebna, 2);
-    Put(h, PriznakUtf8, 2);
-    Put(h, MetodaDeflate, 2);
-    Put(h, c.Cas, 4);
-    Put(h, c.Crc, 4);
-    Put(h, c.Zabaleno, 4);
-    Put(h, c.Velikost, 4);
-    Put(h, c.Jmeno.size(), 2);
-    Put(h, 0, 2);
+    PutPopis(h, c);
     return h + c.Jmeno;
 }
 
@@ -305,15 +311,7 @@ std::string ZaznamAdresare(const TNovyClen& c, std::uint64_t poloha) {
     std::string z;
     Put(z, PodpisAdresar, 4);
     Put(z, VerzeUnix, 2);
-    Put(z, VerzePotrebna, 2);
-    Put(z, PriznakUtf8, 2);
-    Put(z, MetodaDeflate, 2);
-    Put(z, c.Cas, 4);
-    Put(z, c.Crc, 4);
-    Put(z, c.Zabaleno, 4);
-    Put(z, c.Velikost, 4);
-    Put(z, c.Jmeno.size(), 2);
-    Put(z, 0, 2);              // extra field
+    PutPopis(z, c);
     Put(z, 0, 2);              // comment
     Put(z, 0, 2);              // disk
     Put(z, 0, 2);              // internal attributes
