@@ -135,7 +135,6 @@ TFBokVyp::TFBokVyp(TDataGlobal& global, TMain& main, QWidget* parent)
         QMessageBox::warning(this, QStringLiteral("Výpočet"), text);
     };
     buildControls();
-    StopVypoctu = false;
     loadSwitches();
     // The hidden panel already carries the settings' step and interval: the dialog's Start
     // takes them from here.
@@ -272,7 +271,6 @@ void TFBokVyp::JvImgBtnStartClick() {
     // calculation; Start stays offered and nothing runs.
     if (!vypocet_->Start(volby))
         return;
-    StopVypoctu = false;
     setRunning(true);
 }
 
@@ -331,6 +329,18 @@ void TFBokVyp::ShowProgress() {
     v.AktualniCas = pole.AktualniCas;
     v.Odlitadelka = pole.Odlitadelka();
     v.cislovypoctu = pole.cislovypoctu;
+    // Time and length are the solver's own, which may be ahead of the field shown while
+    // the results work catches up.
+    if (const TVysledky* vysledky = vypocet_->Vysledky()) {
+        const TPostupResice r = vysledky->PostupResice();
+        if (r.Platny) {
+            v.CasodStartu = r.CasodStartu;
+            v.Trvani = r.Trvani;
+            v.TeplotniRozdil = r.TeplotniRozdil;
+            v.AktualniCas = r.AktualniCas;
+            v.Odlitadelka = r.Odlitadelka;
+        }
+    }
     const std::array<std::string, 6> texts = FormatProgressFields(v, g_.Setting.DecSepChar());
     for (std::size_t i = 0; i < texts.size(); ++i)
         progress_[i]->setText(QString::fromStdString(texts[i]));
@@ -351,6 +361,20 @@ void TFBokVyp::SetStartEnabled(bool enabled) {
 void TFBokVyp::StopAndWait() {
     demo_ = false;
     vypocet_->StopAndWait();
+}
+
+bool TFBokVyp::Bezi() const {
+    return runActive_ || vypocet_->Running();
+}
+
+void TFBokVyp::Zastav() {
+    demo_ = false;
+    vypocet_->Stop();
+}
+
+int TFBokVyp::VystupuZbyva() const {
+    const TVysledky* v = vypocet_->Vysledky();
+    return v ? v->Zbyva() : 0;
 }
 
 // ---------------------------------------------------------------- demo replay

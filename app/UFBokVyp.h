@@ -51,6 +51,9 @@ public:
     bool DemoActive() const override { return demo_; }
     void CtiDemo() override;
     void StopAndWait() override;
+    bool Bezi() const override;
+    void Zastav() override;
+    int VystupuZbyva() const override;
 
     // The values of the controls.
     TVypocetVolby Volby() const;

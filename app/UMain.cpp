@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -37,9 +39,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 namespace {
 struct TActionDef {
@@ -107,8 +111,8 @@ const TActionDef kActions[] = {
 
 // The action that opens the result page of each view kind 1 to 12.
 const char* const kKindActions[ResultKindCount + 1] = {
-    nullptr,     "ATHistory", "APasma",     "A3D",      "AProfil",  "AKuzel", "ACasTuhnuti",
-    "AKuzelCCM", "ARezy",     "AGrafTeplo", "ATabulka", "Agraf",    "AKrivky2"};
+    nullptr,     "ATHistory", "APasma",     "A3D",      "AProfil", "AKuzel",  "ACasTuhnuti",
+    "AKuzelCCM", "ARezy",     "AGrafTeplo", "ATabulka", "Agraf",   "AKrivky2"};
 
 struct TBarDef {
     const char* Name;
@@ -124,7 +128,8 @@ const TBarDef kToolBars[] = {
     {"AdvToolBar4", {"AHTCstroj", "AHTCpasma", "AHTC3d"}},
     {"AdvToolBarNastaveni", {"ANastaveni", "Axls", "AFHlaseni"}},
     {"AdvToolBarKonec", {"Aabout", "Anapoveda", "AKonec"}},
-    {"AdvToolBar5", {"AMaterial", "ATechnologie", "AStroj", "ABrama", "AKrystalizator", "ASekundarni"}},
+    {"AdvToolBar5",
+     {"AMaterial", "ATechnologie", "AStroj", "ABrama", "AKrystalizator", "ASekundarni"}},
     {"AdvToolBar6", {"AFIB"}},
     {"AdvToolBar7", {"APrepocet"}},
 };
@@ -134,7 +139,8 @@ const TBarDef kMenus[] = {
     {"&Soubor", {"Aopen", "ANactiTavbu", nullptr, "AKonec"}},
     {"&Zobrazení", {"AHTCstroj", "AHTCpasma", "AHTC3d", nullptr, "ATrysky", "ANozzleNew"}},
     {"&Databáze", {"ADBCsv", "ACSVwork", "AKanalyEd", "AFIB"}},
-    {"&Příprava", {"AMaterial", "ATechnologie", "AKrystalizator", "ASekundarni", "AStroj", "ABrama"}},
+    {"&Příprava",
+     {"AMaterial", "ATechnologie", "AKrystalizator", "ASekundarni", "AStroj", "ABrama"}},
     {"&Výpočet", {"AVypocet", "APrepocet"}},
     {"&Výsledky",
      {"ATHistory", "APasma", "A3D", "AProfil", "AKuzel", "AKuzelCCM", "ARezy", "ACasTuhnuti",
@@ -200,9 +206,9 @@ std::array<std::string, 6> FormatProgressFields(const TProgressValues& v, char d
     std::string number = std::to_string(v.cislovypoctu);
     if (number.size() < 15)
         number.insert(0, 15 - number.size(), ' ');
-    return {FormatFixed(v.CasodStartu, 15, 3, decSep), FormatFixed(v.Trvani, 15, 3, decSep),
+    return {FormatFixed(v.CasodStartu, 15, 3, decSep),    FormatFixed(v.Trvani, 15, 3, decSep),
             FormatFixed(v.TeplotniRozdil, 15, 2, decSep), FormatFixed(v.AktualniCas, 15, 3, decSep),
-            FormatFixed(v.Odlitadelka, 15, 2, decSep), number};
+            FormatFixed(v.Odlitadelka, 15, 2, decSep),    number};
 }
 
 QSize StartWindowSize(int toolBarRowWidth, const QRect& available) {
@@ -391,7 +397,8 @@ void TMain::connectHandler(const QString& name, std::function<void()> handler) {
     QAction* action = actions_.value(name);
     handled_.insert(name);
     updateActionStates();
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
+    connect(action, &QAction::triggered, this,
+            [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
 void TMain::createMenus() {
@@ -475,7 +482,8 @@ void TMain::createStatusBar() {
             cpuBar_ = new QProgressBar(this);
             cpuBar_->setRange(0, 100);
             cpuBar_->setValue(0);
-            cpuBar_->setFormat(QString::fromStdString(FormatProcessorLoad(0.0, global_.Setting.DecSepChar())));
+            cpuBar_->setFormat(
+                QString::fromStdString(FormatProcessorLoad(0.0, global_.Setting.DecSepChar())));
             cpuBar_->setStyleSheet(cpuBarStyle(0));
             panel = cpuBar_;
         } else {
@@ -518,8 +526,9 @@ void TMain::createTimers() {
 void TMain::createSidePanels() {
     // Integrator: the calculation panel TFBokVyp (SetCalculationPanel) and the settings
     // inspector TFBokNastav take the pages "Výpočet" and "Nastavení".
-    TProhlizeniActions stepping{Action(QStringLiteral("APredchozi")), Action(QStringLiteral("ARun")),
-                                Action(QStringLiteral("Adalsi")), Action(QStringLiteral("APrvni")),
+    TProhlizeniActions stepping{Action(QStringLiteral("APredchozi")),
+                                Action(QStringLiteral("ARun")), Action(QStringLiteral("Adalsi")),
+                                Action(QStringLiteral("APrvni")),
                                 Action(QStringLiteral("APosledni"))};
     prohlizeni_ = new TFProhlizeni(stepping, QString::fromStdString(global_.Setting.AdrAktualni));
     replacePage(leftPager_, 1, prohlizeni_);
@@ -716,7 +725,7 @@ void TMain::OpenResultFile(const std::string& name) {
     if (pripona == ".ZIP") {
         TResultSet set;
         set.FileSetLoaded = true;
-        set.FileSet = RozbalSadu(name, global_.Setting.AdrTmp);
+        set.FileSet = rozbalSadu(name);
         SetResultSet(std::move(set));
         if (ResultSet_.FileSet.empty())
             return;
@@ -733,6 +742,43 @@ void TMain::OpenResultFile(const std::string& name) {
     updateActionStates();
     if (nactiVysledek(name))
         RefreshViews();
+}
+
+// Unpacks on a thread of its own with a progress bar and Storno; the window waits in an
+// event loop of its own meanwhile. The previous set's files go first.
+std::vector<std::string> TMain::rozbalSadu(const std::string& archive) {
+    QProgressDialog prubeh(QStringLiteral("Rozbaluji sadu výsledků…"), QStringLiteral("Storno"), 0,
+                           1000, this);
+    prubeh.setWindowTitle(QStringLiteral("Načtení sady výsledků"));
+    prubeh.setWindowModality(Qt::WindowModal);
+    prubeh.setMinimumDuration(300);
+    std::atomic<std::uint64_t> hotovo{0}, celkem{0};
+    std::atomic<bool> zrusit{false};
+    TRozbaleni rizeni;
+    rizeni.Predchozi = &rozbaleno_;
+    rizeni.Postup = [&](std::uint64_t h, std::uint64_t c) {
+        hotovo = h;
+        celkem = c;
+        return !zrusit.load();
+    };
+    std::vector<std::string> sada;
+    QEventLoop cekani;
+    const std::string tmp = global_.Setting.AdrTmp;
+    std::thread prace([&] {
+        sada = RozbalSadu(archive, tmp, rizeni);
+        QMetaObject::invokeMethod(&cekani, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer obnova;
+    connect(&obnova, &QTimer::timeout, &prubeh, [&] {
+        const std::uint64_t c = celkem.load();
+        prubeh.setValue(c ? static_cast<int>(1000 * hotovo.load() / c) : 0);
+        if (prubeh.wasCanceled())
+            zrusit = true;
+    });
+    obnova.start(50);
+    cekani.exec();
+    prace.join();
+    return sada;
 }
 
 bool TMain::nactiVysledek(const std::string& name) {
@@ -905,9 +951,53 @@ void TMain::Konec() {
     if (!ConfirmExit())
         return;
     LogHlaseni(1, "Konec programu");
-    FreeMessageList();
     exitConfirmed_ = true;
+    ukonci();
+}
+
+void TMain::KonecBezDotazu() {
+    exitConfirmed_ = true;
+    if (!dokoncuje_)
+        ukonci();
+}
+
+// The exit once confirmed: a running calculation is stopped first and its results work
+// finished while the window stays open and says how many outputs are left.
+void TMain::ukonci() {
+    if (zacniDokoncovani())
+        return;
+    FreeMessageList();
     emit ExitRequested();
+}
+
+bool TMain::zacniDokoncovani() {
+    if (!calculation_ || !calculation_->Bezi())
+        return false;
+    if (!dokoncuje_) {
+        dokoncuje_ = true;
+        calculation_->Zastav();
+        dokonceni_ = new QTimer(this);
+        connect(dokonceni_, &QTimer::timeout, this, [this] { dokoncovani(); });
+        dokonceni_->start(100);
+    }
+    dokoncovani();
+    return true;
+}
+
+void TMain::dokoncovani() {
+    if (calculation_ && calculation_->Bezi()) {
+        const int zbyva = calculation_->VystupuZbyva();
+        status_[0]->setText(
+            QStringLiteral("Dokončuji ukládání výsledků… (zbývá výstupů: %1)").arg(zbyva));
+        return;
+    }
+    dokonceni_->stop();
+    dokonceni_->deleteLater();
+    dokonceni_ = nullptr;
+    dokoncuje_ = false;
+    FreeMessageList();
+    emit ExitRequested();
+    close();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
@@ -916,9 +1006,13 @@ void TMain::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        FreeMessageList();
         exitConfirmed_ = true;
-        emit ExitRequested();
+        ukonci();
+    }
+    // The window stays while the results work of a stopped run finishes.
+    if (dokoncuje_) {
+        event->ignore();
+        return;
     }
     event->accept();
 }
@@ -974,7 +1068,8 @@ void TMain::OnCpuTimer() {
     double percent = MaxLoadPercent(sampler_->Sample());
     int position = static_cast<int>(std::lrint(percent));
     cpuBar_->setValue(position);
-    cpuBar_->setFormat(QString::fromStdString(FormatProcessorLoad(percent, global_.Setting.DecSepChar())));
+    cpuBar_->setFormat(
+        QString::fromStdString(FormatProcessorLoad(percent, global_.Setting.DecSepChar())));
     cpuBar_->setStyleSheet(cpuBarStyle(position));
 }
 

@@ -167,6 +167,11 @@ public:
     int LastStep() const { return LastStep_; }
     QTimer* CpuTimer() const { return tmrCPU_; }
 
+    // Closes the program without the exit question (SIGTERM, SIGINT, SIGHUP).
+    void KonecBezDotazu();
+    // True while a confirmed exit waits for a stopped run's results work.
+    bool Dokoncuje() const { return dokoncuje_; }
+
     // Action handlers.
     void Konec();
     void ShowHelp();
@@ -195,6 +200,9 @@ private:
     void fitSidePanel();
     void connectHandler(const QString& name, std::function<void()> handler);
     void handleWindowMessage(int code);
+    void ukonci();
+    bool zacniDokoncovani();
+    void dokoncovani();
     void onResult(bool endOfRun);
     void onRightPagerClose(int index);
     void openResultView(int kind, const TViewFactory& create, const QString& caption);
@@ -202,6 +210,7 @@ private:
     void redraw(const std::vector<TPanelList>& panels);
     void nactiZeSady(int index);
     bool nactiVysledek(const std::string& name);
+    std::vector<std::string> rozbalSadu(const std::string& archive);
     void ukazInfo();
     void updateActionStates();
     void refreshSchema();
@@ -230,12 +239,15 @@ private:
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
     TResultSet ResultSet_;
+    TRozbaleneSoubory rozbaleno_; // the files of the set unpacked last, removed at exit
     TGrafKontext Kontext_;
     bool calculationRunning_ = false;
     // Actions that have a handler; the others stay disabled.
     QSet<QString> handled_;
     int LastStep_ = 0;
     bool exitConfirmed_ = false;
+    bool dokoncuje_ = false;
+    QTimer* dokonceni_ = nullptr;
     struct TViewKind {
         QString Caption;
         TViewFactory Create;

@@ -28,4 +28,10 @@ public:
     // Sets the stop flag and waits until the solver and every results thread have ended;
     // returns at once when nothing runs.
     virtual void StopAndWait() = 0;
+    // A run or its results work is under way.
+    virtual bool Bezi() const { return false; }
+    // Sets the stop flag without waiting.
+    virtual void Zastav() {}
+    // Outputs handed over whose results work has not ended yet.
+    virtual int VystupuZbyva() const { return 0; }
 };

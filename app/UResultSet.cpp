@@ -1,11 +1,13 @@
 #include "app/UResultSet.h"
 
+#include "model/UhVysledky.h"
 #include "model/UoDef.h"
 #include "platform/ZipReader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,78 @@ int CisloVysledkuSady(std::string_view name, std::string_view base) {
     return n <= MaxCisloVysledku ? n : 0;
 }
 
-std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adrTmp) {
+void TRozbaleneSoubory::Odstran() {
+    std::error_code ec;
+    for (const std::string& file : soubory_)
+        fs::remove(file, ec);
+    soubory_.clear();
+}
+
+namespace {
+
+constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+
+std::string VMiB(std::uint64_t bytes) {
+    return std::to_string((bytes + MiB - 1) / MiB) + " MiB";
+}
+
+// The members of the set: one per output number, the first in the archive wins.
+std::map<int, std::string> ClenoveSady(const TZipReader& zip, const std::string& base) {
+    std::map<int, std::string> clenove;
+    for (const std::string& name : zip.Members()) {
+        const int n = CisloVysledkuSady(name, base);
+        if (n > 0)
+            clenove.emplace(n, name);
+        else if (!name.empty() && name.back() != '/')
+            LogHlaseni(KodRozbaleni, "Vynechán soubor archivu: " + Tisknutelne(name));
+    }
+    return clenove;
+}
+
+// The most the set may unpack to: the fixed limit or the free space less the reserve.
+std::uint64_t Strop(const fs::path& adrTmp, const TLimityRozbaleni& limity) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(adrTmp, ec);
+    const std::uint64_t volno = ec ? 0 : static_cast<std::uint64_t>(space.available);
+    return std::min(limity.Celkem, volno > limity.Rezerva ? volno - limity.Rezerva : 0);
+}
+
+// The declared sizes against the limits; the total to unpack, or a refusal logged.
+bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove,
+                const fs::path& adrTmp, const TLimityRozbaleni& limity, std::uint64_t& celkem) {
+    celkem = 0;
+    std::string error;
+    for (const auto& [n, name] : clenove) {
+        TZipReader::TVelikost v;
+        if (!zip.Velikost(name, v, &error)) {
+            LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
+            return false;
+        }
+        if (v.Rozbaleno > MiB &&
+            static_cast<double>(v.Rozbaleno) > limity.Pomer * static_cast<double>(v.Zabaleno)) {
+            LogHlaseni(KodRozbaleni, "Rozbalení odmítnuto: soubor " + Tisknutelne(name) +
+                                         " by se rozbalil z " + std::to_string(v.Zabaleno) +
+                                         " B na " + VMiB(v.Rozbaleno) + ", víc než " +
+                                         std::to_string(static_cast<long long>(limity.Pomer)) +
+                                         "násobek");
+            return false;
+        }
+        celkem += v.Rozbaleno;
+    }
+    const std::uint64_t strop = Strop(adrTmp, limity);
+    if (celkem <= strop)
+        return true;
+    LogHlaseni(KodRozbaleni, "Rozbalení odmítnuto: sada by zabrala " + VMiB(celkem) +
+                                 ", v adresáři " + adrTmp.string() + " lze nejvýše " + VMiB(strop));
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adrTmp,
+                                    const TRozbaleni& rizeni) {
+    if (rizeni.Predchozi)
+        rizeni.Predchozi->Odstran();
     std::error_code ec;
     if (adrTmp.empty() || !fs::is_directory(adrTmp, ec)) {
         LogHlaseni(KodRozbaleni, "Adresář pro rozbalení není definován");
@@ -61,23 +134,32 @@ std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adr
         LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
         return {};
     }
-    const std::string base = archive.stem().string();
-    // One member per output number, the first in the archive wins.
-    std::map<int, std::string> clenove;
-    for (const std::string& name : zip.Members()) {
-        const int n = CisloVysledkuSady(name, base);
-        if (n > 0)
-            clenove.emplace(n, name);
-        else if (!name.empty() && name.back() != '/')
-            LogHlaseni(KodRozbaleni, "Vynechán soubor archivu: " + Tisknutelne(name));
-    }
-    std::vector<std::string> soubory;
+    const std::map<int, std::string> clenove =
+        ClenoveSady(zip, TavbaUschovanehoBehu(archive.stem().string()));
+    std::uint64_t celkem = 0, hotovo = 0;
+    if (!Zkontroluj(zip, clenove, adrTmp, rizeni.Limity, celkem))
+        return {};
+    const std::uint64_t strop = Strop(adrTmp, rizeni.Limity);
+    bool zruseno = false;
+    // Also against members that unpack to more than they declare.
+    const auto dalsi = [&](std::size_t kus) {
+        hotovo += kus;
+        zruseno = rizeni.Postup && !rizeni.Postup(hotovo, celkem);
+        return !zruseno && hotovo <= celkem && hotovo <= strop;
+    };
+    TRozbaleneSoubory nove;
     for (const auto& [n, name] : clenove) {
-        if (zip.Extract(name, adrTmp, &error))
-            soubory.push_back((adrTmp / name).string());
-        else
-            LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
+        if (!zip.Extract(name, adrTmp, &error, dalsi)) {
+            LogHlaseni(KodRozbaleni, zruseno ? std::string("Rozbalení přerušeno, nic nevybaleno")
+                                             : "Chyba rozbalení, nic nevybaleno: " + error);
+            return {}; // nove removes what was written
+        }
+        nove.Pridej((adrTmp / name).string());
     }
+    std::vector<std::string> soubory = nove.Uvolni();
+    if (rizeni.Predchozi)
+        for (const std::string& file : soubory)
+            rizeni.Predchozi->Pridej(file);
     LogHlaseni(KodRozbaleni, "Vybaleno: " + std::to_string(soubory.size()));
     return soubory;
 }

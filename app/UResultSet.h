@@ -3,9 +3,12 @@
 // the temporary folder, and the file now shown.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Highest output number a set file may carry.
@@ -16,12 +19,52 @@ constexpr int MaxCisloVysledku = 999;
 // name, a name with a folder part included.
 int CisloVysledkuSady(std::string_view name, std::string_view base);
 
+// Limits of an unpacking: the set's total unpacked size may not exceed the smaller of
+// Celkem and the temporary folder's free space less Rezerva; no member may unpack to more
+// than Pomer times its packed size (members under 1 MiB aside). A result file packs about
+// 70:1 (deflate) and a uniform field about 1200:1 (bzip2); bombs go far beyond.
+struct TLimityRozbaleni {
+    std::uint64_t Celkem = std::uint64_t(4) << 30;
+    std::uint64_t Rezerva = std::uint64_t(512) << 20;
+    double Pomer = 5000.0;
+};
+
+// The files a set unpacked; removes them (only those) when told and when it goes.
+class TRozbaleneSoubory {
+public:
+    TRozbaleneSoubory() = default;
+    ~TRozbaleneSoubory() { Odstran(); }
+    TRozbaleneSoubory(const TRozbaleneSoubory&) = delete;
+    TRozbaleneSoubory& operator=(const TRozbaleneSoubory&) = delete;
+
+    void Pridej(const std::string& file) { soubory_.push_back(file); }
+    void Odstran();
+    // The files, no longer removed by this object.
+    std::vector<std::string> Uvolni() { return std::exchange(soubory_, {}); }
+    const std::vector<std::string>& Soubory() const { return soubory_; }
+
+private:
+    std::vector<std::string> soubory_;
+};
+
+// How an unpacking runs: its limits, the previous set's files (removed before, then
+// replaced by the new ones), and its progress: bytes done of the total, false to cancel.
+// Postup is called on the unpacking's thread.
+struct TRozbaleni {
+    TLimityRozbaleni Limity;
+    TRozbaleneSoubory* Predchozi = nullptr;
+    std::function<bool(std::uint64_t hotovo, std::uint64_t celkem)> Postup;
+};
+
 // Unpacks the set of a heat archive into adrTmp: only the members named
-// "<base>.<n>.DAT", base being the archive's name without folder and extension, and
-// nothing with a folder part. Returns the files written, in number order (one per number).
-// Logs 677 with the count, or why nothing was unpacked.
+// "<base>.<n>.DAT", base being the archive's name without folder and extension (the heat
+// id for a kept earlier run, "<heat>_YYYYMMDD-HHMMSS.zip"), and nothing with a folder part.
+// Returns the files written, in number order (one per number). Logs 677 with the count,
+// or why nothing was unpacked: a set beyond the limits, a cancel or a damaged member leave
+// nothing of it behind. May run on any thread.
 std::vector<std::string> RozbalSadu(const std::filesystem::path& archive,
-                                    const std::filesystem::path& adrTmp);
+                                    const std::filesystem::path& adrTmp,
+                                    const TRozbaleni& rizeni = {});
 
 // The set fields of the main window: loaded flag, the set's files and the index shown.
 // The stepping routines return the index of the file to load, or -1 to load nothing.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace {
 constexpr int KodVypoctu = 889;
@@ -94,7 +95,6 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     Nastaveni(volby, true);
     if (!PlatneIdTavby(g_.Technology.Meltage))
         return false;
-    StopVypoctu = false;
     PocetTisku = 0;
     g_.ResetField();
     g_.Evalue.ModelToChannels();
@@ -111,7 +111,9 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     model_ = std::make_unique<TKontiModel>(*vysledky_);
     model_->Parametry = Parametry(volby);
     const std::vector<double> H = PocatecniEntalpie(tables, model_->Parametry.TCast);
-    if (!model_->Init(tables, OkrajeProModel(g_.OkrajVypocet), H)) {
+    // One run per archive: an earlier run's archive and record file are kept aside.
+    if (!model_->Init(tables, OkrajeProModel(g_.OkrajVypocet), H) ||
+        !UschovejPredchoziBeh(g_.Setting.AdrData, g_.Technology.Meltage, std::time(nullptr))) {
         Uklid();
         return false;
     }
@@ -183,7 +185,8 @@ void TVypocet::PrevezmiOkraj() {
 }
 
 void TVypocet::Stop() {
-    StopVypoctu = true;
+    if (model_)
+        model_->Stop();
 }
 
 void TVypocet::StopAndWait() {

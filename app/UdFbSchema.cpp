@@ -160,4 +160,19 @@ bool LoadDemoData(TFirebirdDb& db, std::string& error) {
     return db.ExecuteScript(statements, error);
 }
 
-void ShutdownFirebirdClient() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+void ShutdownFirebirdClient() {
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
+namespace {
+// A non-zero answer to the confirmation of a shutdown cancels it.
+int odmitniSignal(const int reason, const int, void*) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+} // namespace
+
+bool RefuseFirebirdSignalShutdown() {
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, odmitniSignal, fb_shut_confirmation, nullptr);
+    return !(status[0] == 1 && status[1] != 0);
+}

@@ -32,3 +32,8 @@ bool LoadDemoData(TFirebirdDb& db, std::string& error);
 // Stops the Firebird client's own threads and closes what it still holds; called once at
 // the end of the process, after every connection is closed.
 void ShutdownFirebirdClient();
+
+// The Firebird client catches SIGINT and SIGTERM itself and would shut every connection
+// down under the program (reason fb_shutrsn_signal): such a shutdown is refused, so that
+// the program's own handling closes everything in order. False when it cannot be set.
+bool RefuseFirebirdSignalShutdown();

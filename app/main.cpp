@@ -6,10 +6,12 @@
 #include "app/UApplication.h"
 #include "app/UFDatabaze.h"
 #include "app/UMain.h"
+#include "app/USignaly.h"
 #include "app/UZorvida.h"
 #include "app/UdFbSchema.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
+#include "model/UoDef.h"
 
 #include <QTimer>
 
@@ -34,9 +36,19 @@ void scheduleScreenshot(TMain& main, const QString& file) {
         main.close();
     });
 }
+
+// SIGTERM, SIGINT and SIGHUP close the main window as the user would, without the exit
+// question: the run is stopped, its results finished, settings and model saved.
+void watchSignals(TSignaly& signaly, TZorvida& program) {
+    if (!signaly.Platny() || !RefuseFirebirdSignalShutdown())
+        LogHlaseni(999, "Signály ukončení nelze zachytit; program je ukončen jen z menu");
+    UkonciNaSignal(signaly, [&program] { return program.Main(); });
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread exists, so that every thread inherits the blocked signals.
+    TSignaly::Zablokuj();
     TApplication app(argc, argv);
     TZorvida program(TStartOptions{programFolder(), "zorvida", programParams(argc, argv), true});
     program.ModelDatabase = [](TDataGlobal& g) -> TModuleHolder { return ConnectModelDatabase(g); };
@@ -54,6 +66,8 @@ int main(int argc, char** argv) {
             scheduleScreenshot(main, screenshot);
     };
     program.Start();
+    TSignaly signaly;
+    watchSignals(signaly, program);
     int result = program.Run();
     program.Shutdown();
     ShutdownFirebirdClient();

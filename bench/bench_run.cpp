@@ -27,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -216,6 +217,12 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
     const double prace = c.Kopie + c.Okraj + c.Vyhodnoceni + c.Kanaly + c.Predani + c.Soubor;
     std::printf("results worker busy %.3f s in all (%.0f %% of the wall time)\n", prace,
                 wall > 0 ? 100.0 * prace / wall : 0.0);
+    // The solver's own time: the wall time less its waits for the results work.
+    const double vlastni = wall - c.CekaniReseni;
+    std::printf("solver waited for the results work %.3f s; solver's own time %.3f s; wall / "
+                "own %.3f; most outputs waiting %d; field buffers %d\n",
+                c.CekaniReseni, vlastni, vlastni > 0 ? wall / vlastni : 0.0, c.NejvicCekajicich,
+                c.Bufery);
     std::printf("bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
                 static_cast<double>(c.Bajty) / 1e6);
     std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n", metLength,
@@ -267,8 +274,20 @@ int Run(const TVolbyBehu& v) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             vypocet.PrevezmiVysledek();
-            // The boundary maps of the final field, for the spray-zone figures.
-            g.OkrajVypocet.Compute(g.OkrajVstupy());
+            // The boundary maps of the final field, for the spray-zone figures; timed on
+            // this one thread as the median of repeated computations.
+            std::vector<double> okraj;
+            for (int r = 0; r < 31; ++r) {
+                const auto o0 = std::chrono::steady_clock::now();
+                g.OkrajVypocet.Compute(g.OkrajVstupy());
+                okraj.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - o0)
+                        .count());
+            }
+            std::sort(okraj.begin(), okraj.end());
+            std::printf("boundary recompute of the final field on one thread: median %.2f ms "
+                        "(min %.2f) of %zu\n",
+                        okraj[okraj.size() / 2], okraj.front(), okraj.size());
             if (!v.Profil.empty())
                 PisProfil(g, v.Profil);
             Tiskni(v, g, notify, vypocet.Vysledky()->Casy(), wall, start);

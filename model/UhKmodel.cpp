@@ -137,7 +137,8 @@ TKontiModel::TKontiModel(IKontiOutput& output) : output_(output) {}
 
 TKontiModel::~TKontiModel() {
     if (thread_.joinable()) {
-        thread_.request_stop();
+        if (running_.load())
+            Stop();
         thread_.join();
     }
 }
@@ -279,7 +280,7 @@ void TKontiModel::Start() {
     // Cleared here, not on the new thread, so that a Stop pressed at once is not lost.
     StopVypoctu = false;
     running_ = true;
-    thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
+    thread_ = std::thread([this] { Execute(); });
 }
 
 void TKontiModel::Run() {
@@ -287,7 +288,11 @@ void TKontiModel::Run() {
         return;
     StopVypoctu = false;
     running_ = true;
-    Execute(std::stop_token{});
+    Execute();
+}
+
+void TKontiModel::Stop() {
+    StopVypoctu = true;
 }
 
 void TKontiModel::Join() {
@@ -380,7 +385,7 @@ void TKontiModel::TakePending() {
     }
 }
 
-void TKontiModel::Execute(std::stop_token stop) {
+void TKontiModel::Execute() {
     LogHlaseni(3, "Zahájení výpočtu");
     start_ = lastOutput_ = std::chrono::steady_clock::now();
     double t = 0.0, dt = 0.0;
@@ -392,7 +397,7 @@ void TKontiModel::Execute(std::stop_token stop) {
     TEndReason reason = TEndReason::Stop;
     std::string text;
     try {
-        while (!StopVypoctu.load() && !stop.stop_requested() && !stacionarni_) {
+        while (!StopVypoctu.load() && !stacionarni_) {
             if (!TimeStep(dt, doVypisu, t)) {
                 const TKontiDivergence& d = kernel_->Divergence();
                 reason = TEndReason::Divergence;

@@ -2,8 +2,10 @@
 // thread of its own, step after step, and hands the field over at every output interval.
 //
 // Life of a run: fill Parametry, Init (tables, face maps, initial enthalpy), Start (or Run
-// on the calling thread), outputs through IKontiOutput, end on Stop (StopVypoctu), on the
-// steady state, on divergence or on an error; OnEnd says which. While it runs, Zmena hands
+// on the calling thread), outputs through IKontiOutput, end on Stop, on the steady state,
+// on divergence or on an error; OnEnd says which. The model owns the stop flag StopVypoctu:
+// Start clears it before the solver thread exists, Stop sets it, and the end of a run sets
+// it; nothing else writes it. While it runs, Zmena hands
 // over new parameters and PredejOkraje new face maps; both are taken between steps.
 #pragma once
 
@@ -16,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,9 @@ public:
     // Runs Execute on a thread of its own / on the calling thread.
     void Start();
     void Run();
+    // Asks the running calculation to end: it makes a last output at the end of the current
+    // step. A Stop made after Start is never lost, however soon.
+    void Stop();
     void Join();
     bool Bezi() const { return running_.load(); }
 
@@ -125,7 +129,7 @@ private:
         std::optional<TSolverMaterialTables> tables;
     };
 
-    void Execute(std::stop_token stop);
+    void Execute();
     bool TimeStep(double& dt, double& doVypisu, double& t);
     void Output(double t, double& doVypisu);
     void TakePending();
@@ -156,5 +160,5 @@ private:
     double lambdaMax_ = 0.0, kapacitaMin_ = 0.0; // of the current tables
     double alfaMapMax_ = 0.0, tokoliMin_ = 0.0;  // of the current face maps
     std::atomic<bool> running_{false};
-    std::jthread thread_;
+    std::thread thread_;
 };

@@ -8,6 +8,7 @@
 #include "model/UoTechnology.h"
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -55,6 +56,101 @@ public:
 
 } // namespace
 
+// ---------------------------------------------------------------- one run per archive
+
+namespace {
+
+std::string RazitkoBehu(std::time_t cas) {
+    std::tm tm{};
+    localtime_r(&cas, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+// The archive holds result files, or cannot be read (then it is kept aside as it is).
+bool ArchivObsahujeBeh(const fs::path& zip) {
+    std::error_code ec;
+    if (!fs::exists(zip, ec))
+        return false;
+    std::vector<std::string> names;
+    return !ZipEntries(zip, names) || !names.empty();
+}
+
+// "<heat>_<stamp>" with a counter when a kept run of that second exists already.
+std::string VolneJmeno(const fs::path& folder, const std::string& meltage, std::time_t cas) {
+    const std::string zaklad = meltage + "_" + RazitkoBehu(cas);
+    std::string jmeno = zaklad;
+    std::error_code ec;
+    for (int n = 2;
+         fs::exists(folder / (jmeno + ".zip"), ec) || fs::exists(folder / (jmeno + ".CSV"), ec);
+         ++n)
+        jmeno = zaklad + "-" + std::to_string(n);
+    return jmeno;
+}
+
+bool Prejmenuj(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec))
+        return true;
+    fs::rename(from, to, ec);
+    if (!ec)
+        return true;
+    LogHlaseni(KodChybyVlakna, "Výsledky předchozího výpočtu nelze uschovat: " + from.string() +
+                                   " nelze přejmenovat na " + to.filename().string() + " (" +
+                                   ec.message() + "); výpočet nezahájen");
+    return false;
+}
+
+} // namespace
+
+bool UschovejPredchoziBeh(const std::string& adrData, const std::string& meltage, std::time_t cas) {
+    const fs::path folder(adrData);
+    const fs::path zip = folder / (meltage + ".zip");
+    const fs::path zaznam = NazevZaznamu(adrData, meltage);
+    std::error_code ec;
+    const bool archiv = ArchivObsahujeBeh(zip);
+    if (!archiv && !fs::exists(zaznam, ec))
+        return true;
+    const std::string jmeno = VolneJmeno(folder, meltage, cas);
+    if (!archiv) {
+        if (!Prejmenuj(zaznam, folder / (jmeno + ".CSV")))
+            return false;
+        LogHlaseni(110, "Záznam předchozího výpočtu tavby " + meltage + " uschován jako " + jmeno +
+                            ".CSV");
+        return true;
+    }
+    if (!Prejmenuj(zip, folder / (jmeno + ".zip")))
+        return false;
+    if (!Prejmenuj(zaznam, folder / (jmeno + ".CSV"))) {
+        fs::rename(folder / (jmeno + ".zip"), zip, ec); // both or neither
+        return false;
+    }
+    LogHlaseni(110, "Výsledky předchozího výpočtu tavby " + meltage + " uschovány jako " + jmeno +
+                        ".zip a " + jmeno + ".CSV");
+    return true;
+}
+
+std::string TavbaUschovanehoBehu(const std::string& stem) {
+    // "_YYYYMMDD-HHMMSS" is 16 characters; a counter "-n" may follow.
+    const std::size_t podtrzitko = stem.rfind('_');
+    if (podtrzitko == std::string::npos || podtrzitko == 0)
+        return stem;
+    const std::string razitko = stem.substr(podtrzitko + 1);
+    const auto cislice = [&](std::size_t from, std::size_t n) {
+        return razitko.size() >= from + n &&
+               std::all_of(razitko.begin() + static_cast<std::ptrdiff_t>(from),
+                           razitko.begin() + static_cast<std::ptrdiff_t>(from + n),
+                           [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    const bool citac =
+        razitko.size() > 16 && razitko[15] == '-' && cislice(16, razitko.size() - 16);
+    if (razitko.size() < 15 || !cislice(0, 8) || razitko[8] != '-' || !cislice(9, 6) ||
+        (razitko.size() != 15 && !citac))
+        return stem;
+    return stem.substr(0, podtrzitko);
+}
+
 TKontiOkraje OkrajeProModel(const TOkrajVypocet& okraj) {
     TKontiOkraje o;
     o.PoleAlfa = okraj.PoleAlfa;
@@ -95,17 +191,20 @@ void TVysledky::Join() {
 
 // ---------------------------------------------------------------- solver thread
 
+// Waits while MaxCekajicich outputs wait already: the solver makes its next step only once
+// the results work has room for it.
 void TVysledky::OnOutput(const TOutputData& data) {
     TStopky stopky;
     TUloha u;
     {
-        std::lock_guard lock(mutex_);
-        for (auto* buffer : {&u.T, &u.H}) {
-            if (!volne_.empty()) {
-                *buffer = std::move(volne_.back());
-                volne_.pop_back();
-            }
-        }
+        std::unique_lock lock(mutex_);
+        TStopky cekani;
+        misto_.wait(lock, [this] { return Cekajici() < MaxCekajicich; });
+        casy_.CekaniReseni += cekani.Sekundy();
+        VezmiBufery(u);
+        postup_ = {
+            true,        postup_.Vystupy + 1, data.AktualniCas, data.Odlitadelka, data.CasodStartu,
+            data.Trvani, data.TeplotniRozdil};
     }
     u.T.assign(data.T.begin(), data.T.end());
     u.H.assign(data.H.begin(), data.H.end());
@@ -116,7 +215,24 @@ void TVysledky::OnOutput(const TOutputData& data) {
     casy_.KopieReseni += stopky.Sekundy();
     ++casy_.Vystupy;
     fronta_.push_back(std::move(u));
+    casy_.NejvicCekajicich = std::max(casy_.NejvicCekajicich, Cekajici());
     cv_.notify_one();
+}
+
+void TVysledky::VezmiBufery(TUloha& u) {
+    for (auto* buffer : {&u.T, &u.H}) {
+        if (volne_.empty()) {
+            ++casy_.Bufery;
+            continue;
+        }
+        *buffer = std::move(volne_.back());
+        volne_.pop_back();
+    }
+}
+
+int TVysledky::Cekajici() const {
+    return static_cast<int>(
+        std::count_if(fronta_.begin(), fronta_.end(), [](const TUloha& u) { return !u.Konec; }));
 }
 
 void TVysledky::OnEnd(TEndReason reason, const std::string& text) {
@@ -139,6 +255,8 @@ void TVysledky::Worker() {
             cv_.wait(lock, [this] { return !fronta_.empty(); });
             u = std::move(fronta_.front());
             fronta_.pop_front();
+            prace_ = !u.Konec;
+            misto_.notify_all();
         }
         if (u.Konec) {
             Ukonci(u);
@@ -153,6 +271,7 @@ void TVysledky::Uvolni(TUloha& u) {
     std::lock_guard lock(mutex_);
     volne_.push_back(std::move(u.T));
     volne_.push_back(std::move(u.H));
+    prace_ = false;
 }
 
 void TVysledky::Ukonci(const TUloha& u) {
@@ -305,14 +424,15 @@ bool TVysledky::ZapisVysledek() {
     TZipBusy busy;
     TStopky archiv;
     const fs::path zip = fs::path(soubory_.AdrData) / (soubory_.Meltage + ".zip");
+    const std::uint64_t predtim = Velikost(zip);
     std::string error;
     if (!MoveToZip(zip, soubor, &error)) {
         LogHlaseni(KodChybyVlakna, "Chyba přesunu souboru do archivu: " + error);
         return false;
     }
     const double tArchiv = archiv.Sekundy();
-    // The archive is written anew by every move.
-    PridejBajty(Velikost(zip));
+    // The member and the new directory are appended in place.
+    PridejBajty(Velikost(zip) - std::min(predtim, Velikost(zip)));
     TStopky ebin;
     if (!pole_.SaveEbin(soubory_.AdrTmp))
         return false;
@@ -354,4 +474,14 @@ std::shared_ptr<const TVysledek> TVysledky::Posledni() const {
 TVysledkyCasy TVysledky::Casy() const {
     std::lock_guard lock(mutex_);
     return casy_;
+}
+
+TPostupResice TVysledky::PostupResice() const {
+    std::lock_guard lock(mutex_);
+    return postup_;
+}
+
+int TVysledky::Zbyva() const {
+    std::lock_guard lock(mutex_);
+    return Cekajici() + (prace_ ? 1 : 0);
 }

@@ -1,10 +1,13 @@
 // The results work of a calculation. At every output the solver hands its field over
 // (OnOutput, on the solver thread): T and H are copied at once into a buffer of this
 // object, and one worker thread then does the results work of each output in output
-// order: the copy into the field object, its extremes, the boundary conditions from the
-// new surface temperatures (handed back to the solver), the solidification evaluation,
-// the channels, the channel record, and at every RedeniTisku-th output the result file,
-// its move into the heat's archive and the restart file; then the main window is told.
+// order. At most MaxCekajicich outputs wait for the worker: when it is behind, the solver
+// waits in OnOutput before its next step, so no output is dropped and the buffers do not
+// grow with the length of the run. The worker's work per output: the copy into the field object,
+// its extremes, the boundary conditions from the new surface temperatures (handed back to the
+// solver), the solidification evaluation, the channels, the channel record, and at every
+// RedeniTisku-th output the result file, its move into the heat's archive and the restart file;
+// then the main window is told.
 //
 // What the worker touches:
 //   - writes only its own objects: the field object, a copy of the channels, a boundary
@@ -28,6 +31,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -84,20 +88,35 @@ struct TVysledkySoubory {
 
 // Wall time (s) per stage summed over the outputs, and the bytes written.
 struct TVysledkyCasy {
-    int Vystupy = 0;         // outputs handed over
-    int Vyhodnocene = 0;     // outputs evaluated
-    int Soubory = 0;         // result files written
-    double KopieReseni = 0;  // copy on the solver thread (the solver waits for it)
-    double Kopie = 0;        // copy into the field object on the worker
-    double Okraj = 0;        // boundary conditions and their hand-over
-    double Vyhodnoceni = 0;  // extremes and solidification
-    double Kanaly = 0;       // channels and channel record
-    double Predani = 0;      // copy offered to the GUI thread
-    double Soubor = 0;       // result file, archive move and restart file together
-    double SouborText = 0;   // of that: the result file
-    double SouborArchiv = 0; //          its move into the archive
-    double SouborEbin = 0;   //          the restart file
-    std::uint64_t Bajty = 0; // bytes written to files
+    int Vystupy = 0;          // outputs handed over
+    int Vyhodnocene = 0;      // outputs evaluated
+    int Soubory = 0;          // result files written
+    double KopieReseni = 0;   // copy on the solver thread (the solver waits for it)
+    double Kopie = 0;         // copy into the field object on the worker
+    double Okraj = 0;         // boundary conditions and their hand-over
+    double Vyhodnoceni = 0;   // extremes and solidification
+    double Kanaly = 0;        // channels and channel record
+    double Predani = 0;       // copy offered to the GUI thread
+    double Soubor = 0;        // result file, archive move and restart file together
+    double SouborText = 0;    // of that: the result file
+    double SouborArchiv = 0;  //          its move into the archive
+    double SouborEbin = 0;    //          the restart file
+    double CekaniReseni = 0;  // the solver waiting for the worker to catch up
+    int NejvicCekajicich = 0; // most outputs that waited at once
+    int Bufery = 0;           // field buffers allocated over the run
+    std::uint64_t Bajty = 0;  // bytes written to files
+};
+
+// The solver's own progress at its latest output (ahead of the evaluated field while the
+// results work catches up).
+struct TPostupResice {
+    bool Platny = false;
+    int Vystupy = 0;
+    double AktualniCas = 0.0;    // s of model time
+    double Odlitadelka = 0.0;    // m cast
+    double CasodStartu = 0.0;    // s of wall time since the start
+    double Trvani = 0.0;         // s of wall time between the last two outputs
+    double TeplotniRozdil = 0.0; // K
 };
 
 // What the GUI thread takes over after an output.
@@ -109,6 +128,9 @@ struct TVysledek {
 
 class TVysledky : public IKontiOutput {
 public:
+    // Outputs that may wait for the worker besides the one it is working on.
+    static constexpr int MaxCekajicich = 2;
+
     TVysledky(const TVysledkyModel& model, IKontiNotify& notify);
     ~TVysledky() override; // waits for the worker
     TVysledky(const TVysledky&) = delete;
@@ -141,6 +163,9 @@ public:
     // writes them (the mould balance handed on, a demo line); the worker holds it for the
     // whole work of one output.
     std::unique_lock<std::mutex> ZamkniModel() { return std::unique_lock(modelMutex_); }
+    TPostupResice PostupResice() const;
+    // Outputs handed over whose results work has not ended yet (the one under way included).
+    int Zbyva() const;
 
 private:
     struct TUloha {
@@ -161,6 +186,8 @@ private:
     bool ZapisVysledek();
     void Zverejni();
     void Uvolni(TUloha& u);
+    void VezmiBufery(TUloha& u); // mutex_ held
+    int Cekajici() const;        // mutex_ held
     void PridejBajty(std::uint64_t n);
 
     TVysledkyModel m_;
@@ -176,15 +203,27 @@ private:
     TMould krystalizator_; // the mould with the heat balance of the latest computation
 
     std::mutex modelMutex_;    // the shared model objects, see ZamkniModel
-    mutable std::mutex mutex_; // guards fronta_, volne_, posledni_, casy_
-    std::condition_variable cv_;
+    mutable std::mutex mutex_;      // guards fronta_, volne_, posledni_, casy_, postup_, prace_
+    std::condition_variable cv_;    // work for the worker
+    std::condition_variable misto_; // room in the queue for the solver
     std::deque<TUloha> fronta_;
+    bool prace_ = false; // the worker is on an output
+    TPostupResice postup_;
     std::vector<std::vector<double>> volne_; // buffers for reuse
     std::shared_ptr<const TVysledek> posledni_;
     TVysledkyCasy casy_;
     std::atomic<bool> bezi_{false};
     std::thread worker_;
 };
+
+// One run per archive: when the heat's archive holds result files (or cannot be read), it
+// and the heat's record file are kept under "<heat>_YYYYMMDD-HHMMSS" names (the time given,
+// a counter added should that name exist), logged; a record file without an archive too.
+// False, with a message, when they cannot be renamed: the run must not start then.
+bool UschovejPredchoziBeh(const std::string& adrData, const std::string& meltage, std::time_t cas);
+// The heat id in the name stem of a kept run, "<heat>_YYYYMMDD-HHMMSS[-n]"; any other stem
+// is returned as it is.
+std::string TavbaUschovanehoBehu(const std::string& stem);
 
 // The solver's face maps from a boundary object.
 TKontiOkraje OkrajeProModel(const TOkrajVypocet& okraj);

@@ -104,23 +104,35 @@ double ToJet::EvalProfile(const TProfil& p, double x) {
     return S;
 }
 
-double ToJet::GetAlfa(double T, double Z, double X) const {
-    if (!std::isfinite(T) || !std::isfinite(Z) || !std::isfinite(X))
-        return 0.0;
+bool ToJet::Profil(const TProfil& p, double X, double& profil) const {
     const double x = std::fabs(X);
-    if (x > OmezeniX || Z < OmezeniZ1 || Z > OmezeniZ2)
-        return 0.0;
-    TProfil lokalni;
-    if (!prepared_)
-        lokalni = BuildProfile();
-    const TProfil& p = prepared_ ? profil_ : lokalni;
-    if (!p.usable)
-        return 0.0;
     // The footprint ends at the measured position of the last point in use.
-    if (x > X_[static_cast<std::size_t>(p.SplineN - 1)])
+    if (!std::isfinite(X) || x > OmezeniX || !p.usable ||
+        x > X_[static_cast<std::size_t>(p.SplineN - 1)])
+        return false;
+    profil = EvalProfile(p, x);
+    return true;
+}
+
+bool ToJet::ProfilStopy(double X, double& profil) const {
+    return prepared_ && Profil(profil_, X, profil);
+}
+
+bool ToJet::FaktorStopy(double T, double Z, double& faktor) const {
+    if (!std::isfinite(T) || !std::isfinite(Z) || Z < OmezeniZ1 || Z > OmezeniZ2)
+        return false;
+    faktor = FaktorTeplotaVzdalenost(T, Z);
+    return true;
+}
+
+double ToJet::GetAlfa(double T, double Z, double X) const {
+    double faktor = 0.0, profil = 0.0;
+    if (!FaktorStopy(T, Z, faktor))
         return 0.0;
-    const double alfa = EvalProfile(p, x) * FaktorTeplotaVzdalenost(T, Z);
-    return std::isfinite(alfa) && alfa > 0.0 ? alfa : 0.0;
+    if (prepared_)
+        return Profil(profil_, X, profil) ? AlfaZFaktoru(profil, faktor) : 0.0;
+    const TProfil lokalni = BuildProfile();
+    return Profil(lokalni, X, profil) ? AlfaZFaktoru(profil, faktor) : 0.0;
 }
 
 ToJet* ToJets::Add() {

@@ -12,6 +12,7 @@
 #include "model/UoDef.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ public:
     // H(T, Z) of the footprint, HPoruchy on a floating-point fault.
     double FaktorTeplotaVzdalenost(double T, double Z) const;
 
+    // GetAlfa(T, Z, X) is AlfaZFaktoru(profile at X, H(T, Z)) inside the footprint: its two
+    // factors for a whole footprint, computed once per column and once per row. False
+    // where GetAlfa is 0 whatever the other coordinate. The profile needs Prepare.
+    bool ProfilStopy(double X, double& profil) const;
+    bool FaktorStopy(double T, double Z, double& faktor) const;
+    static double AlfaZFaktoru(double profil, double faktor) {
+        const double alfa = profil * faktor;
+        return std::isfinite(alfa) && alfa > 0.0 ? alfa : 0.0;
+    }
+
 private:
     struct TProfil {
         TDynVector SplineX, SplineY, SplineY2;
@@ -79,6 +90,7 @@ private:
     };
     TProfil BuildProfile() const;
     static double EvalProfile(const TProfil& p, double x);
+    bool Profil(const TProfil& p, double X, double& profil) const;
 
     std::array<double, ProfileSize> X_{};
     std::array<double, ProfileSize> A_{};

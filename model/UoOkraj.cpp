@@ -232,9 +232,7 @@ void TOkrajVypocet::PolozTrysky(TSideType face, int row, const TOstrik& rada, in
     const long long mDo = std::min<long long>(e - 1LL, nz_ - static_cast<long long>(col) + pul);
     Stopa.assign(static_cast<std::size_t>(nPul),
                  T1Ddouble(static_cast<std::size_t>(std::max(e, 0))));
-    for (long long m = mOd; m <= mDo; ++m)
-        for (int b = 0; b < nPul; ++b)
-            Stopa[b][m] = tryska->GetAlfa(stav, b * Krok(face), stav.OmezeniZ1 + m * dz_, ts);
+    tryska->GetAlfaStopy(stav, ts, Krok(face), stav.OmezeniZ1, dz_, mOd, mDo, Stopa);
     PolozStopu(face, col, posun, e, nPul, chlazeni.Tvody);
 }
 

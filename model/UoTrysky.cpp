@@ -158,6 +158,44 @@ double TTryska::GetAlfa(const TTryskaState& s, double X, double Z, double T) con
     return std::isfinite(alfa) ? alfa : 0.0;
 }
 
+void TTryska::GetAlfaStopy(const TTryskaState& s, double T, double krokX, double z0, double dz,
+                           long long mOd, long long mDo,
+                           std::vector<std::vector<double>>& stopa) const {
+    const std::size_t sloupcu = stopa.size();
+    std::vector<double> vazeny(sloupcu * static_cast<std::size_t>(std::max(0LL, mDo - mOd + 1)),
+                               0.0);
+    std::vector<double> profil(sloupcu);
+    std::vector<char> vStope(sloupcu);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const ToJet* e = Jet(s.IndexExp[k]);
+        if (!e)
+            continue;
+        // An unprepared experiment: column by column through GetAlfa itself.
+        const bool pripraven = e->Prepared();
+        for (std::size_t b = 0; b < sloupcu && pripraven; ++b)
+            vStope[b] = e->ProfilStopy(std::fabs(static_cast<double>(b) * krokX), profil[b]);
+        std::size_t at = 0;
+        for (long long m = mOd; m <= mDo; ++m) {
+            const double Z = z0 + static_cast<double>(m) * dz;
+            double faktor = 0.0;
+            const bool radek = e->FaktorStopy(T, Z, faktor);
+            for (std::size_t b = 0; b < sloupcu; ++b, ++at) {
+                const double alfa =
+                    !pripraven ? e->GetAlfa(T, Z, std::fabs(static_cast<double>(b) * krokX))
+                    : radek && vStope[b] ? ToJet::AlfaZFaktoru(profil[b], faktor)
+                                         : 0.0;
+                vazeny[at] += alfa * s.VahaExp[k];
+            }
+        }
+    }
+    std::size_t at = 0;
+    for (long long m = mOd; m <= mDo; ++m)
+        for (std::size_t b = 0; b < sloupcu; ++b, ++at) {
+            const double alfa = vazeny[at] * s.Korekce * s.KoefPrutok * s.KoefRychlost;
+            stopa[b][static_cast<std::size_t>(m)] = std::isfinite(alfa) ? alfa : 0.0;
+        }
+}
+
 TTryska* TTrysky::Add() {
     items_.push_back(std::make_unique<TTryska>());
     return items_.back().get();

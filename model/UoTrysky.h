@@ -67,6 +67,11 @@ public:
     // Heat transfer coefficient (W/m²K) at transverse distance X (mm, either sign),
     // longitudinal distance Z (mm) and surface temperature T (°C) for a prepared state.
     double GetAlfa(const TTryskaState& s, double X, double Z, double T) const;
+    // The footprint at one surface temperature: stopa[b][m] = GetAlfa(s, b * krokX,
+    // z0 + m * dz, T) for b < stopa.size() and m = mOd .. mDo, with the same result bit for
+    // bit, the profile worked out once per column and H(T, Z) once per row.
+    void GetAlfaStopy(const TTryskaState& s, double T, double krokX, double z0, double dz,
+                      long long mOd, long long mDo, std::vector<std::vector<double>>& stopa) const;
 
     static double KoeficientRychlosti(double v);
 

@@ -1,11 +1,16 @@
 #include "platform/ZipReader.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/ZipArchive.h"
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool Fail(std::string* error, const std::string& text) {
@@ -36,7 +41,11 @@ void TZipReader::Close() {
 
 bool TZipReader::Open(const std::filesystem::path& archive, std::string* error) {
     Close();
+    // An append cut off by a kill is rolled back first; one under way is waited for.
+    if (!ObnovZip(archive, error))
+        return false;
     int code = 0;
+    TZipCteniZamek zamek(archive);
     zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &code);
     if (!za)
         return Fail(error, "archiv " + archive.string() + " nelze otevřít: " + ZipErrorText(code));
@@ -87,14 +96,93 @@ bool TZipReader::Read(std::string_view member, std::string& content, std::string
     return true;
 }
 
+bool TZipReader::Velikost(std::string_view member, TVelikost& velikost, std::string* error) const {
+    if (!archive_)
+        return Fail(error, "archiv není otevřen");
+    const std::string name(member);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive_, name.c_str(), ZIP_FL_ENC_GUESS, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return Fail(error, "člen " + name + " v archivu není");
+    velikost = {st.size, st.comp_size};
+    return true;
+}
+
+namespace {
+
+struct TZipFileClose {
+    void operator()(zip_file_t* f) const {
+        if (f)
+            zip_fclose(f);
+    }
+};
+
+// The member's bytes into the open file; no more than the declared size.
+bool Kopiruj(zip_file_t* file, std::uint64_t declared, std::FILE* out,
+             const std::function<bool(std::size_t)>& dalsi, std::string& reason) {
+    std::vector<char> buffer(256 * 1024);
+    std::uint64_t got = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        if (n < 0) {
+            reason = zip_file_strerror(file);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::uint64_t>(n);
+        if (got > declared) {
+            reason = "obsahuje víc dat, než udává archiv";
+            return false;
+        }
+        if (dalsi && !dalsi(static_cast<std::size_t>(n))) {
+            reason = "rozbalení zastaveno";
+            return false;
+        }
+        if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), out) !=
+            static_cast<std::size_t>(n)) {
+            reason = "nelze zapsat";
+            return false;
+        }
+    }
+    if (got != declared)
+        reason = "je kratší, než udává archiv";
+    return got == declared;
+}
+
+} // namespace
+
 bool TZipReader::Extract(std::string_view member, const std::filesystem::path& folder,
-                         std::string* error) const {
+                         std::string* error, const std::function<bool(std::size_t)>& dalsi) const {
+    const std::string name(member);
     if (!IsPlainFileName(member))
-        return Fail(error, "člen " + std::string(member) + " nemá prosté jméno souboru");
-    std::string content;
-    if (!Read(member, content, error))
+        return Fail(error, "člen " + name + " nemá prosté jméno souboru");
+    TVelikost velikost;
+    if (!Velikost(member, velikost, error))
         return false;
-    return WriteFileAtomic(folder / std::string(member), content, 0644, error);
+    std::unique_ptr<zip_file_t, TZipFileClose> file(
+        zip_fopen(archive_, name.c_str(), ZIP_FL_ENC_GUESS));
+    if (!file)
+        return Fail(error, "člen " + name + " nelze číst: " + zip_strerror(archive_));
+    const std::filesystem::path target = folder / name;
+    std::string tmp = (folder / (name + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return Fail(error, "soubor " + target.string() + " nelze vytvořit");
+    ::fchmod(fd, 0644);
+    std::FILE* out = ::fdopen(fd, "wb");
+    std::string reason;
+    bool ok = out && Kopiruj(file.get(), velikost.Rozbaleno, out, dalsi, reason);
+    ok = (out ? std::fclose(out) == 0 : (::close(fd), false)) && ok;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(tmp, target, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        return Fail(error, "člen " + name + " " + (reason.empty() ? "nelze zapsat" : reason));
+    }
+    return true;
 }
 
 bool TZipReader::IsPlainFileName(std::string_view name) {

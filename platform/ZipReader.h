@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,20 @@ public:
 
     // The uncompressed content of a member.
     bool Read(std::string_view member, std::string& content, std::string* error = nullptr) const;
-    // Writes the member as folder/<member> (atomically); only a plain file name is accepted.
+    // Sizes of a member as its archive declares them (the unpacked size is checked while
+    // unpacking: one byte more is a damaged member).
+    struct TVelikost {
+        std::uint64_t Rozbaleno = 0;
+        std::uint64_t Zabaleno = 0;
+    };
+    bool Velikost(std::string_view member, TVelikost& velikost, std::string* error = nullptr) const;
+    // Streams the member into folder/<member> through a temporary file renamed once
+    // complete; only a plain file name is accepted. dalsi, when given, is told the size of
+    // every piece before it is written and stops the unpacking by returning false; a
+    // stopped or failed member leaves no file behind.
     bool Extract(std::string_view member, const std::filesystem::path& folder,
-                 std::string* error = nullptr) const;
+                 std::string* error = nullptr,
+                 const std::function<bool(std::size_t piece)>& dalsi = {}) const;
 
     // A name without folder part, "." or "..", or control characters.
     static bool IsPlainFileName(std::string_view name);

@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/UFVypocet.h"
 #include "app/UMain.h"
+#include "app/USignaly.h"
 #include "app/UZorvida.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
@@ -29,6 +30,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -491,13 +493,10 @@ TEST_F(BokVypTest, DemoWithoutItsFileStartsNothing) {
 
 // ---------------------------------------------------------------- shut-down
 
-// The program shut down while its calculation runs: the run is stopped and its threads
-// joined before the model database module and the model objects go.
-TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
-    UseProcessLockFolder();
-    TTempFolder folder;
-    std::atomic<bool> skonceno{false};
-    std::vector<std::string> udalosti;
+// The program with its demo case on the coarse grid and a calculation running (its first
+// output shown); the model database module records whether it goes after the run.
+class BokVypShutdown : public ::testing::Test {
+protected:
     struct TModul {
         std::shared_ptr<TDMFIB> Db;
         std::atomic<bool>& Skonceno;
@@ -507,19 +506,20 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
                                         : "model freed during the run");
         }
     };
-    {
-        TZorvida program(TStartOptions{folder.Path(), "zorvida", {}, false});
-        program.ModelDatabase = [&](TDataGlobal& g) -> TModuleHolder {
+
+    void SpustBeh() {
+        UseProcessLockFolder();
+        program = std::make_unique<TZorvida>(TStartOptions{folder.Path(), "zorvida", {}, false});
+        program->ModelDatabase = [this](TDataGlobal& g) -> TModuleHolder {
             return std::make_shared<TModul>(ConnectModelDatabase(g), skonceno, udalosti);
         };
-        TFBokVyp* panel = nullptr;
-        program.MainCreated = [&](TMain& main) {
+        program->MainCreated = [this](TMain& main) {
             panel = qobject_cast<TFBokVyp*>(main.LeftPager()->widget(0));
         };
-        program.Start();
+        program->Start();
         ASSERT_NE(panel, nullptr);
-        HrubaSit(*program.Global());
-        panel->EndObserver = [&](TEndReason) { skonceno = true; };
+        HrubaSit(*program->Global());
+        panel->EndObserver = [this](TEndReason) { skonceno = true; };
         panel->AdvSpinEditKrok()->setValue(1.6);
         panel->AdvSpinEditTisk()->setValue(40.0);
         panel->CheckBoxStacionarni()->setChecked(false);
@@ -527,10 +527,53 @@ TEST(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
         ASSERT_TRUE(panel->RunActive());
         ASSERT_TRUE(
             apptest::WaitFor([&] { return !panel->ProgressField(5)->text().isEmpty(); }, 300000));
-        EXPECT_FALSE(skonceno.load());
-        program.Shutdown();
     }
+
+    TTempFolder folder;
+    std::atomic<bool> skonceno{false};
+    std::vector<std::string> udalosti;
+    std::unique_ptr<TZorvida> program;
+    TFBokVyp* panel = nullptr;
+};
+
+// The program shut down while its calculation runs: the run is stopped and its threads
+// joined before the model database module and the model objects go.
+TEST_F(BokVypShutdown, StopsAndJoinsTheRunBeforeTheModelIsFreed) {
+    SpustBeh();
+    EXPECT_FALSE(skonceno.load());
+    program.reset();
     EXPECT_EQ(udalosti, std::vector<std::string>{"model freed after the run"});
+}
+
+// SIGTERM during a run, read through the event loop: the main window stays, says that the
+// results are being finished and how many outputs are left, and the exit follows once the
+// run and its results work have ended, before the model database module saves and goes.
+TEST_F(BokVypShutdown, ASignalDuringARunFinishesTheResultsThenExits) {
+    ASSERT_TRUE(TSignaly::Zablokuj());
+    SpustBeh();
+    TSignaly signaly;
+    ASSERT_TRUE(signaly.Platny());
+    UkonciNaSignal(signaly, [this] { return program->Main(); });
+    TMain& main = *program->Main();
+    bool konec = false;
+    QObject::connect(&main, &TMain::ExitRequested, [&] { konec = true; });
+
+    ASSERT_EQ(::raise(SIGTERM), 0); // blocked: it waits for the signalfd
+    ASSERT_TRUE(apptest::WaitFor([&] { return main.Dokoncuje() || konec; }, 60000));
+    if (!konec) {
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(main.StatusText(0).startsWith(
+            QStringLiteral("Dokončuji ukládání výsledků… (zbývá výstupů: ")));
+    }
+    ASSERT_TRUE(apptest::WaitFor([&] { return konec; }, 300000));
+    EXPECT_TRUE(skonceno.load());
+    EXPECT_FALSE(panel->Bezi());
+    program.reset();
+    EXPECT_EQ(udalosti, std::vector<std::string>{"model freed after the run"});
+    const std::string log = apptest::ReadText(folder.Path() / "zorvida.log");
+    EXPECT_NE(log.find("Konec programu (SIGTERM)"), std::string::npos);
+    EXPECT_NE(log.find("[100] Uložení konfigurace do INI souboru"), std::string::npos);
+    EXPECT_EQ(log.find("[514]"), std::string::npos) << "a model saver failed";
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,6 +116,16 @@ TEST(ResultSetUnpack, OnlyTheHeatsNumberedFilesWithoutFoldersInNumberOrder) {
                                                  "tmp/H123.2.dat", "tmp/H123.5.DAT"}));
 }
 
+// A kept earlier run of the heat unpacks by the heat's member names.
+TEST(ResultSetUnpack, AKeptEarlierRunUnpacksByItsHeatId) {
+    apptest::TempFolder folder;
+    const fs::path archive = folder.Path() / "H123_20261212-184500.zip";
+    ASSERT_TRUE(ziptest::WriteZip(archive, {{"H123.1.DAT", "jedna"}, {"H124.2.DAT", "jina"}}));
+    apptest::MessageCapture capture;
+    EXPECT_EQ(RozbalSadu(archive, folder.Path()),
+              std::vector<std::string>{(folder.Path() / "H123.1.DAT").string()});
+}
+
 TEST(ResultSetUnpack, WithoutTheTemporaryFolderNothingIsUnpacked) {
     apptest::TempFolder folder;
     const fs::path archive = folder.Path() / "H1.zip";
@@ -132,4 +145,86 @@ TEST(ResultSetUnpack, AFileThatIsNoArchiveGivesAnEmptySet) {
     ASSERT_FALSE(capture.Messages().empty());
     EXPECT_EQ(capture.Messages().front().first, 677);
     EXPECT_NE(capture.Messages().front().second.find("Chyba rozbalení"), std::string::npos);
+}
+
+namespace {
+// Files of the folder, relative, sorted.
+std::vector<std::string> Obsah(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files.push_back(fs::relative(e.path(), folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+// Bombs built here: a bzip2 member of 64 MiB of zeros (some 100 bytes packed) is refused by
+// the ratio, a deflate set of 3 x 40 MiB (about 1000:1, as far as deflate goes) by the total
+// against a limit of 100 MiB; both before anything is written, with a message, and the
+// previous set's files (only those) are gone.
+TEST(ResultSetUnpack, BombArchivesAreRefusedAndLeaveNothingBehind) {
+    apptest::TempFolder folder;
+    const fs::path tmp = folder.Path() / "tmp";
+    fs::create_directories(tmp);
+    const std::string nuly(64u << 20, '\0'), nuly40(40u << 20, '\0');
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "B.zip", {{"B.1.DAT", nuly}}, ZIP_CM_BZIP2));
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "D.zip",
+                                  {{"D.1.DAT", nuly40}, {"D.2.DAT", nuly40}, {"D.3.DAT", nuly40}},
+                                  ZIP_CM_DEFLATE));
+    ASSERT_LT(fs::file_size(folder.Path() / "B.zip"), 1000u);
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H.zip", {{"H.1.DAT", "jedna"}}));
+    std::ofstream(tmp / "cizi.DAT") << "not unpacked by the program";
+
+    struct Case {
+        const char* archive;
+        const char* message;
+    };
+    const Case cases[] = {{"B.zip", "Rozbalení odmítnuto: soubor B.1.DAT by se rozbalil z "},
+                          {"D.zip", "Rozbalení odmítnuto: sada by zabrala 120 MiB"}};
+    for (const Case& c : cases) {
+        TRozbaleneSoubory predchozi;
+        TRozbaleni rizeni;
+        rizeni.Predchozi = &predchozi;
+        rizeni.Limity.Celkem = 100u << 20;
+        ASSERT_EQ(RozbalSadu(folder.Path() / "H.zip", tmp, rizeni).size(), 1u);
+        apptest::MessageCapture capture;
+        EXPECT_TRUE(RozbalSadu(folder.Path() / c.archive, tmp, rizeni).empty());
+        EXPECT_TRUE(capture.Mentions(c.message)) << c.archive;
+        EXPECT_EQ(Obsah(tmp), std::vector<std::string>{"cizi.DAT"}) << c.archive;
+        EXPECT_TRUE(predchozi.Soubory().empty());
+    }
+}
+
+// A cancel half-way removes what was written; a complete set's files are removed when
+// the next set comes (or the program ends), and only then.
+TEST(ResultSetUnpack, ACancelHalfWayLeavesNothingAndASetGoesWhenTold) {
+    apptest::TempFolder folder;
+    const fs::path tmp = folder.Path() / "tmp";
+    fs::create_directories(tmp);
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += std::to_string(i * 7919 % 100003) + ";";
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H.zip",
+                                  {{"H.1.DAT", text}, {"H.2.DAT", text}, {"H.3.DAT", text}}));
+    int volani = 0;
+    TRozbaleni zruseni;
+    zruseni.Postup = [&](std::uint64_t hotovo, std::uint64_t celkem) {
+        EXPECT_LE(hotovo, celkem);
+        EXPECT_EQ(celkem, 3 * text.size());
+        return ++volani < 4;
+    };
+    apptest::MessageCapture capture;
+    EXPECT_TRUE(RozbalSadu(folder.Path() / "H.zip", tmp, zruseni).empty());
+    EXPECT_TRUE(capture.Has(677, "Rozbalení přerušeno, nic nevybaleno"));
+    EXPECT_TRUE(Obsah(tmp).empty());
+
+    TRozbaleni uplne;
+    TRozbaleneSoubory sada;
+    uplne.Predchozi = &sada;
+    const std::vector<std::string> files = RozbalSadu(folder.Path() / "H.zip", tmp, uplne);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(sada.Soubory(), files);
+    EXPECT_EQ(apptest::ReadText(files[2]), text);
+    sada.Odstran();
+    EXPECT_TRUE(Obsah(tmp).empty());
 }

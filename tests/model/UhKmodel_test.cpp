@@ -736,6 +736,35 @@ TEST(KontiModel, StopMakesALastOutput) {
     EXPECT_TRUE(StopVypoctu.load());
 }
 
+// The model owns the stop flag: a Stop made at once after Start is not lost (the run ends
+// at its first step, with at most the output made for Stop), and the next Start of the
+// same model runs again until it is stopped.
+TEST(KontiModel, AStopAtOnceAfterStartIsNotLostAndTheNextStartRuns) {
+    MessageCapture log;
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(5, 5, 40);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.3, 0.3);
+    ASSERT_TRUE(m.Init(SteelTables(), MachineFaces(s)));
+    m.Start();
+    m.Stop();
+    m.Join();
+    ASSERT_LE(rec.outputs.size(), 1u);
+    if (!rec.outputs.empty()) {
+        EXPECT_TRUE(rec.outputs[0].Posledni);
+    }
+
+    const std::size_t pred = rec.outputs.size();
+    ASSERT_TRUE(m.Init(SteelTables(), MachineFaces(s)));
+    rec.stopAfter = static_cast<int>(pred) + 2;
+    m.Start();
+    m.Join();
+    ASSERT_EQ(rec.outputs.size(), pred + 2);
+    EXPECT_FALSE(rec.outputs[pred].Posledni);
+    EXPECT_FALSE(rec.outputs[pred + 1].Posledni);
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop, TEndReason::Stop));
+}
+
 namespace {
 
 // Hands new face maps to the model during the first output.

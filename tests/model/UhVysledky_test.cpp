@@ -10,13 +10,18 @@
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
 #include "platform/ZipArchive.h"
+#include "support/KontiFixtures.h"
 #include "support/MessageCapture.h"
 #include "support/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -32,7 +37,10 @@ constexpr double Tisk = 20.0;
 // Records the calls of the results work in the order they came.
 class TNotify : public IKontiNotify {
 public:
-    void Vysledek() override { Zapis("V"); }
+    void Vysledek() override {
+        Zapis("V");
+        Brzda();
+    }
     void KonecVypoctu() override { Zapis("K"); }
     void ChybaVypoctu(const std::string& text) override { Zapis("E:" + text); }
     void Ukonceno(TEndReason reason) override {
@@ -47,12 +55,34 @@ public:
         return static_cast<int>(std::count(v.begin(), v.end(), co));
     }
 
+    // A slow results stage: every output takes this long after its files are written.
+    std::chrono::milliseconds Zdrzeni{0};
+    // Holds the results work of every output until Pust (a stage that is stuck for now).
+    void Zadrz() {
+        std::lock_guard lock(mutex_);
+        zadrzeno_ = true;
+    }
+    void Pust() {
+        {
+            std::lock_guard lock(mutex_);
+            zadrzeno_ = false;
+        }
+        cv_.notify_all();
+    }
+
 private:
     void Zapis(const std::string& s) {
         std::lock_guard lock(mutex_);
         volani_.push_back(s);
     }
+    void Brzda() {
+        std::this_thread::sleep_for(Zdrzeni);
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return !zadrzeno_; });
+    }
     mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    bool zadrzeno_ = false;
     std::vector<std::string> volani_;
 };
 
@@ -163,7 +193,7 @@ TEST_F(VysledkyTest, ResultFilesAtTheSixthAndTwelfthOutputMovedIntoTheArchive) {
             std::string::npos);
         EXPECT_TRUE(
             hlaseni.HasPart(110, "Zapsání výsledkového souboru " +
-                                      Data("500001." + std::to_string(f) + ".DAT").string()));
+                                     Data("500001." + std::to_string(f) + ".DAT").string()));
     }
     // Moved: no result file and no temporary archive is left in the data folder.
     for (const auto& e : fs::directory_iterator(m.Slozka / "data")) {
@@ -282,6 +312,138 @@ TEST_F(VysledkyTest, TheEndOfARunIsToldAfterItsResultsWork) {
         EXPECT_EQ(n.Volani(), c.calls);
         EXPECT_FALSE(v.Bezi());
     }
+}
+
+// A stuck results stage: the outputs beyond the allowed number wait in the solver's call,
+// and the solver's own progress runs ahead of the evaluated field.
+TEST_F(VysledkyTest, TheSolverWaitsWhenTheResultsWorkIsBehind) {
+    notify.Zadrz();
+    auto v = Novy(Soubory());
+    const int naRade = 1 + TVysledky::MaxCekajicich; // one in the works, the rest waiting
+    for (int n = 1; n <= naRade; ++n)
+        Vystup(*v, n);
+    std::atomic<bool> predano{false};
+    std::thread resic([&] {
+        Vystup(*v, naRade + 1);
+        predano = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(predano.load()); // still waiting for room
+    EXPECT_EQ(v->Zbyva(), naRade);
+    const TPostupResice postup = v->PostupResice();
+    EXPECT_TRUE(postup.Platny);
+    EXPECT_DOUBLE_EQ(postup.AktualniCas, naRade * Tisk);
+    EXPECT_DOUBLE_EQ(postup.Odlitadelka, naRade * Tisk / 60.0);
+    notify.Pust();
+    resic.join();
+    EXPECT_TRUE(predano.load());
+    Konec(*v);
+    EXPECT_EQ(notify.Pocet("V"), naRade + 1);
+    EXPECT_EQ(v->Zbyva(), 0);
+    EXPECT_DOUBLE_EQ(v->Posledni()->Pole.AktualniCas, (naRade + 1) * Tisk);
+}
+
+// A real solver on the test grid with an output at every step and a results stage that
+// sleeps: every output is evaluated and recorded, no more than the allowed number ever
+// waits, the field buffers stay few, and the solver is the one that waited.
+TEST_F(VysledkyTest, ASlowResultsStageLosesNoOutputAndKeepsMemoryBounded) {
+    notify.Zdrzeni = std::chrono::milliseconds(3);
+    auto v = Novy(Soubory());
+    TKontiModel model(*v);
+    const TKontiSit sit{NW, NH, NZ, 0.06, 0.04, 0.02};
+    TKontiParametry& p = model.Parametry;
+    p.HalfWidthM = sit.HalfWidthM;
+    p.HeightM = sit.HeightM;
+    p.dz = sit.dz;
+    p.LengthM = sit.dz * NZ;
+    p.nw = NW;
+    p.nh = NH;
+    p.nz = NZ;
+    p.TCast = 1530.0;
+    p.CastSpeed = 1.0;
+    p.VypKrok = 0.02;
+    p.VypTisk = 0.01; // an output after every step
+    p.Vlakna = 1;
+    ASSERT_TRUE(
+        model.Init(konti_test::SteelTables(), konti_test::UniformFaces(sit, 200.0, 0.0, 30.0)));
+    v->SetModel(&model);
+    model.Start();
+    constexpr int Vystupu = 60;
+    while (notify.Pocet("V") < Vystupu)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    model.Stop();
+    model.Join();
+    v->Join();
+
+    const TVysledkyCasy c = v->Casy();
+    // Every output is evaluated but one made because of Stop (when Stop came in a step).
+    EXPECT_LE(c.Vyhodnocene, c.Vystupy);
+    EXPECT_GE(c.Vyhodnocene, c.Vystupy - 1);
+    EXPECT_GE(c.Vyhodnocene, Vystupu);
+    EXPECT_EQ(notify.Pocet("V"), c.Vyhodnocene);
+    EXPECT_EQ(Radku(Cti(Data("500001.CSV"))), 1 + c.Vyhodnocene);
+    EXPECT_LE(c.NejvicCekajicich, TVysledky::MaxCekajicich);
+    EXPECT_LE(c.Bufery, 2 * (TVysledky::MaxCekajicich + 1));
+    EXPECT_GT(c.CekaniReseni, 0.0);
+    // The field handed over last is the solver's last.
+    EXPECT_DOUBLE_EQ(v->Posledni()->Pole.AktualniCas, v->PostupResice().AktualniCas);
+    EXPECT_EQ(v->PostupResice().Vystupy, c.Vystupy);
+}
+
+// A second run of the same heat: the first run's archive and record file are kept, byte
+// for byte, under names with the date and time, and the second run starts both anew.
+TEST_F(VysledkyTest, ASecondRunOfTheHeatKeepsTheFirstRunsArchiveUnderANewName) {
+    TMessageCapture hlaseni;
+    const TVysledkySoubory soubory = Soubory();
+    const std::time_t cas = std::time(nullptr);
+    EXPECT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas)); // nothing yet
+    auto prvni = Novy(soubory);
+    for (int n = 1; n <= 6; ++n)
+        Vystup(*prvni, n);
+    Konec(*prvni);
+    const std::string archiv = Cti(Data("500001.zip")), zaznam = Cti(Data("500001.CSV"));
+
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas));
+    std::tm tm{};
+    localtime_r(&cas, &tm);
+    char razitko[32];
+    std::strftime(razitko, sizeof razitko, "%Y%m%d-%H%M%S", &tm);
+    const std::string jmeno = std::string("500001_") + razitko;
+    EXPECT_TRUE(hlaseni.HasPart(110, "uschovány jako " + jmeno + ".zip a " + jmeno + ".CSV"));
+    EXPECT_EQ(TavbaUschovanehoBehu(jmeno), "500001");
+    PocetTisku = 0;
+    auto druhy = Novy(soubory);
+    for (int n = 1; n <= 6; ++n)
+        Vystup(*druhy, n + 100);
+    Konec(*druhy);
+
+    EXPECT_EQ(Cti(Data(jmeno + ".zip")), archiv);
+    EXPECT_EQ(Cti(Data(jmeno + ".CSV")), zaznam);
+    std::string text;
+    ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
+    EXPECT_NE(text.find("\n 1606.0 1106.0"), std::string::npos);
+    EXPECT_EQ(Radku(Cti(Data("500001.CSV"))), 7);
+
+    // A third start in the same second keeps the second run beside the first.
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas));
+    EXPECT_TRUE(fs::exists(Data(jmeno + "-2.zip")));
+    EXPECT_FALSE(fs::exists(Data("500001.zip")));
+    EXPECT_FALSE(fs::exists(Data("500001.CSV")));
+}
+
+TEST(UschovanyBeh, HeatIdOfAKeptRunsName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"500001_20261212-184500", "500001"},
+        {"500001_20261212-184500-3", "500001"},
+        {"A_B_20261212-184500", "A_B"},
+        {"500001", "500001"},
+        {"500001_2026121-184500", "500001_2026121-184500"},
+        {"500001_20261212-18450x", "500001_20261212-18450x"},
+        {"500001_20261212-184500-", "500001_20261212-184500-"},
+        {"_20261212-184500", "_20261212-184500"},
+    };
+    for (const auto& [stem, heat] : cases)
+        EXPECT_EQ(TavbaUschovanehoBehu(stem), heat) << stem;
 }
 
 } // namespace

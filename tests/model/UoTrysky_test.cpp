@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -295,3 +297,42 @@ TEST(TTrysky, FailedReadThrows) {
 }
 
 } // namespace
+
+// The footprint worked out by rows and columns equals GetAlfa point by point, bit for bit:
+// inside and beyond the bounds in X and Z, two experiments or one, temperatures that give
+// a floating-point fault or are not finite, and experiments that were never prepared.
+TEST(TTryska, FootprintByRowsAndColumnsEqualsGetAlfaBitForBit) {
+    for (bool pripravit : {true, false}) {
+        ToJets jets;
+        AddJet(jets, {2.0, 0.3, 0.8, 250, -150, 150});
+        AddJet(jets, {4.0, 0.5, 1.2, 200, -120, 160});
+        jets.GetItem(1)->K1 = 0.004; // an additive term that grows with T
+        jets.GetItem(1)->k2 = 3.0;
+        if (pripravit)
+            jets.Prepare();
+        TTryska typ;
+        typ.AddExperimentID(1);
+        typ.AddExperimentID(2);
+        typ.Bind(jets);
+        for (double flow : {2.6, 4.0, 9.0}) {
+            const TTryskaState s = typ.Prepare(flow, 1.1, 0.9);
+            for (double T : {20.0, 800.0, 1199.5, 1e6, -200.0, std::nan("")}) {
+                std::vector<std::vector<double>> stopa(24, std::vector<double>(45, -1.0));
+                const long long mOd = 3, mDo = 40;
+                const double krokX = 13.7, z0 = s.OmezeniZ1 - 20.0, dz = 9.3;
+                typ.GetAlfaStopy(s, T, krokX, z0, dz, mOd, mDo, stopa);
+                for (std::size_t b = 0; b < stopa.size(); ++b)
+                    for (long long m = 0; m < 45; ++m) {
+                        const double expected =
+                            m < mOd || m > mDo ? -1.0
+                                               : typ.GetAlfa(s, static_cast<double>(b) * krokX,
+                                                             z0 + static_cast<double>(m) * dz, T);
+                        ASSERT_EQ(
+                            std::bit_cast<std::uint64_t>(stopa[b][static_cast<std::size_t>(m)]),
+                            std::bit_cast<std::uint64_t>(expected))
+                            << pripravit << " " << flow << " " << T << " " << b << " " << m;
+                    }
+            }
+        }
+    }
+}

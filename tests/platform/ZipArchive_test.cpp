@@ -1,18 +1,26 @@
 // The heat's archive: files moved in one after another, an entry replaced by a file of the
-// same name, and a failing add that leaves the old archive and no temporary file behind.
+// same name, a failing add that leaves the old archive and no temporary file behind, and
+// appends cut off at every stage (by fault injection and by kill -9) that the next open
+// rolls back to the members completed before.
 #include "platform/ZipArchive.h"
+#include "support/ZipTestSupport.h"
+
 #include "support/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <zip.h>
 
 namespace fs = std::filesystem;
 
@@ -111,6 +119,151 @@ TEST_F(ZipArchiveTest, AnArchiveInAMissingFolderFailsCleanly) {
     EXPECT_FALSE(MoveToZip(dir_ / "no" / "such" / "h.zip", file, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::exists(file));
+}
+
+// Bytes that deflate can hardly shrink, so that the member's data spans many offsets.
+std::string Sum(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string text(n, '\0');
+    for (char& ch : text)
+        ch = static_cast<char>(gen() & 0xFF);
+    return text;
+}
+
+// libzip's own consistency check of the whole archive.
+bool Consistent(const fs::path& zip) {
+    int code = 0;
+    zip_t* za = zip_open(zip.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za)
+        return false;
+    zip_discard(za);
+    return true;
+}
+
+// An archive written by libzip (as by earlier versions of the program) is appended to in
+// place: the earlier members keep their bytes, and libzip reads the result as consistent.
+TEST_F(ZipArchiveTest, AnArchiveWrittenByLibzipIsAppendedInPlace) {
+    const fs::path zip = dir_ / "h.zip";
+    ASSERT_TRUE(ziptest::WriteZip(zip, {{"h.1.DAT", "one"}, {"h.2.DAT", std::string(9000, 'x')}}));
+    const std::uint64_t before = fs::file_size(zip);
+    ASSERT_TRUE(MoveToZip(zip, Write("h.3.DAT", Sum(5000, 3))));
+    EXPECT_TRUE(Consistent(zip));
+    EXPECT_GT(fs::file_size(zip), before + 5000);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ZipEntries(zip, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"h.1.DAT", "h.2.DAT", "h.3.DAT"}));
+    std::string content;
+    ASSERT_TRUE(ZipReadEntry(zip, "h.3.DAT", content));
+    EXPECT_EQ(content, Sum(5000, 3));
+    ASSERT_TRUE(ZipReadEntry(zip, "h.2.DAT", content));
+    EXPECT_EQ(content, std::string(9000, 'x'));
+    EXPECT_TRUE(Leftovers({"h.zip"}).empty());
+}
+
+// An append cut off after any number of bytes (header, data, directory, end record) leaves
+// its journal; the next open puts the archive back byte for byte, and the next append
+// completes. Cut-offs while a new archive gets its first member leave it empty.
+TEST_F(ZipArchiveTest, AnAppendCutOffAnywhereIsRolledBackByTheNextOpen) {
+    const fs::path base = dir_ / "base.zip";
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(MoveToZip(base, Write("h." + std::to_string(n) + ".DAT", Sum(3000, n))));
+    const std::string original = ReadBytes(base);
+    const fs::path file = Write("h.4.DAT", Sum(20000, 4));
+    const std::vector<std::string> earlier{"h.1.DAT", "h.2.DAT", "h.3.DAT"};
+
+    // A cut of the given bytes into the append to a copy of base (or to a new archive);
+    // true when the append was complete before the cut.
+    auto cutAppend = [&](bool nova, std::uint64_t cut) {
+        const fs::path zip = dir_ / "h.zip";
+        fs::remove(zip);
+        if (!nova)
+            fs::copy_file(base, zip);
+        const TZipPreruseni kill{cut};
+        std::string error;
+        if (AddToZip(zip, file, &error, &kill)) {
+            EXPECT_TRUE(Consistent(zip));
+            return true;
+        }
+        EXPECT_TRUE(fs::exists(ZurnalZip(zip))) << cut;
+        EXPECT_TRUE(ObnovZip(zip, &error)) << error;
+        EXPECT_FALSE(fs::exists(ZurnalZip(zip)));
+        std::vector<std::string> names;
+        EXPECT_TRUE(ZipEntries(zip, names));
+        EXPECT_EQ(names, nova ? std::vector<std::string>{} : earlier) << cut;
+        if (!nova) {
+            EXPECT_EQ(ReadBytes(zip), original) << cut;
+        }
+        EXPECT_TRUE(AddToZip(zip, file, &error)) << error;
+        std::string content;
+        EXPECT_TRUE(ZipReadEntry(zip, "h.4.DAT", content));
+        EXPECT_EQ(content, Sum(20000, 4));
+        return false;
+    };
+    // Every byte of the local header, then through the data in long strides, then every
+    // few bytes of the rewritten header, the directory and the end record.
+    std::uint64_t cut = 0;
+    for (; cut < 40; ++cut)
+        ASSERT_FALSE(cutAppend(false, cut));
+    for (; cut < 20000; cut += 1499)
+        ASSERT_FALSE(cutAppend(false, cut));
+    while (!cutAppend(false, cut) && cut < 30000)
+        cut += 7;
+    EXPECT_LT(cut, 30000u); // the append completed within the bytes it needs
+    for (std::uint64_t c : {0u, 1u, 31u, 5000u, 20100u})
+        EXPECT_FALSE(cutAppend(true, c));
+    EXPECT_TRUE(Leftovers({"base.zip", "h.zip", "h.4.DAT"}).empty());
+}
+
+// A process appending one member after another is killed (SIGKILL) at random moments; each
+// time the archive opens with every member whose append had been reported complete.
+TEST_F(ZipArchiveTest, AKilledAppenderLeavesEveryCompletedMember) {
+    const fs::path zip = dir_ / "h.zip";
+    std::mt19937 gen(18);
+    int done = 0;
+    for (int round = 0; round < 8; ++round) {
+        int pipefd[2];
+        ASSERT_EQ(::pipe(pipefd), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipefd[0]);
+            for (int n = done + 1;; ++n) {
+                const fs::path f = dir_ / ("h." + std::to_string(n) + ".DAT");
+                std::ofstream(f, std::ios::binary) << Sum(60000, static_cast<unsigned>(n));
+                if (!MoveToZip(zip, f))
+                    ::_exit(1);
+                if (::write(pipefd[1], &n, sizeof n) != sizeof n)
+                    ::_exit(1);
+            }
+        }
+        ::close(pipefd[1]);
+        ::usleep(static_cast<useconds_t>(50000 + gen() % 350000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        int n = 0;
+        while (::read(pipefd[0], &n, sizeof n) == sizeof n)
+            done = std::max(done, n);
+        ::close(pipefd[0]);
+
+        std::string error;
+        if (done == 0 && !fs::exists(zip))
+            continue; // killed before the archive was created
+        std::vector<std::string> names;
+        ASSERT_TRUE(ZipEntries(zip, names, &error)) << "round " << round << ": " << error;
+        ASSERT_GE(static_cast<int>(names.size()), done);
+        for (int m = 1; m <= done; ++m)
+            EXPECT_EQ(names[static_cast<std::size_t>(m - 1)], "h." + std::to_string(m) + ".DAT");
+        EXPECT_TRUE(Consistent(zip));
+        done = static_cast<int>(names.size()); // a member completed but not yet reported
+        std::string content;
+        if (!names.empty()) {
+            ASSERT_TRUE(ZipReadEntry(zip, names.back(), content));
+            EXPECT_EQ(content.size(), 60000u);
+        }
+    }
+    EXPECT_GT(done, 0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace ziptest {
 
 using TMembers = std::vector<std::pair<std::string, std::string>>; // name, content
 
-// method: the compression of every member (ZIP_CM_DEFLATE, ZIP_CM_BZIP2, ...).
+// Members packed by method (ZIP_CM_DEFLATE, ZIP_CM_BZIP2, ...; libzip's default when not given).
 inline bool WriteZip(const std::filesystem::path& file, const TMembers& members,
                      zip_int32_t method = ZIP_CM_DEFAULT) {
     int code = 0;
@@ -26,12 +26,10 @@ inline bool WriteZip(const std::filesystem::path& file, const TMembers& members,
     for (const auto& [name, content] : members) {
         zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);
         const zip_int64_t index = src ? zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-        if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), method, 0) < 0) {
+        if (index < 0 ||
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), method, 0) != 0) {
+            if (index < 0)
+                zip_source_free(src);
             zip_discard(za);
             return false;
         }
