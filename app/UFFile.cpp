@@ -38,7 +38,11 @@ std::string Pripona(const std::string& name) {
 } // namespace
 
 TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
-    : QDialog(parent), Rozbal(RozbalSadu), Main(main), G(global) {
+    : QDialog(parent),
+      Rozbal([&main](const std::filesystem::path& archive, const std::filesystem::path&) {
+          return main.RozbalSaduSPrubehem(archive.string());
+      }),
+      Main(main), G(global) {
     setWindowTitle(QStringLiteral("Výběr souboru"));
     resize(540, 457);
     AskNetworkPath = [this](bool& ok) {

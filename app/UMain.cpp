@@ -725,7 +725,7 @@ void TMain::OpenResultFile(const std::string& name) {
     if (pripona == ".ZIP") {
         TResultSet set;
         set.FileSetLoaded = true;
-        set.FileSet = rozbalSadu(name);
+        set.FileSet = RozbalSaduSPrubehem(name);
         SetResultSet(std::move(set));
         if (ResultSet_.FileSet.empty())
             return;
@@ -746,7 +746,7 @@ void TMain::OpenResultFile(const std::string& name) {
 
 // Unpacks on a thread of its own with a progress bar and Storno; the window waits in an
 // event loop of its own meanwhile. The previous set's files go first.
-std::vector<std::string> TMain::rozbalSadu(const std::string& archive) {
+std::vector<std::string> TMain::RozbalSaduSPrubehem(const std::string& archive) {
     QProgressDialog prubeh(QStringLiteral("Rozbaluji sadu výsledků…"), QStringLiteral("Storno"), 0,
                            1000, this);
     prubeh.setWindowTitle(QStringLiteral("Načtení sady výsledků"));

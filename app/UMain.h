@@ -89,6 +89,9 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QStringList ActionNames() const { return actionOrder_; }
     QList<QToolBar*> ToolBars() const;
+    // Unpacks a result set on a thread of its own with a progress bar and Storno; the
+    // previous set's files go first and the new ones are removed at exit.
+    std::vector<std::string> RozbalSaduSPrubehem(const std::string& archive);
     // Opens at a size at which the tool bars fit, where the available screen allows: bars
     // of the first row that would not fit open the second.
     void FitToScreen(const QRect& available);
@@ -210,7 +213,6 @@ private:
     void redraw(const std::vector<TPanelList>& panels);
     void nactiZeSady(int index);
     bool nactiVysledek(const std::string& name);
-    std::vector<std::string> rozbalSadu(const std::string& archive);
     void ukazInfo();
     void updateActionStates();
     void refreshSchema();

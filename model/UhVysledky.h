@@ -202,7 +202,7 @@ private:
     TOkrajVypocet okraj_;
     TMould krystalizator_; // the mould with the heat balance of the latest computation
 
-    std::mutex modelMutex_;    // the shared model objects, see ZamkniModel
+    std::mutex modelMutex_;         // the shared model objects, see ZamkniModel
     mutable std::mutex mutex_;      // guards fronta_, volne_, posledni_, casy_, postup_, prace_
     std::condition_variable cv_;    // work for the worker
     std::condition_variable misto_; // room in the queue for the solver
