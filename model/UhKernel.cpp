@@ -18,21 +18,38 @@ inline void Pause() {
 constexpr int SpinLimit = 2000;
 } // namespace
 
-void TBarrier::ArriveAndWait() {
-    const unsigned gen = generation_.load(std::memory_order_acquire);
-    if (arrived_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
-        arrived_.store(0, std::memory_order_relaxed);
-        generation_.store(gen + 1, std::memory_order_release);
-        generation_.notify_all();
-        return;
-    }
+void TKrokBrana::Open() {
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+}
+
+unsigned TKrokBrana::AwaitOpen(unsigned seen) {
     for (int s = 0; s < SpinLimit; ++s) {
-        if (generation_.load(std::memory_order_acquire) != gen)
-            return;
+        const unsigned now = generation_.load(std::memory_order_acquire);
+        if (now != seen)
+            return now;
         Pause();
     }
-    while (generation_.load(std::memory_order_acquire) == gen)
-        generation_.wait(gen, std::memory_order_acquire);
+    generation_.wait(seen, std::memory_order_acquire);
+    return generation_.load(std::memory_order_acquire);
+}
+
+void TKrokBrana::Report() {
+    if (reported_.fetch_add(1, std::memory_order_acq_rel) + 1 == workers_)
+        reported_.notify_one();
+}
+
+void TKrokBrana::AwaitReports() {
+    int now = 0;
+    for (int s = 0; s < SpinLimit && (now = reported_.load(std::memory_order_acquire)) != workers_;
+         ++s)
+        Pause();
+    while (now != workers_) {
+        reported_.wait(now, std::memory_order_acquire);
+        now = reported_.load(std::memory_order_acquire);
+    }
+    // No worker reports again before the next Open, which orders this store before it.
+    reported_.store(0, std::memory_order_relaxed);
 }
 
 namespace {
@@ -228,8 +245,7 @@ TKontiKernel::TKontiKernel(const TKontiSit& sit, int threads)
         work_.push_back(std::move(w));
     }
     if (threads_ > 1) {
-        start_ = std::make_unique<konti::TBarrier>(threads_);
-        done_ = std::make_unique<konti::TBarrier>(threads_);
+        brana_ = std::make_unique<konti::TKrokBrana>(threads_ - 1);
         for (int t = 1; t < threads_; ++t)
             workers_.emplace_back([this, t] { WorkerLoop(t); });
     }
@@ -238,18 +254,18 @@ TKontiKernel::TKontiKernel(const TKontiSit& sit, int threads)
 TKontiKernel::~TKontiKernel() {
     if (!workers_.empty()) {
         quit_ = true;
-        start_->ArriveAndWait();
+        brana_->Open();
         workers_.clear(); // joins
     }
 }
 
 void TKontiKernel::WorkerLoop(int t) {
-    for (;;) {
-        start_->ArriveAndWait();
+    for (unsigned step = 0;;) {
+        step = brana_->AwaitOpen(step);
         if (quit_)
             return;
         SweepChunks(t);
-        done_->ArriveAndWait();
+        brana_->Report();
     }
 }
 
@@ -392,9 +408,9 @@ bool TKontiKernel::Step(double dt) {
     if (profiling_)
         stepStart_ = Clock::now();
     if (threads_ > 1) {
-        start_->ArriveAndWait();
+        brana_->Open();
         SweepChunks(0);
-        done_->ArriveAndWait();
+        brana_->AwaitReports();
     } else {
         SweepChunks(0);
     }

@@ -206,17 +206,23 @@ inline double Vodivost(const double* lambda, const double* dLambda, double T) {
     return lambda[n] + (T - n) * dLambda[n];
 }
 
-// Small spin-then-sleep barrier: the step's threads meet twice per step, which is too
-// often for a sleeping barrier alone.
-class TBarrier {
+// Hand-over of a step between the caller and its workers: the caller opens the step, the
+// workers wait for it, sweep, and report; the caller waits for all reports. A worker thus
+// waits once per step (a barrier at the start and one at the end would make it wait twice,
+// and wake twice where it slept). Each side spins a while, then sleeps, so that a waiting
+// thread gives its core back.
+class TKrokBrana {
 public:
-    explicit TBarrier(int count) : count_(count) {}
-    void ArriveAndWait();
+    explicit TKrokBrana(int workers) : workers_(workers) {}
+    void Open();                       // caller: starts the next step
+    unsigned AwaitOpen(unsigned seen); // worker: waits for a step after `seen`, returns it
+    void Report();                     // worker: its part of the step is done
+    void AwaitReports();               // caller: waits until every worker has reported
 
 private:
-    const int count_;
-    std::atomic<int> arrived_{0};
-    std::atomic<unsigned> generation_{0};
+    const int workers_;
+    alignas(64) std::atomic<unsigned> generation_{0};
+    alignas(64) std::atomic<int> reported_{0};
 };
 
 } // namespace konti
@@ -320,7 +326,7 @@ private:
     std::vector<konti::TKontiVybocen> chunkBad_;
     bool profiling_ = false;
     Clock::time_point stepStart_;
-    std::unique_ptr<konti::TBarrier> start_, done_;
+    std::unique_ptr<konti::TKrokBrana> brana_;
     std::vector<std::jthread> workers_;
     bool quit_ = false;
     TKontiDivergence divergence_;
