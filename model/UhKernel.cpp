@@ -422,7 +422,7 @@ bool TKontiKernel::Step(double dt) {
                 w->started = false;
             }
     }
-    for (const konti::TKontiVybocen& bad : chunkBad_) { // the first in sweep order
+    for (const auto& [bad] : chunkBad_) { // the first in sweep order
         if (bad.node != konti::TKontiVybocen::Zadny) {
             const std::size_t n = bad.node;
             const auto nw = static_cast<std::size_t>(sit_.nw);
@@ -449,7 +449,7 @@ void TKontiKernel::SweepChunks(int t) {
         const auto kBegin = static_cast<int>(nz * c / chunks_);
         const auto kEnd = static_cast<int>(nz * (c + 1) / chunks_);
         const Clock::time_point begin = profiling_ ? Clock::now() : Clock::time_point{};
-        chunkBad_[static_cast<std::size_t>(c)] = sweep_(krok_, w.buf, kBegin, kEnd);
+        chunkBad_[static_cast<std::size_t>(c)].first = sweep_(krok_, w.buf, kBegin, kEnd);
         if (profiling_) {
             w.lastEnd = Clock::now();
             if (!w.started)

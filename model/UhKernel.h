@@ -320,10 +320,14 @@ private:
 
     std::vector<std::unique_ptr<TThreadWork>> work_;
     // The slices are swept in chunks taken in turn by the threads; the first diverging node
-    // (if any) and its enthalpy per chunk.
+    // (if any) and its enthalpy per chunk, each on a cache line of its own (the chunks of one
+    // step end on different threads).
+    struct alignas(64) TChunkBad {
+        konti::TKontiVybocen first;
+    };
     int chunks_ = 1;
     alignas(64) std::atomic<int> nextChunk_{0};
-    std::vector<konti::TKontiVybocen> chunkBad_;
+    std::vector<TChunkBad> chunkBad_;
     bool profiling_ = false;
     Clock::time_point stepStart_;
     std::unique_ptr<konti::TKrokBrana> brana_;
