@@ -76,6 +76,15 @@ using Vec = Lane; // the one-node-at-a-time build
 using Vec = KONTI_VEC;
 #endif
 
+// The tables and limits of the step, copied into each row's arguments: a local copy cannot
+// be changed by the stores of the row, so its members stay in registers.
+struct TTabulky {
+    const double* lam; // λ[n], λ[n+1] - λ[n] interleaved
+    const double* Hv;
+    const double* sklon;
+    double TCast, Hcast, Tmin, HvMax;
+};
+
 // What the two passes over one row read and write; pointers at the row's node i = 0.
 struct TRow {
     const double* To;
@@ -83,7 +92,7 @@ struct TRow {
     double* Tn;
     double* Hn;
     std::size_t nextRow, plane; // offsets of the neighbours j+1 and k+1
-    const TKontiKrok* d;
+    TTabulky t;
     double Gx; // the row class's factors (see TRadekGeo)
     const double* Gy;
     const double* Gz;
@@ -152,7 +161,7 @@ inline typename O::V TokDolu(typename O::V Gz, typename O::V ZAdv, const double*
 // The inverse of the enthalpy table: the interval next to the rounded guess (the old
 // temperature) is checked first, and the lanes whose enthalpy is not there take the search.
 template <class O>
-inline typename O::V Teplota(const TKontiKrok& d, typename O::V H, typename O::V Tg) {
+inline typename O::V Teplota(const TTabulky& d, typename O::V H, typename O::V Tg) {
     using V = typename O::V;
     const V round = O::Set(0x1.8p52), one = O::Set(1.0), two = O::Set(2.0), zero = O::Set(0.0);
     const V g = O::Sub(O::Add(Tg, round), round); // nearest whole degree, ties to even
@@ -197,7 +206,7 @@ inline void StoreKeep(double* p, typename O::V v, typename O::M keep, bool parti
 template <class O, int JKind, bool LastSlice>
 inline void Nodes(const TRow& r, int i, int skip, TRowBad& bad) {
     using V = typename O::V;
-    const TKontiKrok& d = *r.d;
+    const TTabulky& d = r.t;
     const bool partial = skip > 0;
     const typename O::M keep = O::First(skip);
     const V Tc = O::Load(r.To + i), Hc = O::Load(r.Ho + i);
@@ -251,7 +260,7 @@ template <int JKind, bool LastSlice> TRowBad Row(const TRow& args, int nw) {
     const TRow r = args; // a local copy: the stores below cannot change it
     Groups<Vec>(nw - 1, [&r]<class O>(int i) {
         O::Store(r.fx + i,
-                 Vedeni<O>(O::Set(r.Gx), r.d->lam, O::Load(r.To + i), O::Load(r.To + i + 1)));
+                 Vedeni<O>(O::Set(r.Gx), r.t.lam, O::Load(r.To + i), O::Load(r.To + i + 1)));
     });
     TRowBad bad;
     int i = 0;
@@ -395,7 +404,7 @@ void SweepSlice(const TKontiKrok& d, const TKontiBuffers& w, int k, TKontiVyboce
            d.Hn + n0,
            static_cast<std::size_t>(nw),
            d.plane,
-           &d,
+           {d.lam, d.Hv, d.sklon, d.TCast, d.Hcast, d.Tmin, d.HvMax},
            0.0,
            nullptr,
            nullptr,
