@@ -1,11 +1,11 @@
 // The sweep of a run of slices (the whole of the time step's work but the hand-over between
 // threads), written once over a small set of vector operations and compiled once per
 // instruction set: a unit defines KONTI_ISA (its namespace) and KONTI_VEC, the name of a
-// struct in an unnamed namespace of konti::KONTI_ISA with the operations on its vectors, then
-// includes this file (without KONTI_VEC the build takes one node at a time). `Lane`, below, is the
-// same set on one double; every group of `Vec` makes the same IEEE operations in the same order as
-// `Lane` does on each of its lanes (no FMA: contraction is off), so every instruction set gives the
-// same bits.
+// struct in an unnamed namespace of konti::KONTI_ISA with the operations on its vectors,
+// then includes this file (without KONTI_VEC the build takes one node at a time). `Lane`,
+// below, is the same set on one double; every group of `Vec` makes the same IEEE operations
+// in the same order as `Lane` does on each of its lanes (no FMA: contraction is off), so
+// every instruction set gives the same bits.
 //
 // Everything but Sweep has internal linkage, and nothing here calls an inline function of
 // another header: no function compiled for one instruction set can be taken by the linker
