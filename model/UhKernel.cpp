@@ -18,8 +18,10 @@ inline void Pause() {
 constexpr int SpinLimit = 2000;
 } // namespace
 
-void TKrokBrana::Open() {
-    generation_.fetch_add(1, std::memory_order_release);
+void TKrokBrana::Open(unsigned krok) {
+    done_.store(0, std::memory_order_relaxed);
+    claim_.store(static_cast<std::uint64_t>(krok) << 32, std::memory_order_release);
+    generation_.store(krok, std::memory_order_release);
     generation_.notify_all();
 }
 
@@ -34,22 +36,31 @@ unsigned TKrokBrana::AwaitOpen(unsigned seen) {
     return generation_.load(std::memory_order_acquire);
 }
 
-void TKrokBrana::Report() {
-    if (reported_.fetch_add(1, std::memory_order_acq_rel) + 1 == workers_)
-        reported_.notify_one();
+int TKrokBrana::Claim(unsigned krok) {
+    std::uint64_t c = claim_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto next = static_cast<int>(c & 0xFFFFFFFFu);
+        if ((c >> 32) != krok || next >= chunks_)
+            return -1;
+        if (claim_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel,
+                                         std::memory_order_acquire))
+            return next;
+    }
 }
 
-void TKrokBrana::AwaitReports() {
+void TKrokBrana::Done() {
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks_)
+        done_.notify_one();
+}
+
+void TKrokBrana::AwaitDone() {
     int now = 0;
-    for (int s = 0; s < SpinLimit && (now = reported_.load(std::memory_order_acquire)) != workers_;
-         ++s)
+    for (int s = 0; s < SpinLimit && (now = done_.load(std::memory_order_acquire)) != chunks_; ++s)
         Pause();
-    while (now != workers_) {
-        reported_.wait(now, std::memory_order_acquire);
-        now = reported_.load(std::memory_order_acquire);
+    while (now != chunks_) {
+        done_.wait(now, std::memory_order_acquire);
+        now = done_.load(std::memory_order_acquire);
     }
-    // No worker reports again before the next Open, which orders this store before it.
-    reported_.store(0, std::memory_order_relaxed);
 }
 
 namespace {
@@ -238,34 +249,31 @@ TKontiKernel::TKontiKernel(const TKontiSit& sit, int threads)
     SetIsa(BestIsa());
     chunks_ = threads_ == 1 ? 1 : std::min(sit_.nz, ChunksPerThread * threads_);
     chunkBad_.assign(static_cast<std::size_t>(chunks_), {});
+    brana_ = std::make_unique<konti::TKrokBrana>(chunks_);
     const auto nw = static_cast<std::size_t>(sit_.nw);
     for (int t = 0; t < threads_; ++t) {
         auto w = std::make_unique<TThreadWork>();
         w->Allocate(plane_, nw, static_cast<std::size_t>(sit_.nh));
         work_.push_back(std::move(w));
     }
-    if (threads_ > 1) {
-        brana_ = std::make_unique<konti::TKrokBrana>(threads_ - 1);
-        for (int t = 1; t < threads_; ++t)
-            workers_.emplace_back([this, t] { WorkerLoop(t); });
-    }
+    for (int t = 1; t < threads_; ++t)
+        workers_.emplace_back([this, t] { WorkerLoop(t); });
 }
 
 TKontiKernel::~TKontiKernel() {
     if (!workers_.empty()) {
-        quit_ = true;
-        brana_->Open();
+        quit_.store(true, std::memory_order_relaxed); // published by Open
+        brana_->Open(cisloKroku_ + 1);
         workers_.clear(); // joins
     }
 }
 
 void TKontiKernel::WorkerLoop(int t) {
-    for (unsigned step = 0;;) {
-        step = brana_->AwaitOpen(step);
-        if (quit_)
+    for (unsigned krok = 0;;) {
+        krok = brana_->AwaitOpen(krok);
+        if (quit_.load(std::memory_order_relaxed))
             return;
-        SweepChunks(t);
-        brana_->Report();
+        SweepChunks(t, krok);
     }
 }
 
@@ -404,16 +412,11 @@ bool TKontiKernel::Step(double dt) {
     UpdateStep(dt);
     std::fill(T_.begin(), T_.begin() + static_cast<std::ptrdiff_t>(plane_), TCast_);
     FillKrok();
-    nextChunk_.store(0, std::memory_order_relaxed);
     if (profiling_)
         stepStart_ = Clock::now();
-    if (threads_ > 1) {
-        brana_->Open();
-        SweepChunks(0);
-        brana_->AwaitReports();
-    } else {
-        SweepChunks(0);
-    }
+    brana_->Open(++cisloKroku_);
+    SweepChunks(0, cisloKroku_);
+    brana_->AwaitDone();
     if (profiling_) {
         const Clock::time_point end = Clock::now();
         for (auto& w : work_)
@@ -437,14 +440,13 @@ bool TKontiKernel::Step(double dt) {
     return true;
 }
 
-// Takes chunks of slices until none is left: a thread that has lost its core for a while
-// holds up only its current chunk. Which thread sweeps a chunk does not change the field.
-void TKontiKernel::SweepChunks(int t) {
+// Claims chunks of slices until none is left: a thread that has lost its core for a while
+// holds up only its current chunk, and one that comes late finds none. Which thread sweeps a
+// chunk does not change the field. Nothing but the thread's own buffers is touched before a
+// claim succeeds: a late thread's claim fails while the caller prepares the next step.
+void TKontiKernel::SweepChunks(int t, unsigned krok) {
     TThreadWork& w = *work_[static_cast<std::size_t>(t)];
-    for (;;) {
-        const int c = nextChunk_.fetch_add(1, std::memory_order_relaxed);
-        if (c >= chunks_)
-            return;
+    for (int c; (c = brana_->Claim(krok)) >= 0; brana_->Done()) {
         const auto nz = static_cast<long long>(sit_.nz);
         const auto kBegin = static_cast<int>(nz * c / chunks_);
         const auto kEnd = static_cast<int>(nz * (c + 1) / chunks_);

@@ -206,23 +206,26 @@ inline double Vodivost(const double* lambda, const double* dLambda, double T) {
     return lambda[n] + (T - n) * dLambda[n];
 }
 
-// Hand-over of a step between the caller and its workers: the caller opens the step, the
-// workers wait for it, sweep, and report; the caller waits for all reports. A worker thus
-// waits once per step (a barrier at the start and one at the end would make it wait twice,
-// and wake twice where it slept). Each side spins a while, then sleeps, so that a waiting
-// thread gives its core back.
+// Hand-over of a step between the caller and its workers, by chunks: the caller opens the
+// step, every thread that gets to it claims chunks until none is left and marks each done,
+// and the caller waits until all chunks are done, not for every worker: a worker that wakes
+// after the others have taken all chunks holds nothing up, and finds the step over (a claim
+// carries the step's number). A worker waits once per step. Each side spins a while, then
+// sleeps, so that a waiting thread gives its core back.
 class TKrokBrana {
 public:
-    explicit TKrokBrana(int workers) : workers_(workers) {}
-    void Open();                       // caller: starts the next step
+    explicit TKrokBrana(int chunks) : chunks_(chunks) {}
+    void Open(unsigned krok);          // caller: starts step `krok` (1, 2, ...)
     unsigned AwaitOpen(unsigned seen); // worker: waits for a step after `seen`, returns it
-    void Report();                     // worker: its part of the step is done
-    void AwaitReports();               // caller: waits until every worker has reported
+    int Claim(unsigned krok);          // the next chunk of step `krok`, or -1
+    void Done();                       // a claimed chunk is swept
+    void AwaitDone();                  // caller: waits until every chunk of the step is done
 
 private:
-    const int workers_;
+    const int chunks_;
     alignas(64) std::atomic<unsigned> generation_{0};
-    alignas(64) std::atomic<int> reported_{0};
+    alignas(64) std::atomic<std::uint64_t> claim_{0}; // the step's number, the next chunk
+    alignas(64) std::atomic<int> done_{0};
 };
 
 } // namespace konti
@@ -294,7 +297,7 @@ private:
     void UpdateAdvection();
     void UpdateStep(double dt);
     void FillKrok();
-    void SweepChunks(int t);
+    void SweepChunks(int t, unsigned krok);
     void WorkerLoop(int t);
 
     TKontiSit sit_;
@@ -319,19 +322,19 @@ private:
     std::array<std::vector<double>, 2> bokPlocha_;
 
     std::vector<std::unique_ptr<TThreadWork>> work_;
-    // The slices are swept in chunks taken in turn by the threads; the first diverging node
+    // The slices are swept in chunks claimed in turn by the threads; the first diverging node
     // (if any) and its enthalpy per chunk, each on a cache line of its own (the chunks of one
     // step end on different threads).
     struct alignas(64) TChunkBad {
         konti::TKontiVybocen first;
     };
     int chunks_ = 1;
-    alignas(64) std::atomic<int> nextChunk_{0};
+    unsigned cisloKroku_ = 0; // of the last step opened
     std::vector<TChunkBad> chunkBad_;
     bool profiling_ = false;
     Clock::time_point stepStart_;
     std::unique_ptr<konti::TKrokBrana> brana_;
     std::vector<std::jthread> workers_;
-    bool quit_ = false;
+    std::atomic<bool> quit_{false}; // read by workers that may come late to a step
     TKontiDivergence divergence_;
 };
