@@ -1,5 +1,6 @@
 // Speed of the solver's time step: node updates per second of the threaded kernel on two
-// strand grids for 1, 2, 4 and all threads, against the literal one-thread step on nested
+// strand grids for 1, 2, 4 and 8 threads on the widest instruction set, for one thread on
+// each instruction set the processor has, and the literal one-thread step on nested
 // vectors. Every run starts from the same developed field and makes the same steps, so the
 // field hash (counter "hash") must be equal across thread counts; the literal reference
 // agrees to rounding only (the kernel multiplies by reciprocals where it divides).
@@ -8,10 +9,15 @@
 // ns_per_node = wall time / node updates, node_updates_per_s = its inverse, and
 // cpu_ns_per_node = CPU time of the whole process over the same steps / node updates (on a
 // loaded machine the one-thread figure that does not count time spent waiting for a core).
+// Where the threads' time goes, per step and thread (mean over the threads, from the
+// kernel's profiling, which reads the clock twice per chunk): start_us from the start of
+// the step to the thread's first chunk, busy_us sweeping, wait_us from its last chunk to
+// the end of the step; slices_min and slices_max per step over the threads.
 #include "support/KontiFixtures.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -44,9 +50,10 @@ double Dt(int n) {
     return n % 2 ? 1.5 * Krok : Krok;
 }
 
-std::unique_ptr<TKontiKernel> MakeKernel(const TKontiSit& s, int threads,
-                                         std::span<const double> H) {
+std::unique_ptr<TKontiKernel> MakeKernel(const TKontiSit& s, int threads, std::span<const double> H,
+                                         TKontiIsa isa = TKontiKernel::BestIsa()) {
     auto k = std::make_unique<TKontiKernel>(s, threads);
+    k->SetIsa(isa);
     k->SetMaterial(Tables());
     k->SetTminimalni(600.0);
     k->SetCasting(TCast, TKontiModel::EntalpieLiti(Tables(), TCast), Speed / 60.0);
@@ -112,17 +119,48 @@ void Report(benchmark::State& state, const std::string& key, Timing total, std::
     NsPerNode()[key] = wall / updates * 1e9;
 }
 
+const char* IsaName(TKontiIsa isa) {
+    return isa == TKontiIsa::Avx512 ? "avx512" : isa == TKontiIsa::Avx2 ? "avx2" : "scalar";
+}
+
+// Means per step and thread of the threads' figures (see the head of this file).
+void ReportThreads(benchmark::State& state, const std::vector<TKontiThreadStat>& stats,
+                   double steps) {
+    double start = 0, busy = 0, wait = 0;
+    long long lo = stats.front().slices, hi = lo;
+    for (const TKontiThreadStat& st : stats) {
+        start += st.startS;
+        busy += st.busyS;
+        wait += st.waitS;
+        lo = std::min(lo, st.slices);
+        hi = std::max(hi, st.slices);
+    }
+    const double per = 1e6 / steps / static_cast<double>(stats.size());
+    state.counters["start_us"] = start * per;
+    state.counters["busy_us"] = busy * per;
+    state.counters["wait_us"] = wait * per;
+    state.counters["slices_min"] = static_cast<double>(lo) / steps;
+    state.counters["slices_max"] = static_cast<double>(hi) / steps;
+}
+
+// Arguments: grid, threads, instruction set (-1: the widest the processor has).
 void BM_Kernel(benchmark::State& state) {
     const int grid = static_cast<int>(state.range(0));
-    int threads = static_cast<int>(state.range(1));
-    if (threads == 0)
-        threads = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = static_cast<int>(state.range(1));
+    const TKontiIsa isa =
+        state.range(2) < 0 ? TKontiKernel::BestIsa() : static_cast<TKontiIsa>(state.range(2));
+    if (!TKontiKernel::IsaSupported(isa)) {
+        state.SkipWithError("instruction set not supported here");
+        return;
+    }
     const TKontiSit& s = Grids[grid].sit;
     const auto& warm = WarmField(grid);
     Timing total;
     std::uint32_t hash = 0;
+    std::vector<TKontiThreadStat> stats(static_cast<std::size_t>(threads));
     for (auto _ : state) {
-        auto k = MakeKernel(s, threads, warm);
+        auto k = MakeKernel(s, threads, warm, isa);
+        k->SetProfiling(true);
         const Timing t = Measure([&] {
             for (int n = 0; n < Steps; ++n)
                 benchmark::DoNotOptimize(k->Step(Dt(n)));
@@ -131,10 +169,20 @@ void BM_Kernel(benchmark::State& state) {
         total.wall += t.wall;
         total.cpu += t.cpu;
         hash = FieldHash(k->T(), k->H());
+        const auto run = k->TakeThreadStats();
+        for (std::size_t n = 0; n < run.size(); ++n) {
+            stats[n].startS += run[n].startS;
+            stats[n].busyS += run[n].busyS;
+            stats[n].waitS += run[n].waitS;
+            stats[n].slices += run[n].slices;
+        }
     }
-    Report(state, std::string(Grids[grid].name) + "/" + std::to_string(threads), total, s.Pocet(),
-           hash);
-    state.SetLabel(std::string(Grids[grid].name) + " threads " + std::to_string(threads));
+    const std::string key = std::string(Grids[grid].name) + "/" + std::to_string(threads) +
+                            (state.range(2) < 0 ? "" : std::string("/") + IsaName(isa));
+    Report(state, key, total, s.Pocet(), hash);
+    ReportThreads(state, stats, Steps * static_cast<double>(state.iterations()));
+    state.SetLabel(std::string(Grids[grid].name) + " threads " + std::to_string(threads) + " " +
+                   IsaName(isa));
 }
 
 void BM_Reference(benchmark::State& state) {
@@ -161,7 +209,12 @@ void BM_Reference(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Kernel)
-    ->ArgsProduct({{0, 1}, {1, 2, 4, 0}})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}, {-1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_Kernel)
+    ->ArgsProduct({{0, 1}, {1}, {0, 1, 2}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

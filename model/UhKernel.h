@@ -32,17 +32,19 @@
 // from the same old values whichever thread forms it, and the six terms of a node are
 // summed in a fixed order, so the field does not depend on the number of threads.
 //
-// A slice starts with the fluxes through its three faces (radiation, convection, imposed
-// flux). A row is then done in two passes: the fluxes toward i+1, then every node (its y
-// and z fluxes, the update and the inverse), four nodes at a time with AVX2 where the
-// processor has it; the AVX2 and the scalar code make the same IEEE operations in the
-// same order (no FMA), so both give the same bits.
+// The sweep of the slices (face fluxes, rows, update, inverse) is compiled once per
+// instruction set (UhKernelSweepBody.h): one node at a time, four with AVX2, eight with
+// AVX-512. The kernel takes the widest the processor has, once, and calls it for every chunk
+// of slices; all make the same IEEE operations in the same order (no FMA), so all give the
+// same bits.
 #pragma once
 
+#include "model/UhKernelSweep.h"
 #include "model/UoDef.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -204,20 +206,39 @@ inline double Vodivost(const double* lambda, const double* dLambda, double T) {
     return lambda[n] + (T - n) * dLambda[n];
 }
 
-// Small spin-then-sleep barrier: the step's threads meet twice per step, which is too
-// often for a sleeping barrier alone.
-class TBarrier {
+// Hand-over of a step between the caller and its workers, by chunks: the caller opens the
+// step, every thread that gets to it claims chunks until none is left and marks each done,
+// and the caller waits until all chunks are done, not for every worker: a worker that wakes
+// after the others have taken all chunks holds nothing up, and finds the step over (a claim
+// carries the step's number). A worker waits once per step. Each side spins a while, then
+// sleeps, so that a waiting thread gives its core back.
+class TKrokBrana {
 public:
-    explicit TBarrier(int count) : count_(count) {}
-    void ArriveAndWait();
+    explicit TKrokBrana(int chunks) : chunks_(chunks) {}
+    void Open(unsigned krok);          // caller: starts step `krok` (1, 2, ...)
+    unsigned AwaitOpen(unsigned seen); // worker: waits for a step after `seen`, returns it
+    int Claim(unsigned krok);          // the next chunk of step `krok`, or -1
+    void Done();                       // a claimed chunk is swept
+    void AwaitDone();                  // caller: waits until every chunk of the step is done
 
 private:
-    const int count_;
-    std::atomic<int> arrived_{0};
-    std::atomic<unsigned> generation_{0};
+    const int chunks_;
+    alignas(64) std::atomic<unsigned> generation_{0};
+    alignas(64) std::atomic<std::uint64_t> claim_{0}; // the step's number, the next chunk
+    alignas(64) std::atomic<int> done_{0};
 };
 
 } // namespace konti
+
+// Instruction sets the time step is built for.
+enum class TKontiIsa { Scalar, Avx2, Avx512 };
+
+// What one thread did in the profiled steps: seconds from the start of a step to its first
+// chunk, sweeping, and from its last chunk to the end of the step; chunks and slices swept.
+struct TKontiThreadStat {
+    double startS = 0.0, busyS = 0.0, waitS = 0.0;
+    long long chunks = 0, slices = 0;
+};
 
 // A node whose enthalpy left the table in the last step.
 struct TKontiDivergence {
@@ -246,9 +267,18 @@ public:
     void SetFaces(const TKontiOkraje& okraje);
     // Enthalpy of every node; temperatures by the inverse with the guess Tg.
     void SetEnthalpy(std::span<const double> H, double Tg);
-    // Rows four nodes at a time with AVX2 where the processor has it (the default), or one
-    // node at a time; both give the same bits. Returns whether AVX2 is used.
-    bool SetSimd(bool on);
+    // The instruction set of the step: the widest the processor has (the default) or a
+    // narrower one; all give the same bits. False, and no change, where the processor
+    // lacks it.
+    bool SetIsa(TKontiIsa isa);
+    TKontiIsa Isa() const { return isa_; }
+    static bool IsaSupported(TKontiIsa isa);
+    static TKontiIsa BestIsa();
+
+    // Per-thread figures of the steps made while profiling is on (off by default; on, it
+    // reads the clock twice per chunk). TakeThreadStats returns them and starts afresh.
+    void SetProfiling(bool on);
+    std::vector<TKontiThreadStat> TakeThreadStats();
 
     // One step of dt seconds. False when a node's enthalpy left the table (below 0,
     // above Hv[1601] or not a number); the field then stays as before the step.
@@ -258,27 +288,24 @@ public:
     std::span<const double> T() const { return T_; }
     std::span<const double> H() const { return H_; }
 
-    struct TRadek; // geometric factors of one row class, per node
-    struct TRowArgs;
-
 private:
+    struct TRadek; // geometric factors of one row class, per node
     struct TThreadWork;
+    using Clock = std::chrono::steady_clock;
 
     void BuildCoefficients();
     void UpdateAdvection();
     void UpdateStep(double dt);
-    void SweepChunks(int t);
-    void SweepSlices(TThreadWork& w, int kBegin, int kEnd);
-    template <bool LastSlice> void SweepSlice(TThreadWork& w, int k);
-    void InterfaceFluxes(TThreadWork& w, int k);
-    void FaceFluxes(TThreadWork& w, int k);
+    void FillKrok();
+    void SweepChunks(int t, unsigned krok);
     void WorkerLoop(int t);
-    const TRadek& Radek(int k, int j) const;
 
     TKontiSit sit_;
     int threads_;
     std::size_t plane_;
-    bool simd_ = false;
+    TKontiIsa isa_ = TKontiIsa::Scalar;
+    konti::TKontiSweep sweep_ = nullptr;
+    konti::TKontiKrok krok_; // the step's data for the sweep, set before each step
 
     std::vector<double> T_, H_, Tnew_, Hnew_;
     std::vector<double> vodivost_;   // λ[n] and λ[n+1] - λ[n] interleaved
@@ -295,13 +322,19 @@ private:
     std::array<std::vector<double>, 2> bokPlocha_;
 
     std::vector<std::unique_ptr<TThreadWork>> work_;
-    // The slices are swept in chunks taken in turn by the threads; the first diverging node
-    // (or NoNode) and its enthalpy per chunk.
+    // The slices are swept in chunks claimed in turn by the threads; the first diverging node
+    // (if any) and its enthalpy per chunk, each on a cache line of its own (the chunks of one
+    // step end on different threads).
+    struct alignas(64) TChunkBad {
+        konti::TKontiVybocen first;
+    };
     int chunks_ = 1;
-    std::atomic<int> nextChunk_{0};
-    std::vector<std::pair<std::size_t, double>> chunkBad_;
-    std::unique_ptr<konti::TBarrier> start_, done_;
+    unsigned cisloKroku_ = 0; // of the last step opened
+    std::vector<TChunkBad> chunkBad_;
+    bool profiling_ = false;
+    Clock::time_point stepStart_;
+    std::unique_ptr<konti::TKrokBrana> brana_;
     std::vector<std::jthread> workers_;
-    bool quit_ = false;
+    std::atomic<bool> quit_{false}; // read by workers that may come late to a step
     TKontiDivergence divergence_;
 };

@@ -90,9 +90,10 @@ TKontiSit SmallSit(int nw, int nh, int nz, double dz = 0.05) {
 // Runs the kernel for a number of alternating steps from the casting enthalpy.
 std::unique_ptr<TKontiKernel> RunKernel(const TKontiSit& s, const TSolverMaterialTables& t,
                                         const TKontiOkraje& o, int threads, int steps,
-                                        double TCast = 1540.0, double speed = 1.2,
-                                        double dt = 0.4) {
+                                        double TCast = 1540.0, double speed = 1.2, double dt = 0.4,
+                                        TKontiIsa isa = TKontiKernel::BestIsa()) {
     auto k = std::make_unique<TKontiKernel>(s, threads);
+    EXPECT_TRUE(k->SetIsa(isa));
     k->SetMaterial(t);
     k->SetTminimalni(600.0);
     const double hc = TKontiModel::EntalpieLiti(t, TCast);
@@ -102,6 +103,15 @@ std::unique_ptr<TKontiKernel> RunKernel(const TKontiSit& s, const TSolverMateria
     for (int n = 0; n < steps; ++n)
         EXPECT_TRUE(k->Step(n % 2 ? 1.5 * dt : dt));
     return k;
+}
+
+// The instruction sets this processor can run, one node at a time first.
+std::vector<TKontiIsa> SupportedIsas() {
+    std::vector<TKontiIsa> isas;
+    for (TKontiIsa isa : {TKontiIsa::Scalar, TKontiIsa::Avx2, TKontiIsa::Avx512})
+        if (TKontiKernel::IsaSupported(isa))
+            isas.push_back(isa);
+    return isas;
 }
 
 bool SameBits(std::span<const double> a, std::span<const double> b) {
@@ -117,58 +127,102 @@ double MaxDifference(std::span<const double> a, std::span<const double> b) {
 
 } // namespace
 
-// The fast kernel does what the literal in-place step does. It multiplies by reciprocals
-// (dt / V, the slopes of the enthalpy table) and factors the radiation quotient where the
-// literal step divides, so the fields agree to rounding, not to the bit.
+// The fast kernel does what the literal in-place step does, on every instruction set, on a
+// grid narrower than a vector and on one whose rows end in a partial group. It multiplies by
+// reciprocals (dt / V, the slopes of the enthalpy table) and factors the radiation quotient
+// where the literal step divides, so the fields agree to rounding, not to the bit.
 TEST(KontiKernel, MatchesLiteralStep) {
-    const TKontiSit s = SmallSit(6, 5, 40);
     const auto tables = SteelTables();
-    const auto faces = MachineFaces(s);
-    auto kernel = RunKernel(s, tables, faces, 1, 120);
-
     const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
-    TKontiReference ref(s, tables, 1540.0, 1.2, 600.0, faces, std::vector<double>(s.Pocet(), hc));
-    for (int n = 0; n < 120; ++n)
-        ref.Step(n % 2 ? 1.5 * 0.4 : 0.4);
-    std::vector<double> T, H;
-    ref.Flatten(s, T, H);
-    EXPECT_LT(MaxDifference(kernel->T(), T), 1e-9); // K; about 2e-13 K measured
-    EXPECT_LT(MaxDifference(kernel->H(), H), 1e-12 * hc);
-    // The run is not trivial: a shell has formed at the corner below the mould.
-    EXPECT_LT(kernel->T()[s.Index(5, 0, 10)], 1400.0);
-}
-
-// Rows four nodes at a time (AVX2) give the same bits as one node at a time, on a grid
-// whose rows leave a remainder after the groups of four.
-TEST(KontiKernel, SimdEqualsScalar) {
-    const TKontiSit s = SmallSit(11, 6, 30);
-    const auto tables = SteelTables();
-    const auto faces = MachineFaces(s);
-    auto simd = RunKernel(s, tables, faces, 1, 0);
-    if (!simd->SetSimd(true))
-        GTEST_SKIP() << "no AVX2 on this processor";
-    auto scalar = RunKernel(s, tables, faces, 1, 0);
-    EXPECT_FALSE(scalar->SetSimd(false));
-    for (int n = 0; n < 150; ++n) {
-        ASSERT_TRUE(simd->Step(n % 2 ? 0.6 : 0.4));
-        ASSERT_TRUE(scalar->Step(n % 2 ? 0.6 : 0.4));
+    for (const TKontiSit& s : {SmallSit(6, 5, 40), SmallSit(19, 5, 40)}) {
+        const auto faces = MachineFaces(s);
+        TKontiReference ref(s, tables, 1540.0, 1.2, 600.0, faces,
+                            std::vector<double>(s.Pocet(), hc));
+        for (int n = 0; n < 120; ++n)
+            ref.Step(n % 2 ? 1.5 * 0.4 : 0.4);
+        std::vector<double> T, H;
+        ref.Flatten(s, T, H);
+        for (TKontiIsa isa : SupportedIsas()) {
+            auto kernel = RunKernel(s, tables, faces, 1, 120, 1540.0, 1.2, 0.4, isa);
+            const auto at = ::testing::Message() << s.nw << " wide, set " << static_cast<int>(isa);
+            EXPECT_LT(MaxDifference(kernel->T(), T), 1e-9) << at; // K; about 2e-13 K measured
+            EXPECT_LT(MaxDifference(kernel->H(), H), 1e-12 * hc) << at;
+            // The run is not trivial: a shell has formed at the corner below the mould.
+            EXPECT_LT(kernel->T()[s.Index(s.nw - 1, 0, 10)], 1400.0) << at;
+        }
     }
-    EXPECT_TRUE(SameBits(simd->T(), scalar->T()));
-    EXPECT_TRUE(SameBits(simd->H(), scalar->H()));
-    EXPECT_LT(simd->T()[s.Index(10, 0, 20)], 1300.0); // faces in the air zone have cooled
 }
 
-// Splitting the slices over threads does not change a single bit of the field.
+// Every instruction set gives the bits of the one-node-at-a-time step: on rows shorter than a
+// vector, on rows and narrow sides that end in a partial group, and on rows of whole groups;
+// with a mushy interval, a conductivity that varies with temperature, the imposed mould flux,
+// spray coefficients varying along and across the faces, and the air zone.
+TEST(KontiKernel, EveryInstructionSetGivesTheScalarBits) {
+    const auto isas = SupportedIsas();
+    if (isas.size() < 2)
+        GTEST_SKIP() << "no vector instruction set on this processor";
+    const auto tables = SteelTables();
+    for (const TKontiSit& s : {SmallSit(11, 6, 30), SmallSit(6, 9, 30), SmallSit(16, 13, 30)}) {
+        const auto faces = MachineFaces(s);
+        auto scalar = RunKernel(s, tables, faces, 1, 150, 1540.0, 1.2, 0.4, TKontiIsa::Scalar);
+        EXPECT_EQ(scalar->Isa(), TKontiIsa::Scalar);
+        EXPECT_LT(scalar->T()[s.Index(s.nw - 1, 0, 20)], 1300.0); // the air zone has cooled
+        for (TKontiIsa isa : isas) {
+            auto vec = RunKernel(s, tables, faces, 1, 150, 1540.0, 1.2, 0.4, isa);
+            EXPECT_EQ(vec->Isa(), isa);
+            const auto at = ::testing::Message()
+                            << s.nw << " x " << s.nh << ", set " << static_cast<int>(isa);
+            EXPECT_EQ(FieldHash(vec->T(), vec->H()), FieldHash(scalar->T(), scalar->H())) << at;
+            EXPECT_TRUE(SameBits(vec->T(), scalar->T())) << at;
+            EXPECT_TRUE(SameBits(vec->H(), scalar->H())) << at;
+        }
+    }
+}
+
+// Splitting the slices over threads does not change a single bit of the field, on any
+// instruction set; with eight threads every slice of the 31 is a chunk of its own.
 TEST(KontiKernel, ThreadCountDoesNotChangeTheField) {
+    const auto tables = SteelTables();
+    for (const TKontiSit& s : {SmallSit(7, 6, 31), SmallSit(11, 6, 31)}) {
+        const auto faces = MachineFaces(s);
+        auto one = RunKernel(s, tables, faces, 1, 80, 1540.0, 1.2, 0.4, TKontiIsa::Scalar);
+        const std::uint32_t hash = FieldHash(one->T(), one->H());
+        for (TKontiIsa isa : SupportedIsas())
+            for (int threads : {1, 2, 3, 4, 8}) {
+                auto many = RunKernel(s, tables, faces, threads, 80, 1540.0, 1.2, 0.4, isa);
+                const auto at = ::testing::Message() << s.nw << " wide, " << threads
+                                                     << " threads, set " << static_cast<int>(isa);
+                EXPECT_EQ(many->Threads(), threads) << at;
+                EXPECT_EQ(FieldHash(many->T(), many->H()), hash) << at;
+                EXPECT_TRUE(SameBits(one->T(), many->T())) << at;
+                EXPECT_TRUE(SameBits(one->H(), many->H())) << at;
+            }
+    }
+}
+
+// The per-thread figures of profiled steps account for every slice once per step, and only
+// for the profiled steps.
+TEST(KontiKernel, ProfiledStepsCountEverySliceOnce) {
     const TKontiSit s = SmallSit(7, 6, 31);
     const auto tables = SteelTables();
-    const auto faces = MachineFaces(s);
-    auto one = RunKernel(s, tables, faces, 1, 80);
-    for (int threads : {3, 4}) {
-        auto many = RunKernel(s, tables, faces, threads, 80);
-        EXPECT_EQ(many->Threads(), threads);
-        EXPECT_TRUE(SameBits(one->T(), many->T())) << threads << " threads";
-        EXPECT_TRUE(SameBits(one->H(), many->H())) << threads << " threads";
+    for (int threads : {1, 3}) {
+        auto k = RunKernel(s, tables, MachineFaces(s), threads, 2);
+        k->SetProfiling(true);
+        for (int n = 0; n < 5; ++n)
+            ASSERT_TRUE(k->Step(0.4));
+        k->SetProfiling(false);
+        ASSERT_TRUE(k->Step(0.4));
+        const auto stats = k->TakeThreadStats();
+        ASSERT_EQ(stats.size(), static_cast<std::size_t>(threads));
+        long long slices = 0, chunks = 0;
+        for (const TKontiThreadStat& st : stats) {
+            slices += st.slices;
+            chunks += st.chunks;
+        }
+        EXPECT_EQ(slices, 5LL * s.nz) << threads << " threads";
+        EXPECT_EQ(chunks, 5LL * (threads == 1 ? 1 : std::min(s.nz, 8 * threads)));
+        for (const TKontiThreadStat& st : k->TakeThreadStats()) // taken: counted afresh
+            EXPECT_EQ(st.slices, 0);
     }
 }
 

@@ -352,7 +352,7 @@ TEST_F(SettingTest, FileUsesTheExpectedSectionsAndKeys) {
     std::ifstream in(ini);
     std::stringstream text;
     text << in.rdbuf();
-    for (const char* line : {"Oddelovac=,\n", "Krok=0,6\n", "Tisk=20\n", "Rezy=0\n", "1=900\n",
+    for (const char* line : {"Oddelovac=,\n", "Krok=0,3\n", "Tisk=20\n", "Rezy=0\n", "1=900\n",
                              "FIBDatabazeDATA=", "USERDATA=SYSDBA\n", "AktivKanal6=False\n",
                              "FileStroj=dolmira.ccm.xls\n", "OkrajNemenit=False\n"})
         EXPECT_NE(text.str().find(line), std::string::npos) << line;

@@ -1,0 +1,79 @@
+// What the sweep of a run of slices reads and writes, as plain pointers: the sweep itself is
+// compiled once per instruction set (UhKernelScalar.cpp, UhKernelAvx2.cpp,
+// UhKernelAvx512.cpp, all from UhKernelSweepBody.h), and the kernel (UhKernel.cpp) picks one
+// of them before the step. Nothing here owns memory.
+#pragma once
+
+#include "model/UoDef.h"
+
+#include <cstddef>
+
+namespace konti {
+
+// Geometric factors of one row class (which of dy_j, dz_k are halved), per node i where they
+// depend on dx_i (halved at the centre plane and the narrow side).
+struct TRadekGeo {
+    double Gx = 0;                  // toward i+1: dy_j dz_k / dx
+    const double* Gy = nullptr;     // toward j+1: dx_i dz_k / dy
+    const double* GyFace = nullptr; // small- or large-radius face area dx_i dz_k
+    const double* Gz = nullptr;     // toward k+1: dx_i dy_j / dz
+    const double* ZAdv = nullptr;   // Gz v dz: advective outflow toward k+1 per unit enthalpy
+    const double* ZEnd = nullptr;   // -dx_i dy_j v: outflow at the last slice
+    const double* ZIn = nullptr;    // dx_i dy_j v: inflow at slice 0
+    const double* dtV = nullptr;    // dt / V of the current step
+};
+
+// The step's data, the same for every thread: the old field (read), the new field (written
+// slice by slice by whichever thread sweeps it), the tables, the row classes and the faces.
+struct TKontiKrok {
+    int nw = 0, nh = 0, nz = 0;
+    std::size_t plane = 0;
+    const double* T = nullptr;
+    const double* H = nullptr;
+    double* Tn = nullptr;
+    double* Hn = nullptr;
+    const double* lam = nullptr; // λ[n], λ[n+1] - λ[n] interleaved
+    const double* Hv = nullptr;  // the enthalpy table with one spare entry at the end
+    const double* sklon = nullptr;
+    double TCast = 0, Hcast = 0, Tmin = 0, HvMax = 0;
+    TRadekGeo radky[4];                 // [kHalf * 2 + jHalf]
+    const double* bokPlocha[2] = {};    // [kHalf]: narrow-side face area dy_j dz_k per j
+    const double* alfa[SideCount] = {}; // faces [f]: per k * nodes + node
+    const double* tok[SideCount] = {};
+    const double* mez[SideCount] = {};    // konti::MezKonvekce of alfa
+    const double* tokoli[SideCount] = {}; // per k
+};
+
+// One thread's carry-over buffers.
+struct TKontiBuffers {
+    double* zFlux = nullptr;          // per (j, i): flux that slice k-1 formed toward k
+    double* yFlux = nullptr;          // per i: flux that row j-1 formed toward j
+    double* xFlux = nullptr;          // -0, then fx[0..nw-1] of the current row
+    double* faceFlux[SideCount] = {}; // face fluxes of the current slice
+    double* sideT = nullptr;          // per j: temperature of the narrow-side node
+};
+
+// The first node (flat index) of the swept slices whose enthalpy left the table, or none.
+struct TKontiVybocen {
+    static constexpr std::size_t Zadny = ~std::size_t{0};
+    std::size_t node = Zadny;
+    double H = 0.0;
+};
+
+// Sweeps slices kBegin .. kEnd-1 of the step.
+using TKontiSweep = TKontiVybocen (*)(const TKontiKrok&, const TKontiBuffers&, int kBegin,
+                                      int kEnd);
+
+namespace scalar {
+TKontiVybocen Sweep(const TKontiKrok& d, const TKontiBuffers& w, int kBegin, int kEnd);
+}
+#if defined(__x86_64__)
+namespace avx2 {
+TKontiVybocen Sweep(const TKontiKrok& d, const TKontiBuffers& w, int kBegin, int kEnd);
+}
+namespace avx512 {
+TKontiVybocen Sweep(const TKontiKrok& d, const TKontiBuffers& w, int kBegin, int kEnd);
+}
+#endif
+
+} // namespace konti
