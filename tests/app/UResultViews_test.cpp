@@ -98,7 +98,7 @@ protected:
     }
     static TVypocetVolby Volby() {
         TVypocetVolby v;
-        v.VypKrok = 2.0;
+        v.VypKrok = 1.0; // within the stability bound of this grid's end slices
         v.VypTisk = 40.0;
         v.RedeniTisku = 6;
         v.Vlakna = 2;
