@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,8 +28,15 @@ QValue3DAxis* Osa(const QString& titulek) {
     return osa;
 }
 
-QSurfaceDataArray* PoleDat(const TPlocha& radky) {
+} // namespace
+
+QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky) {
     auto* data = new QSurfaceDataArray;
+    const bool prazdna =
+        radky.size() < 2 ||
+        std::any_of(radky.begin(), radky.end(), [](const auto& r) { return r.size() < 2; });
+    if (prazdna)
+        return data;
     data->reserve(static_cast<qsizetype>(radky.size()));
     for (const std::vector<QVector3D>& radek : radky) {
         auto* r = new QSurfaceDataRow;
@@ -39,7 +47,6 @@ QSurfaceDataArray* PoleDat(const TPlocha& radky) {
     }
     return data;
 }
-} // namespace
 
 void NastavOddelovac(QWidget* okno, char decSep) {
     QLocale locale(decSep == ',' ? QLocale::Czech : QLocale::C);
@@ -162,7 +169,7 @@ void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data) {
     if (!plocha)
         return;
     QSurface3DSeries* rada = plocha->seriesList().first();
-    rada->dataProxy()->resetArray(PoleDat(data));
+    rada->dataProxy()->resetArray(DataPlochy(data));
     QLinearGradient prechod(0, 0, 1, 1);
     const std::vector<QColor> barvy = PaletaPlochy();
     for (std::size_t n = 0; n < barvy.size(); ++n)

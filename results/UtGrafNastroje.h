@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <QVector3D>
+#include <QtDataVisualization/QSurfaceDataProxy>
 
 #include <functional>
 #include <initializer_list>
@@ -52,6 +53,9 @@ struct TStrana3D {
 TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
                          const QString& osaZ);
 
+// The data of a surface from its rows; empty with fewer than two rows or a row of fewer
+// than two points, which no surface can draw.
+QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky);
 // Replaces the surface's data and gives it the colour scale.
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
 

@@ -37,24 +37,6 @@ QValue3DAxis* Osa() {
 
 } // namespace
 
-QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky) {
-    auto* data = new QSurfaceDataArray;
-    const bool prazdna =
-        radky.size() < 2 ||
-        std::any_of(radky.begin(), radky.end(), [](const auto& r) { return r.size() < 2; });
-    if (prazdna)
-        return data;
-    data->reserve(static_cast<qsizetype>(radky.size()));
-    for (const std::vector<QVector3D>& radek : radky) {
-        auto* r = new QSurfaceDataRow;
-        r->reserve(static_cast<qsizetype>(radek.size()));
-        for (const QVector3D& bod : radek)
-            r->append(QSurfaceDataItem(bod));
-        data->append(r);
-    }
-    return data;
-}
-
 bool TPlocha3D::OpenGLDostupne() {
     return ::OpenGLDostupne();
 }

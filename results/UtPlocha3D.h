@@ -5,6 +5,8 @@
 // (left out on grids so dense that its lines would hide the colours).
 #pragma once
 
+#include "results/UtGrafNastroje.h"
+
 #include <QColor>
 #include <QImage>
 #include <QVector3D>
@@ -17,10 +19,6 @@
 class Q3DSurface;
 class QPrinter;
 class QToolBar;
-
-// The data of a surface from its rows; empty with fewer than two rows or a row of fewer
-// than two points, which no surface can draw.
-QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky);
 
 class TPlocha3D : public QWidget {
     Q_OBJECT
