@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -161,7 +162,10 @@ void TFBokNastav::Fill() {
     fillMaterial();
     fillVypocet();
     inspector_->expandAll();
-    inspector_->setColumnWidth(TPropertyModel::NameColumn, 100);
+    // The names are read whole (never below 100 pixels); the values take the rest.
+    inspector_->resizeColumnToContents(TPropertyModel::NameColumn);
+    inspector_->setColumnWidth(TPropertyModel::NameColumn,
+                               std::max(100, inspector_->columnWidth(TPropertyModel::NameColumn)));
 }
 
 void TFBokNastav::fillParametry() {
