@@ -30,6 +30,7 @@ using namespace konti_test;
 namespace {
 
 constexpr int Steps = 40;
+constexpr int WarmSteps = 4; // untimed: the threads started, the new kernel's arrays in cache
 constexpr double TCast = 1545.0, Speed = 1.0, Krok = 0.5;
 
 struct Grid {
@@ -160,6 +161,8 @@ void BM_Kernel(benchmark::State& state) {
     std::vector<TKontiThreadStat> stats(static_cast<std::size_t>(threads));
     for (auto _ : state) {
         auto k = MakeKernel(s, threads, warm, isa);
+        for (int n = 0; n < WarmSteps; ++n)
+            k->Step(Dt(n));
         k->SetProfiling(true);
         const Timing t = Measure([&] {
             for (int n = 0; n < Steps; ++n)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <limits>
 #include <type_traits>
 
@@ -15,7 +16,24 @@ inline void Pause() {
     std::this_thread::yield();
 #endif
 }
-constexpr int SpinLimit = 2000;
+// How long a waiting thread spins before it sleeps: longer than the gap between two steps
+// of a run (a worker that sleeps costs the next step a wake-up, tens of microseconds on a
+// virtual machine), short enough that a pause of the run gives the cores back at once.
+constexpr auto SpinTime = std::chrono::microseconds(300);
+
+// Spins until ready() holds or SpinTime has passed; true if it holds.
+template <class Ready> bool SpinUntil(Ready&& ready) {
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int s = 0; s < 16; ++s) {
+            if (ready())
+                return true;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return ready();
+    }
+}
 } // namespace
 
 void TKrokBrana::Open(unsigned krok) {
@@ -26,13 +44,8 @@ void TKrokBrana::Open(unsigned krok) {
 }
 
 unsigned TKrokBrana::AwaitOpen(unsigned seen) {
-    for (int s = 0; s < SpinLimit; ++s) {
-        const unsigned now = generation_.load(std::memory_order_acquire);
-        if (now != seen)
-            return now;
-        Pause();
-    }
-    generation_.wait(seen, std::memory_order_acquire);
+    if (!SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; }))
+        generation_.wait(seen, std::memory_order_acquire);
     return generation_.load(std::memory_order_acquire);
 }
 
@@ -55,8 +68,7 @@ void TKrokBrana::Done() {
 
 void TKrokBrana::AwaitDone() {
     int now = 0;
-    for (int s = 0; s < SpinLimit && (now = done_.load(std::memory_order_acquire)) != chunks_; ++s)
-        Pause();
+    SpinUntil([&] { return (now = done_.load(std::memory_order_acquire)) == chunks_; });
     while (now != chunks_) {
         done_.wait(now, std::memory_order_acquire);
         now = done_.load(std::memory_order_acquire);
@@ -167,7 +179,31 @@ struct alignas(64) TKontiKernel::TThreadWork {
 };
 
 namespace {
-constexpr int ChunksPerThread = 8;
+// Chunks of decreasing size: each takes a share of the slices left, so the threads start on
+// long runs and end the step on short ones, and a thread that finishes its chunk late holds
+// the step up by little. The smallest chunk stays long enough that the interface fluxes a
+// chunk forms again at its first slice cost little.
+constexpr int ShareDivisor = 3; // a chunk takes 1 / (ShareDivisor x threads) of what is left
+constexpr int MinChunk = 4;     // slices
+
+} // namespace
+
+std::vector<int> TKontiKernel::ChunkStarts(int nz, int threads) {
+    std::vector<int> starts{0};
+    if (threads == 1) {
+        starts.push_back(nz);
+        return starts;
+    }
+    for (int k = 0; k < nz;) {
+        const int left = nz - k;
+        const int size = std::min(left, std::max(MinChunk, left / (ShareDivisor * threads)));
+        k += size;
+        starts.push_back(k);
+    }
+    return starts;
+}
+
+namespace {
 
 konti::TKontiSweep SweepOf(TKontiIsa isa) {
 #if defined(__x86_64__)
@@ -247,7 +283,8 @@ TKontiKernel::TKontiKernel(const TKontiSit& sit, int threads)
     }
     BuildCoefficients();
     SetIsa(BestIsa());
-    chunks_ = threads_ == 1 ? 1 : std::min(sit_.nz, ChunksPerThread * threads_);
+    chunkStart_ = ChunkStarts(sit_.nz, threads_);
+    chunks_ = static_cast<int>(chunkStart_.size()) - 1;
     chunkBad_.assign(static_cast<std::size_t>(chunks_), {});
     brana_ = std::make_unique<konti::TKrokBrana>(chunks_);
     const auto nw = static_cast<std::size_t>(sit_.nw);
@@ -447,9 +484,8 @@ bool TKontiKernel::Step(double dt) {
 void TKontiKernel::SweepChunks(int t, unsigned krok) {
     TThreadWork& w = *work_[static_cast<std::size_t>(t)];
     for (int c; (c = brana_->Claim(krok)) >= 0; brana_->Done()) {
-        const auto nz = static_cast<long long>(sit_.nz);
-        const auto kBegin = static_cast<int>(nz * c / chunks_);
-        const auto kEnd = static_cast<int>(nz * (c + 1) / chunks_);
+        const int kBegin = chunkStart_[static_cast<std::size_t>(c)];
+        const int kEnd = chunkStart_[static_cast<std::size_t>(c) + 1];
         const Clock::time_point begin = profiling_ ? Clock::now() : Clock::time_point{};
         chunkBad_[static_cast<std::size_t>(c)].first = sweep_(krok_, w.buf, kBegin, kEnd);
         if (profiling_) {

@@ -257,6 +257,10 @@ public:
 
     const TKontiSit& Sit() const { return sit_; }
     int Threads() const { return threads_; }
+    int Chunks() const { return chunks_; } // chunks of slices per step
+    // The first slice of each chunk and nz after the last: one chunk for one thread, else
+    // chunks that shrink from a share of the slices left to a few slices.
+    static std::vector<int> ChunkStarts(int nz, int threads);
 
     // Copies λ and Hv (tables of TSolverMaterialTables::Size entries, checked by the caller).
     void SetMaterial(const TSolverMaterialTables& tables);
@@ -329,6 +333,7 @@ private:
         konti::TKontiVybocen first;
     };
     int chunks_ = 1;
+    std::vector<int> chunkStart_; // chunk c is slices chunkStart_[c] .. chunkStart_[c + 1] - 1
     unsigned cisloKroku_ = 0; // of the last step opened
     std::vector<TChunkBad> chunkBad_;
     bool profiling_ = false;

@@ -77,10 +77,14 @@ struct Vec8 {
     }
 };
 
+// The tail of a row with at most four nodes left takes one group of four.
+#include "model/UhKernelVec4.h"
+
 } // namespace
 } // namespace konti::avx512
 
 #define KONTI_ISA avx512
 #define KONTI_VEC Vec8
+#define KONTI_VEC_HALF Vec4
 #include "model/UhKernelSweepBody.h"
 #endif

@@ -118,17 +118,38 @@ struct TRowBad {
     }
 };
 
+#ifdef KONTI_VEC_HALF
+using Half = KONTI_VEC_HALF; // a narrower vector for short tails (AVX-512: four nodes)
+#else
+using Half = Lane;
+#endif
+
+// The group that ends a run of n nodes whose full groups stopped at `done` < n: a group of
+// Half::W nodes where no more than that is left (the tail of a 20-node row on AVX-512), else
+// a full group overlapping the one before; its first node. Fewer than O::W nodes in all: -1
+// (the caller goes one node at a time).
+template <class O> inline int TailStart(int n, int done, bool& half) {
+    half = Half::W > 1 && n - done <= Half::W && n >= Half::W;
+    if (half)
+        return n - Half::W;
+    return n >= O::W ? n - O::W : -1;
+}
+
 // Calls group.operator()<O>(i) on groups of O::W nodes covering 0..n-1. Where n is not a
-// multiple of the width, the last group overlaps the one before (so a group must write only
-// what it computes from data it does not write), or, for fewer than O::W nodes, one node at
-// a time.
+// multiple of the width, the last group (of O::W or Half::W nodes) overlaps the one before
+// (so a group must write only what it computes from data it does not write), or, for fewer
+// than O::W nodes, one node at a time.
 template <class O, class Group> inline void Groups(int n, Group&& group) {
     int i = 0;
     for (; i + O::W <= n; i += O::W)
         group.template operator()<O>(i);
     if (i < n) {
-        if (n >= O::W)
-            group.template operator()<O>(n - O::W);
+        bool half = false;
+        const int t = TailStart<O>(n, i, half);
+        if (half)
+            group.template operator()<Half>(t);
+        else if (t >= 0)
+            group.template operator()<O>(t);
         else
             for (; i < n; ++i)
                 group.template operator()<Lane>(i);
@@ -267,8 +288,12 @@ template <int JKind, bool LastSlice> TRowBad Row(const TRow& args, int nw) {
     for (; i + Vec::W <= nw; i += Vec::W)
         Nodes<Vec, JKind, LastSlice>(r, i, 0, bad);
     if (i < nw) {
-        if (nw >= Vec::W)
-            Nodes<Vec, JKind, LastSlice>(r, nw - Vec::W, i - (nw - Vec::W), bad);
+        bool half = false;
+        const int t = TailStart<Vec>(nw, i, half);
+        if (half)
+            Nodes<Half, JKind, LastSlice>(r, t, i - t, bad);
+        else if (t >= 0)
+            Nodes<Vec, JKind, LastSlice>(r, t, i - t, bad);
         else
             for (; i < nw; ++i)
                 Nodes<Lane, JKind, LastSlice>(r, i, 0, bad);

@@ -1,6 +1,7 @@
 #include "model/UoDef.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -107,6 +108,34 @@ std::string FormatFixed(double value, int width, int decimals, char decSep) {
     if (static_cast<int>(s.size()) < width)
         s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
     return s;
+}
+
+void AppendFixedOneDecimal(std::string& out, double value, int width) {
+    // Tenths rounded from value * 10: exact where that product is not within a millionth of a
+    // half (its rounding error is far below that under 1e9); the rest, negative values, NaN
+    // and the infinities take the general path.
+    const double q = value * 10.0;
+    const double whole = std::floor(q);
+    const double frac = q - whole;
+    if (!(value >= 0.0 && !std::signbit(value) && q < 1e9 && std::fabs(frac - 0.5) > 1e-6)) {
+        const std::string s = FormatFixed(value, width, 1);
+        out += s;
+        return;
+    }
+    auto tenths = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1u : 0u);
+    char digits[24];
+    char* p = digits + sizeof digits;
+    *--p = static_cast<char>('0' + tenths % 10);
+    *--p = '.';
+    tenths /= 10;
+    do {
+        *--p = static_cast<char>('0' + tenths % 10);
+        tenths /= 10;
+    } while (tenths != 0);
+    const auto length = static_cast<int>(digits + sizeof digits - p);
+    if (length < width)
+        out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(p, static_cast<std::size_t>(length));
 }
 
 std::string FormatTavba(const std::string& heatId, int grade, double width, double height,

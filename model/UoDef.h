@@ -121,6 +121,9 @@ std::string FormatPrutoky(const std::array<double, 13>& flows, char decSep);
 
 // Formats one number like printf("%*.*f") with the given decimal separator, locale-free.
 std::string FormatFixed(double value, int width, int decimals, char decSep = '.');
+// Appends FormatFixed(value, width, 1) to out, the same characters, without its temporaries
+// (a result file holds hundreds of thousands of such numbers).
+void AppendFixedOneDecimal(std::string& out, double value, int width);
 
 // Cubic spline: second derivatives y2 of the n points (x, y); a derivative above 0.99e30
 // gives the natural end. Throws std::invalid_argument for n < 2, short tables or

@@ -55,8 +55,8 @@ double Omezeno(double v, double lo, double hi) {
     return std::isnan(v) ? 0.0 : std::clamp(v, lo, hi);
 }
 
-std::string Teplota(double t) {
-    return FormatFixed(Omezeno(t, TeplotaMin, TeplotaMax), 7, 1);
+void PridejTeplotu(std::string& s, double t) {
+    AppendFixedOneDecimal(s, Omezeno(t, TeplotaMin, TeplotaMax), 7);
 }
 
 std::string HodnotaKanalu(const TChannel& c) {
@@ -368,7 +368,7 @@ std::string TTemperatureFile::ResultText(const TChannels& channels, const TSlab&
         s += FormatFixed(Omezeno(k * slab.dz, -big, big), 12, 5) + "\n";
         for (int j = 0; j < nh; ++j) {
             for (int i = 0; i < nw; ++i)
-                s += Teplota(uplne ? PoleTeplot(i, j, k) : 0.0);
+                PridejTeplotu(s, uplne ? PoleTeplot(i, j, k) : 0.0);
             s += "\n";
         }
     }

@@ -200,6 +200,25 @@ TEST(KontiKernel, ThreadCountDoesNotChangeTheField) {
     }
 }
 
+// Chunks cover the slices once, in order, shrinking toward the end of the step; one thread
+// sweeps the strand as one chunk.
+TEST(KontiKernel, ChunksCoverTheSlicesAndShrink) {
+    for (auto [nz, threads] : {std::pair{1200, 4}, {942, 8}, {31, 3}, {5, 4}, {1601, 2}}) {
+        const std::vector<int> starts = TKontiKernel::ChunkStarts(nz, threads);
+        ASSERT_GE(starts.size(), 2u);
+        EXPECT_EQ(starts.front(), 0);
+        EXPECT_EQ(starts.back(), nz);
+        for (std::size_t c = 1; c < starts.size(); ++c) {
+            ASSERT_GT(starts[c], starts[c - 1]) << nz << " / " << threads;
+            if (c >= 2)
+                EXPECT_LE(starts[c] - starts[c - 1], starts[c - 1] - starts[c - 2]);
+        }
+        if (nz >= 100) // enough for every thread to take several
+            EXPECT_GE(static_cast<int>(starts.size()) - 1, 2 * threads);
+    }
+    EXPECT_EQ(TKontiKernel::ChunkStarts(1200, 1), (std::vector<int>{0, 1200}));
+}
+
 // The per-thread figures of profiled steps account for every slice once per step, and only
 // for the profiled steps.
 TEST(KontiKernel, ProfiledStepsCountEverySliceOnce) {
@@ -220,7 +239,7 @@ TEST(KontiKernel, ProfiledStepsCountEverySliceOnce) {
             chunks += st.chunks;
         }
         EXPECT_EQ(slices, 5LL * s.nz) << threads << " threads";
-        EXPECT_EQ(chunks, 5LL * (threads == 1 ? 1 : std::min(s.nz, 8 * threads)));
+        EXPECT_EQ(chunks, 5LL * k->Chunks());
         for (const TKontiThreadStat& st : k->TakeThreadStats()) // taken: counted afresh
             EXPECT_EQ(st.slices, 0);
     }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -169,6 +171,29 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);
+}
+
+// The result file's fast writer must give the general formatter's characters: ties of the
+// binary value, values whose tenfold product rounds across a half, signs, NaN, huge values,
+// numbers wider than the field, and a dense sweep over the temperatures a strand has.
+TEST(Formatters, AppendFixedOneDecimalGivesFormatFixedCharacters) {
+    std::vector<double> values = {0.0,     -0.0,     0.05,    0.15,   0.25,     0.35,
+                                  0.45,    1234.45,  1234.55, 999.95, 9999.95,  1e8 + 0.25,
+                                  1e9,     1.5e12,   -0.04,   -12.34, -999.9,   1599.9499999999998,
+                                  1e-300,  4.9e-324, NAN,     INFINITY, -INFINITY, 123456.78};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> strand(-50.0, 1700.0);
+    for (int n = 0; n < 200000; ++n)
+        values.push_back(strand(random));
+    for (int n = 0; n < 20000; ++n) // exact halves of a tenth and their neighbours
+        for (double v : {n / 20.0, std::nextafter(n / 20.0, 0.0), std::nextafter(n / 20.0, 1e9)})
+            values.push_back(v);
+    for (double v : values)
+        for (int width : {0, 7, 12}) {
+            std::string out = "x";
+            AppendFixedOneDecimal(out, v, width);
+            ASSERT_EQ(out, "x" + FormatFixed(v, width, 1)) << std::hexfloat << v;
+        }
 }
 
 TEST(Spline, NaturalEndsAreZeroAndMatchHandSolution) {
