@@ -543,7 +543,14 @@ void TMain::createSidePanels() {
     listHlaseni_ = new TFListHlaseni(messagePanel_);
     messagePanel_->layout()->addWidget(listHlaseni_);
     connect(listHlaseni_, &TFListHlaseni::MessageAdded, this,
-            [this](const QString& text) { status_[0]->setText(text); });
+            [this](const QString& text) { setStatusHint(text); });
+}
+
+// Panel 0 shows the newest message or hint, except while the results work of a stopped run
+// is being finished: then it keeps saying so.
+void TMain::setStatusHint(const QString& text) {
+    if (!dokoncuje_)
+        status_[0]->setText(text);
 }
 
 QWidget* TMain::replacePage(QTabWidget* pager, int index, QWidget* widget) {
@@ -911,7 +918,7 @@ bool TMain::event(QEvent* event) {
     }
     if (event->type() == QEvent::StatusTip) {
         // The hints go to status panel 0, which keeps the other panels visible.
-        status_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        setStatusHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);

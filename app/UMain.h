@@ -248,6 +248,7 @@ private:
     QSet<QString> handled_;
     int LastStep_ = 0;
     bool exitConfirmed_ = false;
+    void setStatusHint(const QString& text);
     bool dokoncuje_ = false;
     QTimer* dokonceni_ = nullptr;
     struct TViewKind {
