@@ -211,7 +211,7 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
                 Ms(c.Kopie, n), Ms(c.Okraj, n), Ms(c.Vyhodnoceni, n), Ms(c.Kanaly, n),
                 Ms(c.Predani, n));
     std::printf("per result file (ms): result file+zip+E.BIN %.2f (result file %.2f, archive "
-                "move %.2f, E.BIN %.2f)\n",
+                "move %.2f; E.BIN beside them %.2f)\n",
                 Ms(c.Soubor, c.Soubory), Ms(c.SouborText, c.Soubory), Ms(c.SouborArchiv, c.Soubory),
                 Ms(c.SouborEbin, c.Soubory));
     const double prace = c.Kopie + c.Okraj + c.Vyhodnoceni + c.Kanaly + c.Predani + c.Soubor;

@@ -9,6 +9,7 @@
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
+#include <future>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -416,6 +417,14 @@ bool TVysledky::ZapisVysledek() {
     m_.Technology.Poradi = pole_.cislovypoctu;
     const fs::path soubor = NazevVysledku(soubory_.AdrData, soubory_.Meltage, pole_.cislovypoctu);
     LogHlaseni(110, "Zapsání výsledkového souboru " + soubor.string());
+    // The restart file is written beside the result file and its move into the archive: it
+    // reads only the field, which stays as it is until this output is done (the future
+    // waits for it on every way out).
+    std::future<std::pair<bool, double>> ebin = std::async(std::launch::async, [this] {
+        TStopky stopky;
+        const bool ok = pole_.SaveEbin(soubory_.AdrTmp);
+        return std::pair{ok, stopky.Sekundy()};
+    });
     TStopky text;
     if (!pole_.SaveToFile(kanaly_, m_.Slab, soubory_.AdrData, soubory_.Meltage))
         return false;
@@ -433,10 +442,9 @@ bool TVysledky::ZapisVysledek() {
     const double tArchiv = archiv.Sekundy();
     // The member and the new directory are appended in place.
     PridejBajty(Velikost(zip) - std::min(predtim, Velikost(zip)));
-    TStopky ebin;
-    if (!pole_.SaveEbin(soubory_.AdrTmp))
+    const auto [ebinOk, tEbin] = ebin.get();
+    if (!ebinOk)
         return false;
-    const double tEbin = ebin.Sekundy();
     PridejBajty(Velikost(NazevEbin(soubory_.AdrTmp)));
     std::lock_guard lock(mutex_);
     ++casy_.Soubory;

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +32,6 @@ constexpr std::uint16_t PriznakUtf8 = 0x0800;
 constexpr std::uint16_t MetodaDeflate = 8;
 constexpr std::uint16_t VerzePotrebna = 20, VerzeUnix = (3 << 8) | 30;
 constexpr char MagieZurnalu[8] = {'Z', 'V', 'Z', 'J', 'R', 'N', 'L', '1'};
-constexpr std::size_t Blok = 256 * 1024;
 
 bool Fail(std::string* error, const std::string& what) {
     if (error)
@@ -330,35 +331,104 @@ struct TDeflate {
     }
 };
 
-// Packs the file's content into the archive from offset at on; fills crc and sizes.
-bool Zabal(int vstup, TZapis& zapis, std::uint64_t at, TNovyClen& c, std::string* error) {
-    TDeflate d;
-    if (!d.ok)
-        return Fail(error, "nelze spustit kompresi");
-    std::string in(Blok, '\0'), out(Blok, '\0');
-    c.Crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        const ssize_t r = ::read(vstup, in.data(), in.size());
+// One part of a round: a raw deflate stream of its own, ended by a sync flush (its end on a
+// byte boundary) or, for the last part of the file, by the final block. Streams so ended
+// follow one another as one deflate stream: no part refers back to another.
+struct TCast {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    bool last = false;
+    std::string out;
+    std::uint32_t crc = 0;
+    bool ok = false;
+
+    void Zabal() {
+        crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+        TDeflate d;
+        if (!d.ok)
+            return;
+        out.resize(deflateBound(&d.s, static_cast<uLong>(size)) + 64);
+        d.s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        d.s.avail_in = static_cast<uInt>(size);
+        std::size_t hotovo = 0;
+        for (;;) {
+            d.s.next_out = reinterpret_cast<Bytef*>(out.data() + hotovo);
+            d.s.avail_out = static_cast<uInt>(out.size() - hotovo);
+            const int r = deflate(&d.s, last ? Z_FINISH : Z_SYNC_FLUSH);
+            hotovo = out.size() - d.s.avail_out;
+            if (r == Z_STREAM_ERROR)
+                return;
+            if (d.s.avail_out != 0 && d.s.avail_in == 0 && (!last || r == Z_STREAM_END))
+                break;
+            out.resize(out.size() * 2);
+        }
+        out.resize(hotovo);
+        ok = true;
+    }
+};
+
+constexpr std::size_t Kolo = 8 * 1024 * 1024; // bytes read and packed at once
+constexpr std::size_t NejmensiCast = 256 * 1024;
+constexpr unsigned NejvicCasti = 4;
+
+// Reads up to Kolo bytes (fewer only at the end of the file).
+bool CtiKolo(int vstup, std::string& kolo, std::string* error) {
+    kolo.resize(Kolo);
+    std::size_t n = 0;
+    while (n < kolo.size()) {
+        const ssize_t r = ::read(vstup, kolo.data() + n, kolo.size() - n);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             return Fail(error, Errno("nelze číst soubor"));
-        flush = r == 0 ? Z_FINISH : Z_NO_FLUSH;
-        c.Velikost += static_cast<std::uint64_t>(r);
-        c.Crc = static_cast<std::uint32_t>(
-            crc32(c.Crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(r)));
-        d.s.next_in = reinterpret_cast<Bytef*>(in.data());
-        d.s.avail_in = static_cast<uInt>(r);
-        do {
-            d.s.next_out = reinterpret_cast<Bytef*>(out.data());
-            d.s.avail_out = static_cast<uInt>(out.size());
-            deflate(&d.s, flush);
-            const std::size_t n = out.size() - d.s.avail_out;
-            if (!zapis.Zapis(out.data(), n, at + c.Zabaleno))
+        if (r == 0)
+            break;
+        n += static_cast<std::size_t>(r);
+    }
+    kolo.resize(n);
+    return true;
+}
+
+// Splits a round into parts of at least NejmensiCast and packs them at once, each on a
+// thread of its own but the first.
+std::vector<TCast> ZabalKolo(const std::string& kolo, bool posledni) {
+    const unsigned jader = std::max(1u, std::min(NejvicCasti, std::thread::hardware_concurrency()));
+    const std::size_t casti =
+        std::clamp<std::size_t>(kolo.size() / NejmensiCast, 1, static_cast<std::size_t>(jader));
+    std::vector<TCast> c(casti);
+    for (std::size_t n = 0; n < casti; ++n) {
+        const std::size_t od = kolo.size() * n / casti, po = kolo.size() * (n + 1) / casti;
+        c[n].data = kolo.data() + od;
+        c[n].size = po - od;
+        c[n].last = posledni && n + 1 == casti;
+    }
+    std::vector<std::jthread> vlakna;
+    for (std::size_t n = 1; n < casti; ++n)
+        vlakna.emplace_back([&c, n] { c[n].Zabal(); });
+    c[0].Zabal();
+    vlakna.clear(); // joins
+    return c;
+}
+
+// Packs the file's content into the archive from offset at on; fills crc and sizes.
+bool Zabal(int vstup, TZapis& zapis, std::uint64_t at, TNovyClen& c, std::string* error) {
+    c.Crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+    std::string kolo;
+    for (bool posledni = false; !posledni;) {
+        if (!CtiKolo(vstup, kolo, error))
+            return false;
+        posledni = kolo.size() < Kolo;
+        for (const TCast& cast : ZabalKolo(kolo, posledni)) {
+            if (!cast.ok)
+                return Fail(error, "nelze spustit kompresi");
+            if (!zapis.Zapis(cast.out.data(), cast.out.size(), at + c.Zabaleno))
                 return Fail(error, Errno("nelze zapsat archiv"));
-            c.Zabaleno += n;
-        } while (d.s.avail_out == 0);
+            c.Zabaleno += cast.out.size();
+            c.Crc = static_cast<std::uint32_t>(
+                crc32_combine(c.Crc, cast.crc, static_cast<z_off_t>(cast.size)));
+            c.Velikost += cast.size;
+        }
     }
     return true;
 }

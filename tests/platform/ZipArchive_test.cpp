@@ -81,6 +81,33 @@ TEST_F(ZipArchiveTest, FilesAreMovedIntoANewThenAnExistingArchive) {
     EXPECT_TRUE(Leftovers({"500001.zip"}).empty());
 }
 
+// Large members are packed in rounds, each split into parts packed at once: the parts and
+// rounds must join into one stream with the file's CRC, whatever the size: empty, several
+// parts, exactly one round (the end then comes in a round of its own), more than one round.
+TEST_F(ZipArchiveTest, MembersOfEverySizeReadBackWhole) {
+    const fs::path zip = dir_ / "velke.zip";
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> teplota(8000, 15500);
+    const std::size_t kolo = 8u << 20;
+    std::vector<std::pair<std::string, std::string>> members;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1} << 20 | 3, kolo, kolo + 300000}) {
+        std::string text;
+        while (text.size() < size) {
+            const int t = teplota(random);
+            text += "  " + std::to_string(t / 10) + "." + std::to_string(t % 10);
+        }
+        text.resize(size);
+        members.emplace_back("h." + std::to_string(members.size() + 1) + ".DAT", text);
+        ASSERT_TRUE(MoveToZip(zip, Write(members.back().first, text)));
+    }
+    for (const auto& [name, text] : members) {
+        std::string content;
+        ASSERT_TRUE(ziptest::ZipReadEntry(zip, name, content)) << name;
+        EXPECT_TRUE(content == text) << name << ": " << content.size() << " of " << text.size();
+    }
+    EXPECT_LT(fs::file_size(zip), (2 * kolo + (1u << 20)) / 2) << "packed, not stored";
+}
+
 TEST_F(ZipArchiveTest, AFileOfTheSameNameReplacesItsEntry) {
     const fs::path zip = dir_ / "h.zip";
     ASSERT_TRUE(MoveToZip(zip, Write("h.1.DAT", "old")));
