@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -288,15 +289,20 @@ void TVysledky::Ukonci(const TUloha& u) {
 // files, no message to the main window.
 void TVysledky::Zpracuj(TUloha& u) {
     try {
-        std::lock_guard model(modelMutex_);
+        std::unique_lock model(modelMutex_);
         KopirujPole(u);
         if (u.Data.Posledni) {
+            model.unlock();
             Zverejni();
             return;
         }
         const bool ok = Vyhodnot();
+        // The files read nothing of the shared model objects but the slab, copied here:
+        // the GUI thread may take the lock while they are written.
+        const std::optional<TSlab> soubor = ok ? OcislujSoubor() : std::nullopt;
+        model.unlock();
         Zverejni();
-        if (!ok || !ZapisSoubory()) {
+        if (!ok || (soubor && !ZapisSoubor(*soubor))) {
             LogHlaseni(KodChybyVlakna, ChybaVlakna);
             return;
         }
@@ -397,24 +403,29 @@ void TVysledky::Zverejni() {
 }
 
 // Every RedeniTisku-th output writes its result file (an output that finds an archive move
-// under way skips it, and the count starts again).
-bool TVysledky::ZapisSoubory() {
+// under way skips it, and the count starts again). Such an output takes the next number
+// here, under the model lock (the technology keeps it); the slab the file is written with.
+std::optional<TSlab> TVysledky::OcislujSoubor() {
     const int n = ++PocetTisku;
     if (n < m_.Setting.RedeniTisku)
-        return true;
+        return std::nullopt;
     PocetTisku = 0;
     if (ZipBusy.load())
-        return true;
+        return std::nullopt;
+    pole_.cislovypoctu += 1;
+    m_.Technology.Poradi = pole_.cislovypoctu;
+    return m_.Slab;
+}
+
+bool TVysledky::ZapisSoubor(const TSlab& slab) {
     TStopky stopky;
-    const bool ok = ZapisVysledek();
+    const bool ok = ZapisVysledek(slab);
     std::lock_guard lock(mutex_);
     casy_.Soubor += stopky.Sekundy();
     return ok;
 }
 
-bool TVysledky::ZapisVysledek() {
-    pole_.cislovypoctu += 1;
-    m_.Technology.Poradi = pole_.cislovypoctu;
+bool TVysledky::ZapisVysledek(const TSlab& slab) {
     const fs::path soubor = NazevVysledku(soubory_.AdrData, soubory_.Meltage, pole_.cislovypoctu);
     LogHlaseni(110, "Zapsání výsledkového souboru " + soubor.string());
     // The restart file is written beside the result file and its move into the archive: it
@@ -426,7 +437,7 @@ bool TVysledky::ZapisVysledek() {
         return std::pair{ok, stopky.Sekundy()};
     });
     TStopky text;
-    if (!pole_.SaveToFile(kanaly_, m_.Slab, soubory_.AdrData, soubory_.Meltage))
+    if (!pole_.SaveToFile(kanaly_, slab, soubory_.AdrData, soubory_.Meltage))
         return false;
     const double tText = text.Sekundy();
     PridejBajty(Velikost(soubor));

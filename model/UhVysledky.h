@@ -35,6 +35,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,7 +162,7 @@ public:
     TVysledkyCasy Casy() const;
     // GUI thread: keeps the results work off the shared model objects while the caller
     // writes them (the mould balance handed on, a demo line); the worker holds it for the
-    // whole work of one output.
+    // evaluation of one output (not while its files are written).
     std::unique_lock<std::mutex> ZamkniModel() { return std::unique_lock(modelMutex_); }
     TPostupResice PostupResice() const;
     // Outputs handed over whose results work has not ended yet (the one under way included).
@@ -182,8 +183,9 @@ private:
     void KopirujPole(const TUloha& u);
     bool Vyhodnot();
     void PrepocitejOkraj();
-    bool ZapisSoubory();
-    bool ZapisVysledek();
+    std::optional<TSlab> OcislujSoubor();
+    bool ZapisSoubor(const TSlab& slab);
+    bool ZapisVysledek(const TSlab& slab);
     void Zverejni();
     void Uvolni(TUloha& u);
     void VezmiBufery(TUloha& u); // mutex_ held
