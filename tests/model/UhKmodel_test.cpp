@@ -810,8 +810,9 @@ TEST(KontiModel, StopMakesALastOutput) {
 }
 
 // The model owns the stop flag: a Stop made at once after Start is not lost (the run ends
-// at its first step, with at most the output made for Stop), and the next Start of the
-// same model runs again until it is stopped.
+// for the stop, its last output the one made for it; the steps the solver made before the
+// caller got to Stop depend on the scheduler), and the next Start of the same model runs
+// again until it is stopped.
 TEST(KontiModel, AStopAtOnceAfterStartIsNotLostAndTheNextStartRuns) {
     MessageCapture log;
     Recorder rec;
@@ -822,10 +823,9 @@ TEST(KontiModel, AStopAtOnceAfterStartIsNotLostAndTheNextStartRuns) {
     m.Start();
     m.Stop();
     m.Join();
-    ASSERT_LE(rec.outputs.size(), 1u);
-    if (!rec.outputs.empty()) {
-        EXPECT_TRUE(rec.outputs[0].Posledni);
-    }
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
+    for (std::size_t n = 0; n < rec.outputs.size(); ++n)
+        EXPECT_EQ(rec.outputs[n].Posledni, n + 1 == rec.outputs.size()) << n;
 
     const std::size_t pred = rec.outputs.size();
     ASSERT_TRUE(m.Init(SteelTables(), MachineFaces(s)));
