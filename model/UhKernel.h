@@ -334,7 +334,7 @@ private:
     };
     int chunks_ = 1;
     std::vector<int> chunkStart_; // chunk c is slices chunkStart_[c] .. chunkStart_[c + 1] - 1
-    unsigned cisloKroku_ = 0; // of the last step opened
+    unsigned cisloKroku_ = 0;     // of the last step opened
     std::vector<TChunkBad> chunkBad_;
     bool profiling_ = false;
     Clock::time_point stepStart_;

@@ -9,11 +9,11 @@
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
-#include <future>
-#include <optional>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <stdexcept>
 
 namespace fs = std::filesystem;

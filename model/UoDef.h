@@ -28,8 +28,7 @@ using tHTCProfile = std::array<T2Ddouble, SideCount>;
 // Items of each face in the order they were appended (spray rows, support rolls), with the
 // row capacity the machine editor shows: common to the faces, it grows by 10 whenever a
 // face outgrows it. A deque keeps item references valid while a face grows.
-template <class T>
-class TFaceList {
+template <class T> class TFaceList {
 public:
     T& Add(TSideType side) {
         std::deque<T>& face = FRows.at(side);
@@ -132,8 +131,8 @@ void ComputeSpline(const TDynVector& x, const TDynVector& y, int n, double yp1, 
                    TDynVector& y2);
 // Value of the spline at x; outside the table the first or last interval's cubic.
 // Throws std::invalid_argument for n < 2, short tables or a zero-width interval at x.
-void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n,
-                double x, double& y);
+void EvalSpline(const TDynVector& xa, const TDynVector& ya, const TDynVector& y2a, int n, double x,
+                double& y);
 
 // Steel property tables at whole degrees 0..1601 °C for the solver, built once per
 // request from a consistent snapshot of the steel: specific heat (J/kgK), conductivity

@@ -11,11 +11,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
-#include <thread>
-#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 

@@ -177,10 +177,11 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
 // binary value, values whose tenfold product rounds across a half, signs, NaN, huge values,
 // numbers wider than the field, and a dense sweep over the temperatures a strand has.
 TEST(Formatters, AppendFixedOneDecimalGivesFormatFixedCharacters) {
-    std::vector<double> values = {0.0,     -0.0,     0.05,    0.15,   0.25,     0.35,
-                                  0.45,    1234.45,  1234.55, 999.95, 9999.95,  1e8 + 0.25,
-                                  1e9,     1.5e12,   -0.04,   -12.34, -999.9,   1599.9499999999998,
-                                  1e-300,  4.9e-324, NAN,     INFINITY, -INFINITY, 123456.78};
+    std::vector<double> values = {
+        0.0,    -0.0,     0.05,    0.15,     0.25,      0.35,
+        0.45,   1234.45,  1234.55, 999.95,   9999.95,   1e8 + 0.25,
+        1e9,    1.5e12,   -0.04,   -12.34,   -999.9,    1599.9499999999998,
+        1e-300, 4.9e-324, NAN,     INFINITY, -INFINITY, 123456.78};
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> strand(-50.0, 1700.0);
     for (int n = 0; n < 200000; ++n)
