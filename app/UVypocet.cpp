@@ -213,10 +213,14 @@ void TVypocet::Uklid() {
     vysledky_.reset();
 }
 
+// While the worker evaluates the next output, the balance is left for the next output
+// (or the end of the run, when the worker holds nothing): the GUI thread never waits for
+// an evaluation here.
 bool TVypocet::PrevezmiVysledek() {
     if (!vysledky_ || !vysledky_->Prevezmi(g_.TemperatureFile, g_.Channels, &g_.OkrajVypocet))
         return false;
-    PrevezmiOkraj();
+    if (const auto lock = vysledky_->ZkusZamknoutModel(); lock.owns_lock())
+        g_.PrevezmiOkraj();
     return true;
 }
 

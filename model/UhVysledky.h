@@ -164,6 +164,10 @@ public:
     // writes them (the mould balance handed on, a demo line); the worker holds it for the
     // evaluation of one output (not while its files are written).
     std::unique_lock<std::mutex> ZamkniModel() { return std::unique_lock(modelMutex_); }
+    // The same lock if it is free now (not owned otherwise).
+    std::unique_lock<std::mutex> ZkusZamknoutModel() {
+        return std::unique_lock(modelMutex_, std::try_to_lock);
+    }
     TPostupResice PostupResice() const;
     // Outputs handed over whose results work has not ended yet (the one under way included).
     int Zbyva() const;
