@@ -280,8 +280,7 @@ QWidget* TFMaterial::stranaSlozeni() {
     latentni_ = CiselnePole(2, 1000.0, 0.0, 1e7);
     f->addRow(QStringLiteral("&Latentní  teplot [J/kg]"), latentni_);
     cekv_ = CiselnePole(3, 0.001, -100.0, 100.0);
-    cekv_->setReadOnly(true);
-    cekv_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    JenKeCteni(cekv_);
     f->addRow(QStringLiteral("&C [%]"), cekv_);
     l->addLayout(f);
 
@@ -289,10 +288,8 @@ QWidget* TFMaterial::stranaSlozeni() {
     auto* ff = new QFormLayout(faze);
     solidus_ = CiselnePole(1, 1.0, 600.0, 1600.0);
     likvidus_ = CiselnePole(1, 1.0, 600.0, 1600.0);
-    for (QDoubleSpinBox* s : {solidus_, likvidus_}) {
-        s->setReadOnly(true);
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    }
+    for (QDoubleSpinBox* s : {solidus_, likvidus_})
+        JenKeCteni(s);
     ff->addRow(QStringLiteral("&Teplota solidu [°C]"), solidus_);
     ff->addRow(QStringLiteral("Teplota &liqidu [°C]"), likvidus_);
     l->addWidget(faze);

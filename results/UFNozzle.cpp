@@ -44,9 +44,8 @@ void Serad(std::vector<QPointF>& body) {
 
 QDoubleSpinBox* Spin(int decimals, double step, bool jenCteni) {
     QDoubleSpinBox* s = CiselnePole(decimals, step);
-    s->setReadOnly(jenCteni);
     if (jenCteni)
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        JenKeCteni(s);
     return s;
 }
 
@@ -238,8 +237,7 @@ QWidget* TFNozzle::stranaParametry() {
     tlak_ = Spin(3, 0.1, true);
     pocetTrysek_ = new QSpinBox;
     pocetTrysek_->setRange(-1000000, 1000000);
-    pocetTrysek_->setReadOnly(true);
-    pocetTrysek_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    JenKeCteni(pocetTrysek_);
     tryska_ = new QLineEdit;
     tryska_->setReadOnly(true);
     f->addRow(QStringLiteral("&Tlak vzduchu [MPa]"), tlakVzduchu_);

@@ -144,6 +144,11 @@ QDoubleSpinBox* CiselnePole(int decimals, double step, double min, double max) {
     return pole;
 }
 
+void JenKeCteni(QAbstractSpinBox* pole) {
+    pole->setReadOnly(true);
+    pole->setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY) {
     auto* g = new TGraphEx;
     g->SetLegend(TGraphEx::TLegenda::Skryta);

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
+class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QLabel;
 class QMenu;
@@ -61,6 +62,8 @@ void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
 
 // A number field with its decimals, step and range.
 QDoubleSpinBox* CiselnePole(int decimals, double step, double min = -1e9, double max = 1e9);
+// Makes a number field show its value only: read-only, without the step buttons.
+void JenKeCteni(QAbstractSpinBox* pole);
 // A chart with a hidden legend and its axis captions.
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY);
 // The red note of a viewer that has nothing to draw (hidden until a text is set).
