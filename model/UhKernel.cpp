@@ -136,20 +136,20 @@ double TeplotaHledani(const double* Hv, const double* r, double H, double Tg, do
 
 } // namespace konti
 
-// Geometric factors of one row class (see konti::TRadekGeo), owned.
-struct TKontiKernel::TRadek {
-    double Gx = 0;
-    std::vector<double> Gy, GyFace, Gz, ZAdv, ZEnd, ZIn;
+// Geometric factors of one slice class (see konti::TRezGeo), owned.
+struct TKontiKernel::TRez {
+    std::vector<double> Gx, Gy, Gz, ZAdv, ZEnd, ZIn;
     std::vector<double> V;   // cell volume dx_i dy_j dz_k
     std::vector<double> dtV; // dt / V of the current step
+    std::vector<double> faceArea;
 
-    konti::TRadekGeo Geo() const {
-        return {Gx,          Gy.data(),   GyFace.data(), Gz.data(),
-                ZAdv.data(), ZEnd.data(), ZIn.data(),    dtV.data()};
+    konti::TRezGeo Geo() const {
+        return {Gx.data(),   Gy.data(),  Gz.data(),  ZAdv.data(),
+                ZEnd.data(), ZIn.data(), dtV.data(), faceArea.data()};
     }
 };
 
-// Per-thread flux carry-over buffers, and the thread's figures while profiling.
+// Per-thread flux buffers, and the thread's figures while profiling.
 struct alignas(64) TKontiKernel::TThreadWork {
     konti::TKontiBuffers buf;
     // The buffers, each with a cache line of padding either side, so that no two threads
@@ -161,20 +161,25 @@ struct alignas(64) TKontiKernel::TThreadWork {
 
     void Allocate(std::size_t plane, std::size_t nw, std::size_t nh) {
         constexpr std::size_t pad = 8;
-        const std::size_t sizes[] = {plane, nw, nw + 1, nw, nw, nh, nh};
+        const std::size_t sizes[] = {plane, plane + nw, plane, plane, nw, nw, nh, nh};
         std::size_t total = 0;
         for (std::size_t n : sizes)
             total += n + 2 * pad;
         store.assign(total, 0.0);
         double* p = store.data();
-        double** into[] = {
-            &buf.zFlux,         &buf.yFlux, &buf.xFlux, &buf.faceFlux[MalyR], &buf.faceFlux[VelkyR],
-            &buf.faceFlux[Bok], &buf.sideT};
+        double** into[] = {&buf.zFlux,
+                           &buf.yFlux,
+                           &buf.xTo,
+                           &buf.xFrom,
+                           &buf.faceFlux[MalyR],
+                           &buf.faceFlux[VelkyR],
+                           &buf.faceFlux[Bok],
+                           &buf.sideT};
         for (std::size_t b = 0; b < std::size(sizes); ++b) {
             *into[b] = p + pad;
             p += sizes[b] + 2 * pad;
         }
-        buf.xFlux[0] = -0.0; // its negative is the +0 flux through the centre plane
+        buf.yFlux += nw; // row -1: the small-radius face
     }
 };
 
@@ -316,30 +321,26 @@ void TKontiKernel::WorkerLoop(int t) {
 
 void TKontiKernel::BuildCoefficients() {
     const double dx = sit_.dx(), dy = sit_.dy(), dz = sit_.dz;
-    const auto nw = static_cast<std::size_t>(sit_.nw);
-    radky_.assign(4, TRadek{});
+    const int nw = sit_.nw, nh = sit_.nh;
+    rezy_.assign(2, TRez{});
     for (int kh = 0; kh < 2; ++kh) {
         const double dzk = kh ? dz / 2.0 : dz;
-        bokPlocha_[static_cast<std::size_t>(kh)].assign(static_cast<std::size_t>(sit_.nh), 0.0);
-        for (int j = 0; j < sit_.nh; ++j) {
-            const double dyj = (j == 0 || j == sit_.nh - 1) ? dy / 2.0 : dy;
+        bokPlocha_[static_cast<std::size_t>(kh)].assign(static_cast<std::size_t>(nh), 0.0);
+        TRez& c = rezy_[static_cast<std::size_t>(kh)];
+        for (auto* a : {&c.Gx, &c.Gy, &c.Gz, &c.ZAdv, &c.ZEnd, &c.ZIn, &c.V, &c.dtV})
+            a->assign(plane_, 0.0);
+        c.faceArea.assign(static_cast<std::size_t>(nw), 0.0);
+        for (int j = 0; j < nh; ++j) {
+            const double dyj = (j == 0 || j == nh - 1) ? dy / 2.0 : dy;
             bokPlocha_[static_cast<std::size_t>(kh)][static_cast<std::size_t>(j)] = dyj * dzk;
-        }
-    }
-    for (int kh = 0; kh < 2; ++kh) {
-        const double dzk = kh ? dz / 2.0 : dz;
-        for (int jh = 0; jh < 2; ++jh) {
-            const double dyj = jh ? dy / 2.0 : dy;
-            TRadek& c = radky_[static_cast<std::size_t>(kh * 2 + jh)];
-            c.Gx = dyj * dzk / dx;
-            for (auto* a : {&c.Gy, &c.GyFace, &c.Gz, &c.ZAdv, &c.ZEnd, &c.ZIn, &c.V, &c.dtV})
-                a->assign(nw, 0.0);
-            for (std::size_t i = 0; i < nw; ++i) {
+            for (int i = 0; i < nw; ++i) {
                 const double dxi = (i == 0 || i == nw - 1) ? dx / 2.0 : dx;
-                c.Gy[i] = dxi * dzk / dy;
-                c.GyFace[i] = dxi * dzk;
-                c.Gz[i] = dxi * dyj / dz;
-                c.V[i] = dxi * dyj * dzk;
+                const auto p = static_cast<std::size_t>(j * nw + i);
+                c.Gx[p] = dyj * dzk / dx;
+                c.Gy[p] = dxi * dzk / dy;
+                c.Gz[p] = dxi * dyj / dz;
+                c.V[p] = dxi * dyj * dzk;
+                c.faceArea[static_cast<std::size_t>(i)] = dxi * dzk;
             }
         }
     }
@@ -348,17 +349,17 @@ void TKontiKernel::BuildCoefficients() {
 
 void TKontiKernel::UpdateAdvection() {
     const double dx = sit_.dx(), dy = sit_.dy();
-    const auto nw = static_cast<std::size_t>(sit_.nw);
-    for (int kh = 0; kh < 2; ++kh)
-        for (int jh = 0; jh < 2; ++jh) {
-            TRadek& c = radky_[static_cast<std::size_t>(kh * 2 + jh)];
-            const double dyj = jh ? dy / 2.0 : dy;
-            for (std::size_t i = 0; i < nw; ++i) {
+    const int nw = sit_.nw, nh = sit_.nh;
+    for (TRez& c : rezy_)
+        for (int j = 0; j < nh; ++j) {
+            const double dyj = (j == 0 || j == nh - 1) ? dy / 2.0 : dy;
+            for (int i = 0; i < nw; ++i) {
                 const double dxi = (i == 0 || i == nw - 1) ? dx / 2.0 : dx;
+                const auto p = static_cast<std::size_t>(j * nw + i);
                 const double area = dxi * dyj / 1.0; // Gz at the two ends, where c = 1
-                c.ZAdv[i] = c.Gz[i] * v_ * sit_.dz;
-                c.ZEnd[i] = -area * v_;
-                c.ZIn[i] = area * v_;
+                c.ZAdv[p] = c.Gz[p] * v_ * sit_.dz;
+                c.ZEnd[p] = -area * v_;
+                c.ZIn[p] = area * v_;
             }
         }
 }
@@ -367,9 +368,9 @@ void TKontiKernel::UpdateStep(double dt) {
     if (dt == dt_)
         return;
     dt_ = dt;
-    for (TRadek& c : radky_)
-        for (std::size_t i = 0; i < c.V.size(); ++i)
-            c.dtV[i] = dt / c.V[i];
+    for (TRez& c : rezy_)
+        for (std::size_t p = 0; p < c.V.size(); ++p)
+            c.dtV[p] = dt / c.V[p];
 }
 
 void TKontiKernel::SetMaterial(const TSolverMaterialTables& tables) {
@@ -433,8 +434,8 @@ void TKontiKernel::FillKrok() {
     d.Hcast = Hcast_;
     d.Tmin = Tminimalni_;
     d.HvMax = HvMax_;
-    for (std::size_t c = 0; c < radky_.size(); ++c)
-        d.radky[c] = radky_[c].Geo();
+    for (std::size_t c = 0; c < rezy_.size(); ++c)
+        d.rezy[c] = rezy_[c].Geo();
     for (std::size_t kh = 0; kh < 2; ++kh)
         d.bokPlocha[kh] = bokPlocha_[kh].data();
     for (int f = 0; f < SideCount; ++f) {

@@ -293,7 +293,7 @@ public:
     std::span<const double> H() const { return H_; }
 
 private:
-    struct TRadek; // geometric factors of one row class, per node
+    struct TRez; // geometric factors of one slice class, per node
     struct TThreadWork;
     using Clock = std::chrono::steady_clock;
 
@@ -320,8 +320,8 @@ private:
     // Faces: [0] MalyR, [1] VelkyR indexed k * nw + i; [2] Bok indexed k * nh + j.
     std::array<std::vector<double>, SideCount> alfa_, tok_, mez_, tokoli_;
 
-    // [kHalf * 2 + jHalf]: rows whose dz_k (kHalf) or dy_j (jHalf) is halved.
-    std::vector<TRadek> radky_;
+    // [kHalf]: slices whose dz_k is halved (the first and the last) or not.
+    std::vector<TRez> rezy_;
     // [kHalf]: narrow-side face area dy_j dz_k per j.
     std::array<std::vector<double>, 2> bokPlocha_;
 

@@ -10,21 +10,21 @@
 
 namespace konti {
 
-// Geometric factors of one row class (which of dy_j, dz_k are halved), per node i where they
-// depend on dx_i (halved at the centre plane and the narrow side).
-struct TRadekGeo {
-    double Gx = 0;                  // toward i+1: dy_j dz_k / dx
-    const double* Gy = nullptr;     // toward j+1: dx_i dz_k / dy
-    const double* GyFace = nullptr; // small- or large-radius face area dx_i dz_k
-    const double* Gz = nullptr;     // toward k+1: dx_i dy_j / dz
-    const double* ZAdv = nullptr;   // Gz v dz: advective outflow toward k+1 per unit enthalpy
-    const double* ZEnd = nullptr;   // -dx_i dy_j v: outflow at the last slice
-    const double* ZIn = nullptr;    // dx_i dy_j v: inflow at slice 0
-    const double* dtV = nullptr;    // dt / V of the current step
+// Geometric factors of the nodes of one slice class (dz_k halved or not), per node of the
+// slice, j * nw + i: they depend on dx_i, and on dy_j where it is halved at the two faces.
+struct TRezGeo {
+    const double* Gx = nullptr;       // toward i+1: dy_j dz_k / dx
+    const double* Gy = nullptr;       // toward j+1: dx_i dz_k / dy
+    const double* Gz = nullptr;       // toward k+1: dx_i dy_j / dz
+    const double* ZAdv = nullptr;     // Gz v dz: advective outflow toward k+1 per unit enthalpy
+    const double* ZEnd = nullptr;     // -dx_i dy_j v: outflow at the last slice
+    const double* ZIn = nullptr;      // dx_i dy_j v: inflow at slice 0
+    const double* dtV = nullptr;      // dt / V of the current step
+    const double* faceArea = nullptr; // per i: area dx_i dz_k of a node on a radius face
 };
 
 // The step's data, the same for every thread: the old field (read), the new field (written
-// slice by slice by whichever thread sweeps it), the tables, the row classes and the faces.
+// slice by slice by whichever thread sweeps it), the tables, the slice classes and the faces.
 struct TKontiKrok {
     int nw = 0, nh = 0, nz = 0;
     std::size_t plane = 0;
@@ -36,7 +36,7 @@ struct TKontiKrok {
     const double* Hv = nullptr;  // the enthalpy table with one spare entry at the end
     const double* sklon = nullptr;
     double TCast = 0, Hcast = 0, Tmin = 0, HvMax = 0;
-    TRadekGeo radky[4];                 // [kHalf * 2 + jHalf]
+    TRezGeo rezy[2];                    // [kHalf]
     const double* bokPlocha[2] = {};    // [kHalf]: narrow-side face area dy_j dz_k per j
     const double* alfa[SideCount] = {}; // faces [f]: per k * nodes + node
     const double* tok[SideCount] = {};
@@ -44,12 +44,14 @@ struct TKontiKrok {
     const double* tokoli[SideCount] = {}; // per k
 };
 
-// One thread's carry-over buffers.
+// One thread's buffers, per node of a slice (j * nw + i) where not said otherwise.
 struct TKontiBuffers {
-    double* zFlux = nullptr;          // per (j, i): flux that slice k-1 formed toward k
-    double* yFlux = nullptr;          // per i: flux that row j-1 formed toward j
-    double* xFlux = nullptr;          // -0, then fx[0..nw-1] of the current row
-    double* faceFlux[SideCount] = {}; // face fluxes of the current slice
+    double* zFlux = nullptr; // flux that slice k-1 formed toward k, replaced by slice k's
+    double* yFlux = nullptr; // flux toward j+1; yFlux[-nw .. -1]: the negated small-radius
+                             // face flux (row -1 toward row 0), row nh-1: the large-radius one
+    double* xTo = nullptr;   // flux toward i+1 (i = nw-1: through the narrow side)
+    double* xFrom = nullptr; // flux from i-1 (+0 at the centre plane)
+    double* faceFlux[SideCount] = {}; // face fluxes of the current slice (per i, or j)
     double* sideT = nullptr;          // per j: temperature of the narrow-side node
 };
 

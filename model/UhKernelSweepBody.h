@@ -12,9 +12,11 @@
 // for a unit compiled for another.
 //
 // A slice starts with the fluxes through its three faces (radiation, convection, imposed
-// flux). A row is then done in two passes: the fluxes toward i+1, then every node (its y and
-// z fluxes, the update and the inverse), a vector of nodes at a time; the last group of a
-// row overlaps the group before instead of a tail, where the row is long enough.
+// flux). The slice's nodes are contiguous, so it is then swept as one run of nodes, not row
+// by row (a row of 20 nodes would leave lanes idle): the fluxes toward i+1, those toward j+1,
+// then every node (its z fluxes, the update and the inverse), a vector of nodes at a time;
+// the last group of a run overlaps the group before instead of a tail, where the run is long
+// enough.
 
 #include "model/UhKernel.h"
 #include "model/UhKernelSweep.h"
@@ -76,8 +78,8 @@ using Vec = Lane; // the one-node-at-a-time build
 using Vec = KONTI_VEC;
 #endif
 
-// The tables and limits of the step, copied into each row's arguments: a local copy cannot
-// be changed by the stores of the row, so its members stay in registers.
+// The tables and limits of the step, copied into each slice's arguments: a local copy cannot
+// be changed by the stores of the sweep, so its members stay in registers.
 struct TTabulky {
     const double* lam; // λ[n], λ[n+1] - λ[n] interleaved
     const double* Hv;
@@ -85,29 +87,26 @@ struct TTabulky {
     double TCast, Hcast, Tmin, HvMax;
 };
 
-// What the two passes over one row read and write; pointers at the row's node i = 0.
-struct TRow {
+// What the update of a slice's nodes reads and writes; pointers at the slice's node 0, and
+// nodes numbered p = j * nw + i within the slice.
+struct TRez {
     const double* To;
     const double* Ho;
     double* Tn;
     double* Hn;
-    std::size_t nextRow, plane; // offsets of the neighbours j+1 and k+1
+    std::size_t plane; // offset of the neighbour k+1
+    int nw;
     TTabulky t;
-    double Gx; // the row class's factors (see TRadekGeo)
-    const double* Gy;
-    const double* Gz;
-    const double* ZAdv;
-    const double* ZEnd;
-    const double* dtV;
-    double* fx;         // fx[i]: flux from node i toward i+1 (fx[nw-1]: narrow side); fx[-1] = -0
-    double* yf;         // per i: flux toward j+1 of the row before, replaced by this row's
-    double* zf;         // per i: flux toward k+1 of the slice before, replaced by this slice's
-    const double* face; // per i: flux through the row's radius face (face rows only)
+    TRezGeo g;
+    const double* xFrom;
+    const double* xTo;
+    const double* yf; // flux toward j+1 (see TKontiBuffers)
+    double* zf;       // flux from the slice before, replaced by this slice's toward k+1
     bool firstSlice;
 };
 
-// First node of a row whose enthalpy left the table, and that enthalpy.
-struct TRowBad {
+// First node of a slice whose enthalpy left the table, and that enthalpy.
+struct TRezBad {
     int i = -1;
     double H = 0.0;
     void Note(int node, double h) {
@@ -220,51 +219,41 @@ inline void StoreKeep(double* p, typename O::V v, typename O::M keep, bool parti
     O::Store(p, partial ? O::Select(keep, O::Load(p), v) : v);
 }
 
-// Nodes i .. i+W-1 of the row: their six fluxes in a fixed order, the update and the
-// inverse. The first `skip` of them are already updated (the last group of a row overlaps
-// the group before); their lanes are computed from partly updated carry-overs and thrown
+// Nodes p .. p+W-1 of the slice: their six fluxes in a fixed order, the update and the
+// inverse. The first `skip` of them are already updated (the last group of a slice overlaps
+// the group before); their lanes are computed from a partly updated carry-over and thrown
 // away.
-template <class O, int JKind, bool LastSlice>
-inline void Nodes(const TRow& r, int i, int skip, TRowBad& bad) {
+template <class O, bool LastSlice> inline void Nodes(const TRez& r, int p, int skip, TRezBad& bad) {
     using V = typename O::V;
     const TTabulky& d = r.t;
     const bool partial = skip > 0;
     const typename O::M keep = O::First(skip);
-    const V Tc = O::Load(r.To + i), Hc = O::Load(r.Ho + i);
-    const V fxFrom = O::Neg(O::Load(r.fx + i - 1));
-    const V fxTo = O::Load(r.fx + i);
-    V fyFrom, fyTo;
-    if constexpr (JKind == 0)
-        fyFrom = O::Load(r.face + i);
-    else
-        fyFrom = O::Neg(O::Load(r.yf + i));
-    if constexpr (JKind == 2) {
-        fyTo = O::Load(r.face + i);
-    } else {
-        fyTo = Vedeni<O>(O::Load(r.Gy + i), d.lam, Tc, O::Load(r.To + i + r.nextRow));
-        StoreKeep<O>(r.yf + i, fyTo, keep, partial);
-    }
-    const V fzFrom = O::Neg(O::Load(r.zf + i));
+    const V Tc = O::Load(r.To + p), Hc = O::Load(r.Ho + p);
+    const V fxFrom = O::Load(r.xFrom + p);
+    const V fxTo = O::Load(r.xTo + p);
+    const V fyFrom = O::Neg(O::Load(r.yf + p - r.nw));
+    const V fyTo = O::Load(r.yf + p);
+    const V fzFrom = O::Neg(O::Load(r.zf + p));
     V fzTo;
     if constexpr (LastSlice) {
-        fzTo = O::Mul(O::Load(r.ZEnd + i), Hc);
+        fzTo = O::Mul(O::Load(r.g.ZEnd + p), Hc);
     } else {
-        fzTo = TokDolu<O>(O::Load(r.Gz + i), O::Load(r.ZAdv + i), d.lam, Tc,
-                          O::Load(r.To + i + r.plane), Hc);
-        StoreKeep<O>(r.zf + i, fzTo, keep, partial);
+        fzTo = TokDolu<O>(O::Load(r.g.Gz + p), O::Load(r.g.ZAdv + p), d.lam, Tc,
+                          O::Load(r.To + p + r.plane), Hc);
+        StoreKeep<O>(r.zf + p, fzTo, keep, partial);
     }
     V R = O::Add(fxFrom, fxTo);
     R = O::Add(R, fyFrom);
     R = O::Add(R, fyTo);
     R = O::Add(R, fzFrom);
     R = O::Add(R, fzTo);
-    V Hnew = O::Add(Hc, O::Mul(R, O::Load(r.dtV + i)));
+    V Hnew = O::Add(Hc, O::Mul(R, O::Load(r.g.dtV + p)));
     const typename O::M ok = O::And(O::Ge(Hnew, O::Set(0.0)), O::Le(Hnew, O::Set(d.HvMax)));
     if (const unsigned out = ~(O::Bits(ok) | O::Bits(keep)) & O::All) [[unlikely]] {
         alignas(64) double h[O::W];
         O::Spill(Hnew, h);
         const int l = __builtin_ctz(out);
-        bad.Note(i + l, h[l]);
+        bad.Note(p + l, h[l]);
     }
     V Tnew = Teplota<O>(d, Hnew, Tc);
     const V TCast = O::Set(d.TCast);
@@ -273,30 +262,27 @@ inline void Nodes(const TRow& r, int i, int skip, TRowBad& bad) {
     Hnew = O::Select(hot, O::Set(d.Hcast), Hnew);
     if (r.firstSlice)
         Tnew = TCast;
-    StoreKeep<O>(r.Tn + i, Tnew, keep, partial);
-    StoreKeep<O>(r.Hn + i, Hnew, keep, partial);
+    StoreKeep<O>(r.Tn + p, Tnew, keep, partial);
+    StoreKeep<O>(r.Hn + p, Hnew, keep, partial);
 }
 
-template <int JKind, bool LastSlice> TRowBad Row(const TRow& args, int nw) {
-    const TRow r = args; // a local copy: the stores below cannot change it
-    Groups<Vec>(nw - 1, [&r]<class O>(int i) {
-        O::Store(r.fx + i,
-                 Vedeni<O>(O::Set(r.Gx), r.t.lam, O::Load(r.To + i), O::Load(r.To + i + 1)));
-    });
-    TRowBad bad;
-    int i = 0;
-    for (; i + Vec::W <= nw; i += Vec::W)
-        Nodes<Vec, JKind, LastSlice>(r, i, 0, bad);
-    if (i < nw) {
+// Every node of the slice (n of them), a vector at a time.
+template <bool LastSlice> TRezBad UpdateNodes(const TRez& args, int n) {
+    const TRez r = args; // a local copy: the stores below cannot change it
+    TRezBad bad;
+    int p = 0;
+    for (; p + Vec::W <= n; p += Vec::W)
+        Nodes<Vec, LastSlice>(r, p, 0, bad);
+    if (p < n) {
         bool half = false;
-        const int t = TailStart<Vec>(nw, i, half);
+        const int t = TailStart<Vec>(n, p, half);
         if (half)
-            Nodes<Half, JKind, LastSlice>(r, t, i - t, bad);
+            Nodes<Half, LastSlice>(r, t, p - t, bad);
         else if (t >= 0)
-            Nodes<Vec, JKind, LastSlice>(r, t, i - t, bad);
+            Nodes<Vec, LastSlice>(r, t, p - t, bad);
         else
-            for (; i < nw; ++i)
-                Nodes<Lane, JKind, LastSlice>(r, i, 0, bad);
+            for (; p < n; ++p)
+                Nodes<Lane, LastSlice>(r, p, 0, bad);
     }
     return bad;
 }
@@ -362,10 +348,8 @@ void Face(const TFaceArgs& f, int n) {
     });
 }
 
-const TRadekGeo& Radek(const TKontiKrok& d, int k, int j) {
-    const int kh = (k == 0 || k == d.nz - 1) ? 1 : 0;
-    const int jh = (j == 0 || j == d.nh - 1) ? 1 : 0;
-    return d.radky[kh * 2 + jh];
+const TRezGeo& Rez(const TKontiKrok& d, int k) {
+    return d.rezy[(k == 0 || k == d.nz - 1) ? 1 : 0];
 }
 
 std::size_t Index(const TKontiKrok& d, int i, int j, int k) {
@@ -385,8 +369,9 @@ void FaceFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
               w.faceFlux[f]},
              n);
     };
-    run(MalyR, d.T + Index(d, 0, 0, k), Radek(d, k, 0).GyFace, nw);
-    run(VelkyR, d.T + Index(d, 0, nh - 1, k), Radek(d, k, nh - 1).GyFace, nw);
+    const double* faceArea = Rez(d, k).faceArea;
+    run(MalyR, d.T + Index(d, 0, 0, k), faceArea, nw);
+    run(VelkyR, d.T + Index(d, 0, nh - 1, k), faceArea, nw);
     for (int j = 0; j < nh; ++j)
         w.sideT[j] = d.T[Index(d, nw - 1, j, k)];
     const bool kHalf = k == 0 || k == d.nz - 1;
@@ -396,84 +381,85 @@ void FaceFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
 // The fluxes into slice k through its upper interface, as slice k-1 forms them (at slice 0
 // the inflow at casting enthalpy, stored negated as if formed by a slice above).
 void InterfaceFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
-    const int nw = d.nw;
+    const int n = d.nw * d.nh;
+    double* zf = w.zFlux;
+    if (k == 0) {
+        const double* ZIn = Rez(d, 0).ZIn;
+        for (int p = 0; p < n; ++p)
+            zf[p] = -(ZIn[p] * d.Hcast);
+        return;
+    }
+    const TRezGeo& g = Rez(d, k - 1);
+    const std::size_t n0 = Index(d, 0, 0, k - 1);
+    const double* T = d.T + n0;
+    const double* H = d.H + n0;
+    const std::size_t plane = d.plane;
+    Groups<Vec>(n, [&]<class O>(int p) {
+        O::Store(zf + p, TokDolu<O>(O::Load(g.Gz + p), O::Load(g.ZAdv + p), d.lam, O::Load(T + p),
+                                    O::Load(T + p + plane), O::Load(H + p)));
+    });
+}
+
+// The fluxes toward i+1 of every node of slice k, each also stored negated as the flux from
+// i of the node after; the narrow side's face flux ends each row, and the first node of a row
+// takes +0 from the centre plane.
+void XFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
+    const int nw = d.nw, n = d.nw * d.nh;
+    const double* T = d.T + Index(d, 0, 0, k);
+    const double* Gx = Rez(d, k).Gx;
+    double* xTo = w.xTo;
+    double* xFrom = w.xFrom;
+    Groups<Vec>(n - 1, [&]<class O>(int p) {
+        const typename O::V f =
+            Vedeni<O>(O::Load(Gx + p), d.lam, O::Load(T + p), O::Load(T + p + 1));
+        O::Store(xTo + p, f);
+        O::Store(xFrom + p + 1, O::Neg(f));
+    });
     for (int j = 0; j < d.nh; ++j) {
-        double* zf = w.zFlux + static_cast<std::size_t>(j) * static_cast<std::size_t>(nw);
-        if (k == 0) {
-            const TRadekGeo& c = Radek(d, 0, j);
-            for (int i = 0; i < nw; ++i)
-                zf[i] = -(c.ZIn[i] * d.Hcast);
-            continue;
-        }
-        const TRadekGeo& c = Radek(d, k - 1, j);
-        const std::size_t n0 = Index(d, 0, j, k - 1);
-        const double* T = d.T + n0;
-        const double* H = d.H + n0;
-        const std::size_t plane = d.plane;
-        Groups<Vec>(nw, [&]<class O>(int i) {
-            O::Store(zf + i, TokDolu<O>(O::Load(c.Gz + i), O::Load(c.ZAdv + i), d.lam,
-                                        O::Load(T + i), O::Load(T + i + plane), O::Load(H + i)));
-        });
+        xTo[j * nw + nw - 1] = w.faceFlux[Bok][j];
+        xFrom[j * nw] = 0.0;
     }
 }
 
-// The rows of slice k, after its face fluxes: the row arguments are set up once and moved
-// along from row to row.
+// The fluxes toward j+1 of the rows of slice k but the last, between the two radius faces'
+// fluxes (the small-radius one negated, as if formed by a row before the first).
+void YFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
+    const int nw = d.nw, inner = (d.nh - 1) * d.nw;
+    const double* T = d.T + Index(d, 0, 0, k);
+    const double* Gy = Rez(d, k).Gy;
+    double* yf = w.yFlux;
+    for (int i = 0; i < nw; ++i) {
+        yf[i - nw] = -w.faceFlux[MalyR][i];
+        yf[inner + i] = w.faceFlux[VelkyR][i];
+    }
+    Groups<Vec>(inner, [&]<class O>(int p) {
+        O::Store(yf + p, Vedeni<O>(O::Load(Gy + p), d.lam, O::Load(T + p), O::Load(T + p + nw)));
+    });
+}
+
+// Slice k, after its face fluxes: the x and y fluxes, then every node.
 template <bool LastSlice>
 void SweepSlice(const TKontiKrok& d, const TKontiBuffers& w, int k, TKontiVybocen& first) {
-    const int nw = d.nw, nh = d.nh;
+    XFluxes(d, w, k);
+    YFluxes(d, w, k);
     const std::size_t n0 = Index(d, 0, 0, k);
-    TRow r{d.T + n0,
-           d.H + n0,
-           d.Tn + n0,
-           d.Hn + n0,
-           static_cast<std::size_t>(nw),
-           d.plane,
-           {d.lam, d.Hv, d.sklon, d.TCast, d.Hcast, d.Tmin, d.HvMax},
-           0.0,
-           nullptr,
-           nullptr,
-           nullptr,
-           nullptr,
-           nullptr,
-           w.xFlux + 1,
-           w.yFlux,
-           w.zFlux,
-           w.faceFlux[MalyR],
-           k == 0};
-    auto rowClass = [&r](const TRadekGeo& c) {
-        r.Gx = c.Gx;
-        r.Gy = c.Gy;
-        r.Gz = c.Gz;
-        r.ZAdv = c.ZAdv;
-        r.ZEnd = c.ZEnd;
-        r.dtV = c.dtV;
-    };
-    const TRadekGeo& face = Radek(d, k, 0);
-    const TRadekGeo& inner = Radek(d, k, nh / 2); // any row but the two face rows
-    for (int j = 0; j < nh; ++j) {
-        r.fx[nw - 1] = w.faceFlux[Bok][j];
-        TRowBad bad;
-        if (j == 0) {
-            rowClass(face);
-            bad = Row<0, LastSlice>(r, nw);
-            rowClass(inner);
-        } else if (j < nh - 1) {
-            bad = Row<1, LastSlice>(r, nw);
-        } else {
-            rowClass(face);
-            r.face = w.faceFlux[VelkyR];
-            bad = Row<2, LastSlice>(r, nw);
-        }
-        if (bad.i >= 0 && first.node == TKontiVybocen::Zadny) {
-            first.node = n0 + static_cast<std::size_t>(j * nw + bad.i);
-            first.H = bad.H;
-        }
-        r.To += nw;
-        r.Ho += nw;
-        r.Tn += nw;
-        r.Hn += nw;
-        r.zf += nw;
+    const TRez r{d.T + n0,
+                 d.H + n0,
+                 d.Tn + n0,
+                 d.Hn + n0,
+                 d.plane,
+                 d.nw,
+                 {d.lam, d.Hv, d.sklon, d.TCast, d.Hcast, d.Tmin, d.HvMax},
+                 Rez(d, k),
+                 w.xFrom,
+                 w.xTo,
+                 w.yFlux,
+                 w.zFlux,
+                 k == 0};
+    const TRezBad bad = UpdateNodes<LastSlice>(r, d.nw * d.nh);
+    if (bad.i >= 0 && first.node == TKontiVybocen::Zadny) {
+        first.node = n0 + static_cast<std::size_t>(bad.i);
+        first.H = bad.H;
     }
 }
 
