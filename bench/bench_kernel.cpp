@@ -1,5 +1,5 @@
 // Speed of the solver's time step: node updates per second of the threaded kernel on two
-// strand grids for 1, 2, 4 and 8 threads on the widest instruction set, for one thread on
+// strand grids for 1, 2, 4 and 8 threads on the instruction set the kernel picks, for one thread on
 // each instruction set the processor has, and the literal one-thread step on nested
 // vectors. Every run starts from the same developed field and makes the same steps, so the
 // field hash (counter "hash") must be equal across thread counts; the literal reference
@@ -121,7 +121,16 @@ void Report(benchmark::State& state, const std::string& key, Timing total, std::
 }
 
 const char* IsaName(TKontiIsa isa) {
-    return isa == TKontiIsa::Avx512 ? "avx512" : isa == TKontiIsa::Avx2 ? "avx2" : "scalar";
+    switch (isa) {
+    case TKontiIsa::Avx512Gather:
+        return "avx512-gather";
+    case TKontiIsa::Avx512:
+        return "avx512";
+    case TKontiIsa::Avx2:
+        return "avx2";
+    default:
+        return "scalar";
+    }
 }
 
 // Means per step and thread of the threads' figures (see the head of this file).
@@ -217,7 +226,7 @@ BENCHMARK(BM_Kernel)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_Kernel)
-    ->ArgsProduct({{0, 1}, {1}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1}, {1}, {0, 1, 2, 3}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -2,10 +2,10 @@
 // --toggle-collect='TKontiKernel::Step*'): the benchmark's strand and faces on one thread,
 // `warm` steps to develop a shell, then `steps` steps. Arguments: grid (0: 20 x 10 x 1200,
 // 1: 39 x 13 x 942, 2: 20 x 10 x 60), warm, steps, instruction set (0 one node at a time,
-// 1 AVX2, 2 AVX-512, -1 the widest the processor has), field file ("-" for none), threads,
-// profile (1: per-thread figures of the counted steps). With a field file, a run with
-// warm > 0 saves the enthalpy after the warm steps there (to be run natively), and a run
-// with warm = 0 starts from it (under valgrind), so only the counted steps are slow.
+// 1 AVX2, 2 AVX-512, 3 AVX-512 with gathers, -1 the one the kernel picks), field file ("-" for
+// none), threads, profile (1: per-thread figures of the counted steps). With a field file, a run
+// with warm > 0 saves the enthalpy after the warm steps there (to be run natively), and a run with
+// warm = 0 starts from it (under valgrind), so only the counted steps are slow.
 #include "support/KontiFixtures.h"
 
 #include <cstdio>

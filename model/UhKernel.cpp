@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace konti {
@@ -212,6 +214,8 @@ namespace {
 
 konti::TKontiSweep SweepOf(TKontiIsa isa) {
 #if defined(__x86_64__)
+    if (isa == TKontiIsa::Avx512Gather)
+        return konti::avx512g::Sweep;
     if (isa == TKontiIsa::Avx512)
         return konti::avx512::Sweep;
     if (isa == TKontiIsa::Avx2)
@@ -219,6 +223,22 @@ konti::TKontiSweep SweepOf(TKontiIsa isa) {
 #endif
     (void)isa;
     return konti::scalar::Sweep;
+}
+
+// Whether gather instructions are quick here: on an Intel processor that the kernel reports
+// not affected by gather data sampling (where it is affected, the microcode fix makes every
+// gather several times slower). Anywhere else, or where the kernel does not say, no.
+bool RychleGathery() {
+#if defined(__x86_64__)
+    if (!__builtin_cpu_is("intel"))
+        return false;
+    std::ifstream in("/sys/devices/system/cpu/vulnerabilities/gather_data_sampling");
+    std::string stav;
+    std::getline(in, stav);
+    return stav == "Not affected";
+#else
+    return false;
+#endif
 }
 
 double Seconds(std::chrono::steady_clock::duration d) {
@@ -234,6 +254,7 @@ bool TKontiKernel::IsaSupported(TKontiIsa isa) {
     case TKontiIsa::Avx2:
         return __builtin_cpu_supports("avx2");
     case TKontiIsa::Avx512:
+    case TKontiIsa::Avx512Gather:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                __builtin_cpu_supports("avx512vl");
 #endif
@@ -243,10 +264,9 @@ bool TKontiKernel::IsaSupported(TKontiIsa isa) {
 }
 
 TKontiIsa TKontiKernel::BestIsa() {
-    for (TKontiIsa isa : {TKontiIsa::Avx512, TKontiIsa::Avx2})
-        if (IsaSupported(isa))
-            return isa;
-    return TKontiIsa::Scalar;
+    if (IsaSupported(TKontiIsa::Avx512))
+        return RychleGathery() ? TKontiIsa::Avx512Gather : TKontiIsa::Avx512;
+    return IsaSupported(TKontiIsa::Avx2) ? TKontiIsa::Avx2 : TKontiIsa::Scalar;
 }
 
 bool TKontiKernel::SetIsa(TKontiIsa isa) {

@@ -34,9 +34,9 @@
 //
 // The sweep of the slices (face fluxes, rows, update, inverse) is compiled once per
 // instruction set (UhKernelSweepBody.h): one node at a time, four with AVX2, eight with
-// AVX-512. The kernel takes the widest the processor has, once, and calls it for every chunk
-// of slices; all make the same IEEE operations in the same order (no FMA), so all give the
-// same bits.
+// AVX-512 (its table look-ups by shuffles or by gathers). The kernel takes the fastest the
+// processor has, once, and calls it for every chunk of slices; all make the same IEEE
+// operations in the same order (no FMA), so all give the same bits.
 #pragma once
 
 #include "model/UhKernelSweep.h"
@@ -230,8 +230,9 @@ private:
 
 } // namespace konti
 
-// Instruction sets the time step is built for.
-enum class TKontiIsa { Scalar, Avx2, Avx512 };
+// Instruction sets the time step is built for; Avx512Gather is AVX-512 with the table
+// look-ups by gather instructions.
+enum class TKontiIsa { Scalar, Avx2, Avx512, Avx512Gather };
 
 // What one thread did in the profiled steps: seconds from the start of a step to its first
 // chunk, sweeping, and from its last chunk to the end of the step; chunks and slices swept.
@@ -271,12 +272,14 @@ public:
     void SetFaces(const TKontiOkraje& okraje);
     // Enthalpy of every node; temperatures by the inverse with the guess Tg.
     void SetEnthalpy(std::span<const double> H, double Tg);
-    // The instruction set of the step: the widest the processor has (the default) or a
-    // narrower one; all give the same bits. False, and no change, where the processor
-    // lacks it.
+    // The instruction set of the step: BestIsa (the default) or another; all give the same
+    // bits. False, and no change, where the processor lacks it.
     bool SetIsa(TKontiIsa isa);
     TKontiIsa Isa() const { return isa_; }
     static bool IsaSupported(TKontiIsa isa);
+    // The widest the processor has; on AVX-512 the gathers only where they are known to be
+    // quick (an Intel processor not affected by gather data sampling, whose microcode fix
+    // slows every gather).
     static TKontiIsa BestIsa();
 
     // Per-thread figures of the steps made while profiling is on (off by default; on, it

@@ -1,7 +1,7 @@
 // What the sweep of a run of slices reads and writes, as plain pointers: the sweep itself is
 // compiled once per instruction set (UhKernelScalar.cpp, UhKernelAvx2.cpp,
-// UhKernelAvx512.cpp, all from UhKernelSweepBody.h), and the kernel (UhKernel.cpp) picks one
-// of them before the step. Nothing here owns memory.
+// UhKernelAvx512.cpp, UhKernelAvx512Gather.cpp, all from UhKernelSweepBody.h), and the kernel
+// (UhKernel.cpp) picks one of them before the step. Nothing here owns memory.
 #pragma once
 
 #include "model/UoDef.h"
@@ -74,6 +74,9 @@ namespace avx2 {
 TKontiVybocen Sweep(const TKontiKrok& d, const TKontiBuffers& w, int kBegin, int kEnd);
 }
 namespace avx512 {
+TKontiVybocen Sweep(const TKontiKrok& d, const TKontiBuffers& w, int kBegin, int kEnd);
+}
+namespace avx512g {
 TKontiVybocen Sweep(const TKontiKrok& d, const TKontiBuffers& w, int kBegin, int kEnd);
 }
 #endif

@@ -108,7 +108,8 @@ std::unique_ptr<TKontiKernel> RunKernel(const TKontiSit& s, const TSolverMateria
 // The instruction sets this processor can run, one node at a time first.
 std::vector<TKontiIsa> SupportedIsas() {
     std::vector<TKontiIsa> isas;
-    for (TKontiIsa isa : {TKontiIsa::Scalar, TKontiIsa::Avx2, TKontiIsa::Avx512})
+    for (TKontiIsa isa :
+         {TKontiIsa::Scalar, TKontiIsa::Avx2, TKontiIsa::Avx512, TKontiIsa::Avx512Gather})
         if (TKontiKernel::IsaSupported(isa))
             isas.push_back(isa);
     return isas;
@@ -127,10 +128,10 @@ double MaxDifference(std::span<const double> a, std::span<const double> b) {
 
 } // namespace
 
-// The fast kernel does what the literal in-place step does, on every instruction set, on a
-// grid narrower than a vector and on one whose rows end in a partial group. It multiplies by
-// reciprocals (dt / V, the slopes of the enthalpy table) and factors the radiation quotient
-// where the literal step divides, so the fields agree to rounding, not to the bit.
+// The fast kernel does what the literal in-place step does, on every instruction set, on
+// grids whose rows are narrower than a vector and whose slices end in a partial group. It
+// multiplies by reciprocals (dt / V, the slopes of the enthalpy table) and factors the radiation
+// quotient where the literal step divides, so the fields agree to rounding, not to the bit.
 TEST(KontiKernel, MatchesLiteralStep) {
     const auto tables = SteelTables();
     const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
@@ -153,8 +154,9 @@ TEST(KontiKernel, MatchesLiteralStep) {
     }
 }
 
-// Every instruction set gives the bits of the one-node-at-a-time step: on rows shorter than a
-// vector, on rows and narrow sides that end in a partial group, and on rows of whole groups;
+// Every instruction set gives the bits of the one-node-at-a-time step: on slices smaller than
+// a vector, on slices, rows and narrow sides that end in a partial group (of four nodes, or
+// overlapping the group before), and on slices of whole groups;
 // with a mushy interval, a conductivity that varies with temperature, the imposed mould flux,
 // spray coefficients varying along and across the faces, and the air zone.
 TEST(KontiKernel, EveryInstructionSetGivesTheScalarBits) {
@@ -162,11 +164,14 @@ TEST(KontiKernel, EveryInstructionSetGivesTheScalarBits) {
     if (isas.size() < 2)
         GTEST_SKIP() << "no vector instruction set on this processor";
     const auto tables = SteelTables();
-    for (const TKontiSit& s : {SmallSit(11, 6, 30), SmallSit(6, 9, 30), SmallSit(16, 13, 30)}) {
+    for (const TKontiSit& s :
+         {SmallSit(3, 2, 30), SmallSit(11, 6, 30), SmallSit(6, 9, 30), SmallSit(16, 13, 30)}) {
         const auto faces = MachineFaces(s);
         auto scalar = RunKernel(s, tables, faces, 1, 150, 1540.0, 1.2, 0.4, TKontiIsa::Scalar);
         EXPECT_EQ(scalar->Isa(), TKontiIsa::Scalar);
-        EXPECT_LT(scalar->T()[s.Index(s.nw - 1, 0, 20)], 1300.0); // the air zone has cooled
+        if (s.nw >= 6) { // the air zone has cooled (on the 3 x 2 grid, not as far)
+            EXPECT_LT(scalar->T()[s.Index(s.nw - 1, 0, 20)], 1300.0);
+        }
         for (TKontiIsa isa : isas) {
             auto vec = RunKernel(s, tables, faces, 1, 150, 1540.0, 1.2, 0.4, isa);
             EXPECT_EQ(vec->Isa(), isa);
@@ -210,11 +215,13 @@ TEST(KontiKernel, ChunksCoverTheSlicesAndShrink) {
         EXPECT_EQ(starts.back(), nz);
         for (std::size_t c = 1; c < starts.size(); ++c) {
             ASSERT_GT(starts[c], starts[c - 1]) << nz << " / " << threads;
-            if (c >= 2)
+            if (c >= 2) {
                 EXPECT_LE(starts[c] - starts[c - 1], starts[c - 1] - starts[c - 2]);
+            }
         }
-        if (nz >= 100) // enough for every thread to take several
+        if (nz >= 100) { // enough for every thread to take several
             EXPECT_GE(static_cast<int>(starts.size()) - 1, 2 * threads);
+        }
     }
     EXPECT_EQ(TKontiKernel::ChunkStarts(1200, 1), (std::vector<int>{0, 1200}));
 }

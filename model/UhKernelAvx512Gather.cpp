@@ -1,0 +1,43 @@
+// The time step's sweep eight nodes at a time with AVX-512 (F, DQ, VL; this unit is compiled
+// with those and run only where the processor has them), the table look-ups by gather
+// instructions: faster than loads and shuffles where gathers are quick, slower where a
+// microcode fix against gather data sampling has made them slow (see TKontiKernel::BestIsa).
+// GCC 12 warns inside its own AVX-512 intrinsics, which start from an undefined vector.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#if defined(__x86_64__)
+#include "model/UhKernelSweep.h"
+
+#include <immintrin.h>
+
+namespace konti::avx512g {
+namespace {
+
+#include "model/UhKernelVec8.h"
+
+struct Vec8 : Vec8Ops {
+    // p[n], p[n+1] per lane.
+    static void Pairs(const double* p, I n, V& first, V& second) {
+        first = _mm512_i32gather_pd(n, p, 8);
+        second = _mm512_i32gather_pd(n, p + 1, 8);
+    }
+    // p[n], p[n+1], p[n+2] per lane.
+    static void Triples(const double* p, I n, V& a, V& b, V& c) {
+        a = _mm512_i32gather_pd(n, p, 8);
+        b = _mm512_i32gather_pd(n, p + 1, 8);
+        c = _mm512_i32gather_pd(n, p + 2, 8);
+    }
+};
+
+// The tail of a run with at most four nodes left takes one group of four.
+#include "model/UhKernelVec4.h"
+
+} // namespace
+} // namespace konti::avx512g
+
+#define KONTI_ISA avx512g
+#define KONTI_VEC Vec8
+#define KONTI_VEC_HALF Vec4
+#include "model/UhKernelSweepBody.h"
+#endif
