@@ -79,10 +79,10 @@ void TKrokBrana::AwaitDone() {
 
 namespace {
 struct TMocnina {
-    static constexpr double p = 0.333;
-    std::array<double, 2047> dvojka{}; // 2^(p (e - 1023)) for the biased exponent e
+    std::array<double, 4096> dvojka{}; // 2^(p (e - 1023)) for the biased exponent e, else 0
     std::array<double, 128> stred{}, inverze{}, mocnina{}; // c, 1 / c, c^p
     TMocnina() {
+        constexpr double p = MocninaExponent;
         for (int e = 1; e < 2047; ++e)
             dvojka[static_cast<std::size_t>(e)] = std::pow(2.0, p * (e - 1023));
         for (std::size_t k = 0; k < 128; ++k) {
@@ -94,16 +94,21 @@ struct TMocnina {
 };
 } // namespace
 
-double Mocnina0333(double x) {
+TMocninaTabulky MocninaTabulky() {
     static const TMocnina t;
+    return {t.dvojka.data(), t.stred.data(), t.inverze.data(), t.mocnina.data()};
+}
+
+double Mocnina0333(double x) {
+    static const TMocninaTabulky t = MocninaTabulky();
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const auto e = static_cast<std::size_t>(bits >> 52); // with the sign: x < 0 gives e > 2047
     if (e < 1 || e > 2046)
-        return std::pow(x, TMocnina::p);
+        return std::pow(x, MocninaExponent);
     const auto k = static_cast<std::size_t>(bits >> 45) & 127;
     const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
     const double u = (m - t.stred[k]) * t.inverze[k];
-    constexpr double p = TMocnina::p;
+    constexpr double p = MocninaExponent;
     const double rada =
         1.0 +
         p * u *
@@ -458,6 +463,11 @@ void TKontiKernel::FillKrok() {
         d.rezy[c] = rezy_[c].Geo();
     for (std::size_t kh = 0; kh < 2; ++kh)
         d.bokPlocha[kh] = bokPlocha_[kh].data();
+    const konti::TMocninaTabulky moc = konti::MocninaTabulky();
+    d.mocDvojka = moc.dvojka;
+    d.mocStred = moc.stred;
+    d.mocInverze = moc.inverze;
+    d.mocMocnina = moc.mocnina;
     for (int f = 0; f < SideCount; ++f) {
         d.alfa[f] = alfa_[f].data();
         d.tok[f] = tok_[f].data();

@@ -89,8 +89,20 @@ constexpr int TabulkaMax = TSolverMaterialTables::Size - 1; // 1601
 // x^0.333 without pow, which costs more than the rest of a face node: with x = m 2^e,
 // m in [1, 2), 2^(0.333 e) and c^0.333 for c the middle of one of 128 parts of [1, 2)
 // come from tables, and (m / c)^0.333 from its series to the fourth power (|m/c - 1| <
-// 1/256: relative error below 1e-13). Zero, subnormal and non-finite x go to pow.
+// 1/256: relative error below 1e-13). Zero, subnormal and non-finite x go to pow. The
+// time step's sweep computes the same, a vector at a time, from the same tables.
 double Mocnina0333(double x);
+
+// The tables of Mocnina0333: 2^(0.333 (e - 1023)) for every biased exponent with the sign,
+// e = bits >> 52 (0 where e is 0 or above 2046), and per part k of [1, 2) its middle c,
+// 1 / c and c^0.333.
+struct TMocninaTabulky {
+    const double* dvojka; // 4096 entries
+    const double* stred;  // 128 entries each
+    const double* inverze;
+    const double* mocnina;
+};
+TMocninaTabulky MocninaTabulky();
 
 // Natural convection 0.84 (Ts - Ta)^0.333 for Ts >= Ta, else 0.
 inline double AlfaKonvekce(double Ts, double Ta) {

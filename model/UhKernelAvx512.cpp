@@ -18,6 +18,12 @@ namespace {
 
 // The table look-ups by loads of each lane's entries and shuffles.
 struct Vec8 : Vec8Ops {
+    static V Lookup(const double* p, I n) {
+        alignas(32) int x[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(x), n);
+        return _mm512_setr_pd(p[x[0]], p[x[1]], p[x[2]], p[x[3]], p[x[4]], p[x[5]], p[x[6]],
+                              p[x[7]]);
+    }
     static __m256d Two(const double* p0, const double* p1) {
         return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p0)), _mm_loadu_pd(p1), 1);
     }

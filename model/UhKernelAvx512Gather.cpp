@@ -17,6 +17,8 @@ namespace {
 #include "model/UhKernelVec8.h"
 
 struct Vec8 : Vec8Ops {
+    // p[n] per lane.
+    static V Lookup(const double* p, I n) { return _mm512_i32gather_pd(n, p, 8); }
     // p[n], p[n+1] per lane.
     static void Pairs(const double* p, I n, V& first, V& second) {
         first = _mm512_i32gather_pd(n, p, 8);

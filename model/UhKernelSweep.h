@@ -10,6 +10,8 @@
 
 namespace konti {
 
+constexpr double MocninaExponent = 0.333; // of natural convection, 0.84 (Ts - Ta)^0.333
+
 // Geometric factors of the nodes of one slice class (dz_k halved or not), per node of the
 // slice, j * nw + i: they depend on dx_i, and on dy_j where it is halved at the two faces.
 struct TRezGeo {
@@ -42,6 +44,10 @@ struct TKontiKrok {
     const double* tok[SideCount] = {};
     const double* mez[SideCount] = {};    // konti::MezKonvekce of alfa
     const double* tokoli[SideCount] = {}; // per k
+    const double* mocDvojka = nullptr;    // the tables of konti::Mocnina0333
+    const double* mocStred = nullptr;
+    const double* mocInverze = nullptr;
+    const double* mocMocnina = nullptr;
 };
 
 // One thread's buffers, per node of a slice (j * nw + i) where not said otherwise.

@@ -59,6 +59,16 @@ struct Lane {
     static I Twice(I n) { return n + n; }
     static void Spill(V v, double* out) { *out = v; }
     static V Fill(const double* in) { return *in; }
+    // The bits of a double as an unsigned integer, and back.
+    using U = unsigned long long;
+    static U AsBits(V x) { return __builtin_bit_cast(U, x); }
+    static V FromBits(U u) { return __builtin_bit_cast(double, u); }
+    template <int S> static U ShiftRight(U u) { return u >> S; }
+    static U AndBits(U u, U c) { return u & c; }
+    static U OrBits(U u, U c) { return u | c; }
+    static I Narrow(U u) { return static_cast<int>(u); } // u below 2^31
+    // p[n] per lane.
+    static V Lookup(const double* p, I n) { return p[n]; }
     // p[n], p[n+1] per lane.
     static void Pairs(const double* p, I n, V& first, V& second) {
         first = p[n];
@@ -287,12 +297,51 @@ template <bool LastSlice> TRezBad UpdateNodes(const TRez& args, int n) {
     return bad;
 }
 
+// The tables of konti::Mocnina0333.
+struct TMocTab {
+    const double* dvojka;
+    const double* stred;
+    const double* inverze;
+    const double* mocnina;
+};
+
+// x^0.333 per lane as konti::Mocnina0333 computes it, the same operations in the same order;
+// the lanes whose x it sends to pow take it from pow. Only the lanes of `lanes` are wanted.
+template <class O> inline typename O::V Mocnina(const TMocTab& t, typename O::V x, unsigned lanes) {
+    using V = typename O::V;
+    const typename O::U bits = O::AsBits(x);
+    const typename O::I e = O::Narrow(O::template ShiftRight<52>(bits)); // with the sign
+    const V ed = O::ToDouble(e);
+    const typename O::I k = O::Narrow(O::AndBits(O::template ShiftRight<45>(bits), 127));
+    const V m =
+        O::FromBits(O::OrBits(O::AndBits(bits, 0x000FFFFFFFFFFFFFULL), 0x3FF0000000000000ULL));
+    const V u = O::Mul(O::Sub(m, O::Lookup(t.stred, k)), O::Lookup(t.inverze, k));
+    constexpr double p = MocninaExponent;
+    const V one = O::Set(1.0);
+    V rada = O::Add(one, O::Mul(O::Set((p - 3.0) / 4.0), u));
+    rada = O::Add(one, O::Mul(O::Mul(O::Set((p - 2.0) / 3.0), u), rada));
+    rada = O::Add(one, O::Mul(O::Mul(O::Set((p - 1.0) / 2.0), u), rada));
+    rada = O::Add(one, O::Mul(O::Mul(O::Set(p), u), rada));
+    V r = O::Mul(O::Mul(O::Lookup(t.dvojka, e), O::Lookup(t.mocnina, k)), rada);
+    const typename O::M table = O::And(O::Ge(ed, one), O::Le(ed, O::Set(2046.0)));
+    if (const unsigned odd = lanes & ~O::Bits(table) & O::All) [[unlikely]] {
+        alignas(64) double v[O::W], xs[O::W];
+        O::Spill(r, v);
+        O::Spill(x, xs);
+        for (int l = 0; l < O::W; ++l)
+            if (odd >> l & 1u)
+                v[l] = __builtin_pow(xs[l], p);
+        r = O::Fill(v);
+    }
+    return r;
+}
+
 // Coefficient of face nodes: h = q / |Ta - Ts| for an imposed flux q > 0 (0 at Ts = Ta),
 // otherwise radiation plus the larger of α and natural convection; the power of the
 // convection only for the lanes that need it (Ts - Ta above MezKonvekce of α).
 template <class O>
-inline typename O::V AlfaPovrchu(typename O::V Ts, typename O::V Ta, typename O::V q,
-                                 typename O::V alfa, typename O::V mez) {
+inline typename O::V AlfaPovrchu(const TMocTab& moc, typename O::V Ts, typename O::V Ta,
+                                 typename O::V q, typename O::V alfa, typename O::V mez) {
     using V = typename O::V;
     const V zero = O::Set(0.0), hundredth = O::Set(0.01), kelvin = O::Set(273.15);
     const typename O::M imposed = O::Gt(q, zero);
@@ -313,16 +362,11 @@ inline typename O::V AlfaPovrchu(typename O::V Ts, typename O::V Ta, typename O:
     V conv = alfa;
     const typename O::M power = O::AndNot(imposed, O::NotLe(O::Sub(Ts, Ta), mez));
     if (const unsigned lanes = O::Bits(power)) {
-        alignas(64) double c[O::W], ts[O::W], ta[O::W];
-        O::Spill(alfa, c);
-        O::Spill(Ts, ts);
-        O::Spill(Ta, ta);
-        for (int l = 0; l < O::W; ++l)
-            if (lanes >> l & 1u) {
-                const double hconv = ts[l] >= ta[l] ? 0.84 * Mocnina0333(ts[l] - ta[l]) : 0.0;
-                c[l] = c[l] > hconv ? c[l] : hconv;
-            }
-        conv = O::Fill(c);
+        const typename O::M warmer = O::Ge(Ts, Ta);
+        const V hpow =
+            O::Mul(O::Set(0.84), Mocnina<O>(moc, O::Sub(Ts, Ta), lanes & O::Bits(warmer)));
+        const V hconv = O::Select(warmer, hpow, zero);
+        conv = O::Select(power, O::Select(O::Gt(alfa, hconv), alfa, hconv), alfa);
     }
     const V h = O::Add(hrad, conv);
     return anyImposed ? O::Select(imposed, hq, h) : h;
@@ -337,13 +381,14 @@ struct TFaceArgs {
     const double* mez;
     const double* area;
     double* out;
+    TMocTab moc;
 };
 
 void Face(const TFaceArgs& f, int n) {
     Groups<Vec>(n, [&f]<class O>(int i) {
         const typename O::V Ts = O::Load(f.Ts + i), Ta = O::Set(f.Ta);
-        const typename O::V h =
-            AlfaPovrchu<O>(Ts, Ta, O::Load(f.q + i), O::Load(f.alfa + i), O::Load(f.mez + i));
+        const typename O::V h = AlfaPovrchu<O>(f.moc, Ts, Ta, O::Load(f.q + i), O::Load(f.alfa + i),
+                                               O::Load(f.mez + i));
         O::Store(f.out + i, O::Mul(O::Mul(O::Load(f.area + i), h), O::Sub(Ta, Ts)));
     });
 }
@@ -365,8 +410,14 @@ void FaceFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
     const auto kk = static_cast<std::size_t>(k);
     auto run = [&](int f, const double* Ts, const double* area, int n) {
         const std::size_t at = kk * static_cast<std::size_t>(n);
-        Face({Ts, d.tokoli[f][kk], d.tok[f] + at, d.alfa[f] + at, d.mez[f] + at, area,
-              w.faceFlux[f]},
+        Face({Ts,
+              d.tokoli[f][kk],
+              d.tok[f] + at,
+              d.alfa[f] + at,
+              d.mez[f] + at,
+              area,
+              w.faceFlux[f],
+              {d.mocDvojka, d.mocStred, d.mocInverze, d.mocMocnina}},
              n);
     };
     const double* faceArea = Rez(d, k).faceArea;

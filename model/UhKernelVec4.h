@@ -36,6 +36,25 @@ struct Vec4 {
     static I Twice(I n) { return _mm_add_epi32(n, n); }
     static void Spill(V v, double* out) { _mm256_store_pd(out, v); }
     static V Fill(const double* in) { return _mm256_load_pd(in); }
+    using U = __m256i;
+    static U AsBits(V x) { return _mm256_castpd_si256(x); }
+    static V FromBits(U u) { return _mm256_castsi256_pd(u); }
+    template <int S> static U ShiftRight(U u) { return _mm256_srli_epi64(u, S); }
+    static U AndBits(U u, unsigned long long c) {
+        return _mm256_and_si256(u, _mm256_set1_epi64x(static_cast<long long>(c)));
+    }
+    static U OrBits(U u, unsigned long long c) {
+        return _mm256_or_si256(u, _mm256_set1_epi64x(static_cast<long long>(c)));
+    }
+    static I Narrow(U u) { // the low halves of the four 64-bit lanes
+        return _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(u, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    }
+    static V Lookup(const double* p, I n) {
+        alignas(16) int x[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(x), n);
+        return _mm256_setr_pd(p[x[0]], p[x[1]], p[x[2]], p[x[3]]);
+    }
 
     static void Pairs(const double* p, I n, V& first, V& second) {
         alignas(16) int x[4];

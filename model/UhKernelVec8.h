@@ -35,4 +35,15 @@ struct Vec8Ops {
     static I Twice(I n) { return _mm256_add_epi32(n, n); }
     static void Spill(V v, double* out) { _mm512_store_pd(out, v); }
     static V Fill(const double* in) { return _mm512_load_pd(in); }
+    using U = __m512i;
+    static U AsBits(V x) { return _mm512_castpd_si512(x); }
+    static V FromBits(U u) { return _mm512_castsi512_pd(u); }
+    template <int S> static U ShiftRight(U u) { return _mm512_srli_epi64(u, S); }
+    static U AndBits(U u, unsigned long long c) {
+        return _mm512_and_si512(u, _mm512_set1_epi64(static_cast<long long>(c)));
+    }
+    static U OrBits(U u, unsigned long long c) {
+        return _mm512_or_si512(u, _mm512_set1_epi64(static_cast<long long>(c)));
+    }
+    static I Narrow(U u) { return _mm512_cvtepi64_epi32(u); }
 };
