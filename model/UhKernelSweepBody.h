@@ -451,48 +451,45 @@ void InterfaceFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
     });
 }
 
-// The fluxes toward i+1 of every node of slice k, each also stored negated as the flux from
-// i of the node after; the narrow side's face flux ends each row, and the first node of a row
-// takes +0 from the centre plane.
-void XFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
-    const int nw = d.nw, n = d.nw * d.nh;
+// The fluxes toward i+1 and j+1 of every node of slice k. Each flux toward i+1 is also stored
+// negated as the flux from i of the node after; the narrow side's face flux ends each row, and
+// the first node of a row takes +0 from the centre plane. The fluxes toward j+1 of the last row
+// are the large-radius face's, and the small-radius face's, negated, stand before the first
+// row as if formed by a row before it.
+void XYFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
+    const int nw = d.nw, inner = (d.nh - 1) * d.nw;
     const double* T = d.T + Index(d, 0, 0, k);
-    const double* Gx = Rez(d, k).Gx;
+    const TRezGeo& g = Rez(d, k);
     double* xTo = w.xTo;
     double* xFrom = w.xFrom;
-    Groups<Vec>(n - 1, [&]<class O>(int p) {
-        const typename O::V f =
-            Vedeni<O>(O::Load(Gx + p), d.lam, O::Load(T + p), O::Load(T + p + 1));
+    double* yf = w.yFlux;
+    auto x = [&]<class O>(int p, typename O::V Tc) {
+        const typename O::V f = Vedeni<O>(O::Load(g.Gx + p), d.lam, Tc, O::Load(T + p + 1));
         O::Store(xTo + p, f);
         O::Store(xFrom + p + 1, O::Neg(f));
+    };
+    Groups<Vec>(inner, [&]<class O>(int p) {
+        const typename O::V Tc = O::Load(T + p);
+        x.template operator()<O>(p, Tc);
+        O::Store(yf + p, Vedeni<O>(O::Load(g.Gy + p), d.lam, Tc, O::Load(T + p + nw)));
+    });
+    Groups<Vec>(nw - 1, [&]<class O>(int i) {
+        x.template operator()<O>(inner + i, O::Load(T + inner + i));
     });
     for (int j = 0; j < d.nh; ++j) {
         xTo[j * nw + nw - 1] = w.faceFlux[Bok][j];
         xFrom[j * nw] = 0.0;
     }
-}
-
-// The fluxes toward j+1 of the rows of slice k but the last, between the two radius faces'
-// fluxes (the small-radius one negated, as if formed by a row before the first).
-void YFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
-    const int nw = d.nw, inner = (d.nh - 1) * d.nw;
-    const double* T = d.T + Index(d, 0, 0, k);
-    const double* Gy = Rez(d, k).Gy;
-    double* yf = w.yFlux;
     for (int i = 0; i < nw; ++i) {
         yf[i - nw] = -w.faceFlux[MalyR][i];
         yf[inner + i] = w.faceFlux[VelkyR][i];
     }
-    Groups<Vec>(inner, [&]<class O>(int p) {
-        O::Store(yf + p, Vedeni<O>(O::Load(Gy + p), d.lam, O::Load(T + p), O::Load(T + p + nw)));
-    });
 }
 
 // Slice k, after its face fluxes: the x and y fluxes, then every node.
 template <bool LastSlice>
 void SweepSlice(const TKontiKrok& d, const TKontiBuffers& w, int k, TKontiVybocen& first) {
-    XFluxes(d, w, k);
-    YFluxes(d, w, k);
+    XYFluxes(d, w, k);
     const std::size_t n0 = Index(d, 0, 0, k);
     const TRez r{d.T + n0,
                  d.H + n0,
