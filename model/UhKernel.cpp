@@ -145,10 +145,10 @@ double TeplotaHledani(const double* Hv, const double* r, double H, double Tg, do
 
 // Geometric factors of one slice class (see konti::TRezGeo), owned.
 struct TKontiKernel::TRez {
-    std::vector<double> Gx, Gy, Gz, ZAdv, ZEnd, ZIn;
-    std::vector<double> V;   // cell volume dx_i dy_j dz_k
-    std::vector<double> dtV; // dt / V of the current step
-    std::vector<double> faceArea;
+    konti::TPole Gx, Gy, Gz, ZAdv, ZEnd, ZIn;
+    konti::TPole V;   // cell volume dx_i dy_j dz_k
+    konti::TPole dtV; // dt / V of the current step
+    konti::TPole faceArea;
 
     konti::TRezGeo Geo() const {
         return {Gx.data(),   Gy.data(),  Gz.data(),  ZAdv.data(),
@@ -161,17 +161,19 @@ struct alignas(64) TKontiKernel::TThreadWork {
     konti::TKontiBuffers buf;
     // The buffers, each with a cache line of padding either side, so that no two threads
     // write to the same line.
-    std::vector<double> store;
+    konti::TPole store;
     TKontiThreadStat stat;
     bool started = false; // in the current step
     Clock::time_point lastEnd;
 
     void Allocate(std::size_t plane, std::size_t nw, std::size_t nh) {
-        constexpr std::size_t pad = 8;
-        const std::size_t sizes[] = {plane, plane + nw, plane, plane, nw, nw, nh, nh};
+        constexpr std::size_t pad = 8; // a cache line
+        auto lines = [](std::size_t n) { return (n + pad - 1) / pad * pad; };
+        const std::size_t lead = lines(nw); // of the yFlux row before the first
+        const std::size_t sizes[] = {plane, lead + plane, plane, plane, nw, nw, nh, nh};
         std::size_t total = 0;
         for (std::size_t n : sizes)
-            total += n + 2 * pad;
+            total += lines(n) + 2 * pad;
         store.assign(total, 0.0);
         double* p = store.data();
         double** into[] = {&buf.zFlux,
@@ -184,9 +186,9 @@ struct alignas(64) TKontiKernel::TThreadWork {
                            &buf.sideT};
         for (std::size_t b = 0; b < std::size(sizes); ++b) {
             *into[b] = p + pad;
-            p += sizes[b] + 2 * pad;
+            p += lines(sizes[b]) + 2 * pad;
         }
-        buf.yFlux += nw; // row -1: the small-radius face
+        buf.yFlux += lead; // row -1: the small-radius face
     }
 };
 

@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <thread>
 #include <vector>
@@ -212,6 +213,19 @@ inline double TeplotaSklon(const double* Hv, const double* r, double H, double T
     return TeplotaHledani(Hv, r, H, Tg, Tminimalni);
 }
 
+// Allocates on cache-line boundaries, so that a vector of eight doubles at a multiple of eight
+// from the start lies on one line.
+template <class T> struct TRadkoveZarovnani {
+    using value_type = T;
+    static constexpr std::align_val_t Radek{64};
+    TRadkoveZarovnani() = default;
+    template <class U> TRadkoveZarovnani(const TRadkoveZarovnani<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Radek)); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, Radek); }
+    template <class U> bool operator==(const TRadkoveZarovnani<U>&) const { return true; }
+};
+using TPole = std::vector<double, TRadkoveZarovnani<double>>;
+
 // Conductivity at T, linear between whole degrees; T within 0..1601.
 inline double Vodivost(const double* lambda, const double* dLambda, double T) {
     const int n = static_cast<int>(T);
@@ -326,7 +340,7 @@ private:
     konti::TKontiSweep sweep_ = nullptr;
     konti::TKontiKrok krok_; // the step's data for the sweep, set before each step
 
-    std::vector<double> T_, H_, Tnew_, Hnew_;
+    konti::TPole T_, H_, Tnew_, Hnew_;
     std::vector<double> vodivost_;   // λ[n] and λ[n+1] - λ[n] interleaved
     std::vector<double> Hv_, sklon_; // Hv (one spare entry at the end) and its Sklony
     double HvMax_ = 0.0;
