@@ -32,7 +32,7 @@
 // from the same old values whichever thread forms it, and the six terms of a node are
 // summed in a fixed order, so the field does not depend on the number of threads.
 //
-// The sweep of the slices (face fluxes, rows, update, inverse) is compiled once per
+// The sweep of the slices (face fluxes, x and y fluxes, update, inverse) is compiled once per
 // instruction set (UhKernelSweepBody.h): one node at a time, four with AVX2, eight with
 // AVX-512 (its table look-ups by shuffles or by gathers). The kernel takes the fastest the
 // processor has, once, and calls it for every chunk of slices; all make the same IEEE

@@ -13,10 +13,10 @@
 //
 // A slice starts with the fluxes through its three faces (radiation, convection, imposed
 // flux). The slice's nodes are contiguous, so it is then swept as one run of nodes, not row
-// by row (a row of 20 nodes would leave lanes idle): the fluxes toward i+1, those toward j+1,
-// then every node (its z fluxes, the update and the inverse), a vector of nodes at a time;
-// the last group of a run overlaps the group before instead of a tail, where the run is long
-// enough.
+// by row (a row of 20 nodes would leave lanes idle): one pass forms the fluxes toward i+1 and
+// j+1, the next updates every node (its z fluxes, the update and the inverse), a vector of
+// nodes at a time; the last group of a run overlaps the group before instead of a tail, where
+// the run is long enough.
 
 #include "model/UhKernel.h"
 #include "model/UhKernelSweep.h"
@@ -134,7 +134,7 @@ using Half = Lane;
 #endif
 
 // The group that ends a run of n nodes whose full groups stopped at `done` < n: a group of
-// Half::W nodes where no more than that is left (the tail of a 20-node row on AVX-512), else
+// Half::W nodes where no more than that is left (the tail of a 220-node slice on AVX-512), else
 // a full group overlapping the one before; its first node. Fewer than O::W nodes in all: -1
 // (the caller goes one node at a time).
 template <class O> inline int TailStart(int n, int done, bool& half) {
