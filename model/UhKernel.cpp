@@ -237,12 +237,15 @@ konti::TKontiSweep SweepOf(TKontiIsa isa) {
 // gather several times slower). Anywhere else, or where the kernel does not say, no.
 bool RychleGathery() {
 #if defined(__x86_64__)
-    if (!__builtin_cpu_is("intel"))
-        return false;
-    std::ifstream in("/sys/devices/system/cpu/vulnerabilities/gather_data_sampling");
-    std::string stav;
-    std::getline(in, stav);
-    return stav == "Not affected";
+    static const bool rychle = [] {
+        if (!__builtin_cpu_is("intel"))
+            return false;
+        std::ifstream in("/sys/devices/system/cpu/vulnerabilities/gather_data_sampling");
+        std::string stav;
+        std::getline(in, stav);
+        return stav == "Not affected";
+    }();
+    return rychle;
 #else
     return false;
 #endif
@@ -465,11 +468,7 @@ void TKontiKernel::FillKrok() {
         d.rezy[c] = rezy_[c].Geo();
     for (std::size_t kh = 0; kh < 2; ++kh)
         d.bokPlocha[kh] = bokPlocha_[kh].data();
-    const konti::TMocninaTabulky moc = konti::MocninaTabulky();
-    d.mocDvojka = moc.dvojka;
-    d.mocStred = moc.stred;
-    d.mocInverze = moc.inverze;
-    d.mocMocnina = moc.mocnina;
+    d.moc = konti::MocninaTabulky();
     for (int f = 0; f < SideCount; ++f) {
         d.alfa[f] = alfa_[f].data();
         d.tok[f] = tok_[f].data();

@@ -94,15 +94,7 @@ constexpr int TabulkaMax = TSolverMaterialTables::Size - 1; // 1601
 // time step's sweep computes the same, a vector at a time, from the same tables.
 double Mocnina0333(double x);
 
-// The tables of Mocnina0333: 2^(0.333 (e - 1023)) for every biased exponent with the sign,
-// e = bits >> 52 (0 where e is 0 or above 2046), and per part k of [1, 2) its middle c,
-// 1 / c and c^0.333.
-struct TMocninaTabulky {
-    const double* dvojka; // 4096 entries
-    const double* stred;  // 128 entries each
-    const double* inverze;
-    const double* mocnina;
-};
+// The tables of Mocnina0333 (see TMocninaTabulky).
 TMocninaTabulky MocninaTabulky();
 
 // Natural convection 0.84 (Ts - Ta)^0.333 for Ts >= Ta, else 0.

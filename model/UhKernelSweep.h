@@ -12,6 +12,16 @@ namespace konti {
 
 constexpr double MocninaExponent = 0.333; // of natural convection, 0.84 (Ts - Ta)^0.333
 
+// The tables of konti::Mocnina0333: 2^(0.333 (e - 1023)) for every biased exponent with the
+// sign, e = bits >> 52 (0 where e is 0 or above 2046), and per part k of [1, 2) its middle c,
+// 1 / c and c^0.333.
+struct TMocninaTabulky {
+    const double* dvojka = nullptr; // 4096 entries
+    const double* stred = nullptr;  // 128 entries each
+    const double* inverze = nullptr;
+    const double* mocnina = nullptr;
+};
+
 // Geometric factors of the nodes of one slice class (dz_k halved or not), per node of the
 // slice, j * nw + i: they depend on dx_i, and on dy_j where it is halved at the two faces.
 struct TRezGeo {
@@ -44,10 +54,7 @@ struct TKontiKrok {
     const double* tok[SideCount] = {};
     const double* mez[SideCount] = {};    // konti::MezKonvekce of alfa
     const double* tokoli[SideCount] = {}; // per k
-    const double* mocDvojka = nullptr;    // the tables of konti::Mocnina0333
-    const double* mocStred = nullptr;
-    const double* mocInverze = nullptr;
-    const double* mocMocnina = nullptr;
+    TMocninaTabulky moc;
 };
 
 // One thread's buffers, per node of a slice (j * nw + i) where not said otherwise.

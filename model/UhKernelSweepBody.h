@@ -297,17 +297,10 @@ template <bool LastSlice> TRezBad UpdateNodes(const TRez& args, int n) {
     return bad;
 }
 
-// The tables of konti::Mocnina0333.
-struct TMocTab {
-    const double* dvojka;
-    const double* stred;
-    const double* inverze;
-    const double* mocnina;
-};
-
 // x^0.333 per lane as konti::Mocnina0333 computes it, the same operations in the same order;
 // the lanes whose x it sends to pow take it from pow. Only the lanes of `lanes` are wanted.
-template <class O> inline typename O::V Mocnina(const TMocTab& t, typename O::V x, unsigned lanes) {
+template <class O>
+inline typename O::V Mocnina(const TMocninaTabulky& t, typename O::V x, unsigned lanes) {
     using V = typename O::V;
     const typename O::U bits = O::AsBits(x);
     const typename O::I e = O::Narrow(O::template ShiftRight<52>(bits)); // with the sign
@@ -340,7 +333,7 @@ template <class O> inline typename O::V Mocnina(const TMocTab& t, typename O::V 
 // otherwise radiation plus the larger of α and natural convection; the power of the
 // convection only for the lanes that need it (Ts - Ta above MezKonvekce of α).
 template <class O>
-inline typename O::V AlfaPovrchu(const TMocTab& moc, typename O::V Ts, typename O::V Ta,
+inline typename O::V AlfaPovrchu(const TMocninaTabulky& moc, typename O::V Ts, typename O::V Ta,
                                  typename O::V q, typename O::V alfa, typename O::V mez) {
     using V = typename O::V;
     const V zero = O::Set(0.0), hundredth = O::Set(0.01), kelvin = O::Set(273.15);
@@ -381,7 +374,7 @@ struct TFaceArgs {
     const double* mez;
     const double* area;
     double* out;
-    TMocTab moc;
+    TMocninaTabulky moc;
 };
 
 void Face(const TFaceArgs& f, int n) {
@@ -410,14 +403,8 @@ void FaceFluxes(const TKontiKrok& d, const TKontiBuffers& w, int k) {
     const auto kk = static_cast<std::size_t>(k);
     auto run = [&](int f, const double* Ts, const double* area, int n) {
         const std::size_t at = kk * static_cast<std::size_t>(n);
-        Face({Ts,
-              d.tokoli[f][kk],
-              d.tok[f] + at,
-              d.alfa[f] + at,
-              d.mez[f] + at,
-              area,
-              w.faceFlux[f],
-              {d.mocDvojka, d.mocStred, d.mocInverze, d.mocMocnina}},
+        Face({Ts, d.tokoli[f][kk], d.tok[f] + at, d.alfa[f] + at, d.mez[f] + at, area,
+              w.faceFlux[f], d.moc},
              n);
     };
     const double* faceArea = Rez(d, k).faceArea;
