@@ -9,7 +9,7 @@
 //
 // Everything but Sweep has internal linkage, and nothing here calls an inline function of
 // another header: no function compiled for one instruction set can be taken by the linker
-// for a unit compiled for another.
+// for a unit compiled for another (a test lists the symbols each unit defines).
 //
 // A slice starts with the fluxes through its three faces (radiation, convection, imposed
 // flux). The slice's nodes are contiguous, so it is then swept as one run of nodes, not row
