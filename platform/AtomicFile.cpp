@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/Failure.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,12 +22,6 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-bool Fail(std::string* error, const std::string& what) {
-    if (error)
-        *error = what + std::strerror(errno);
-    return false;
-}
-
 } // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, unsigned mode,
@@ -33,20 +29,23 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     std::string tmp = file.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return Fail(error, "nelze vytvořit dočasný soubor pro " + file.string() + ": ");
+        return Fail(error, SystemReason("nelze vytvořit dočasný soubor pro " + file.string(), errno));
     ::fchmod(fd, static_cast<mode_t>(mode));
     if (!WriteAll(fd, content)) {
+        const int code = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        return Fail(error, "nelze zapsat " + file.string() + ": ");
+        return Fail(error, SystemReason("nelze zapsat " + file.string(), code));
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int code = errno;
         ::unlink(tmp.c_str());
-        return Fail(error, "nelze zapsat " + file.string() + ": ");
+        return Fail(error, SystemReason("nelze zapsat " + file.string(), code));
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int code = errno;
         ::unlink(tmp.c_str());
-        return Fail(error, "nelze přejmenovat " + file.string() + ": ");
+        return Fail(error, SystemReason("nelze přejmenovat " + file.string(), code));
     }
     return true;
 }
@@ -57,7 +56,7 @@ bool CreateFileOnce(const std::filesystem::path& file, std::string_view content,
     std::string tmp = file.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return Fail(error, "");
+        return Fail(error, std::strerror(errno));
     ::fchmod(fd, static_cast<mode_t>(mode));
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -68,7 +67,7 @@ bool CreateFileOnce(const std::filesystem::path& file, std::string_view content,
         ok = !exists && ::rename(tmp.c_str(), file.c_str()) == 0;
     }
     if (!ok)
-        Fail(error, "");
+        Fail(error, std::strerror(errno));
     ::unlink(tmp.c_str());
     return ok;
 }
@@ -76,7 +75,7 @@ bool CreateFileOnce(const std::filesystem::path& file, std::string_view content,
 bool AppendLines(const std::filesystem::path& file, std::string_view lines, std::string* error) {
     int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0)
-        return Fail(error, "");
+        return Fail(error, std::strerror(errno));
     std::string data(lines);
     struct stat st {};
     char posledni = '\n';
@@ -85,8 +84,8 @@ bool AppendLines(const std::filesystem::path& file, std::string_view lines, std:
         data.insert(0, "\n");
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
     if (!ok)
-        Fail(error, "");
+        Fail(error, std::strerror(errno));
     if (::close(fd) != 0 && ok)
-        ok = Fail(error, "");
+        ok = Fail(error, std::strerror(errno));
     return ok;
 }

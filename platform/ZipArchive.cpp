@@ -1,6 +1,7 @@
 #include "platform/ZipArchive.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Failure.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -25,7 +26,7 @@ constexpr std::uint32_t PodpisLokalni = 0x04034b50;
 constexpr std::uint32_t PodpisAdresar = 0x02014b50;
 constexpr std::uint32_t PodpisKonec = 0x06054b50;
 constexpr std::uint32_t PodpisKonec64 = 0x07064b50;
-constexpr std::size_t DelkaKonce = 22, DelkaLokalni = 30, DelkaZaznamu = 46;
+constexpr std::size_t DelkaKonce = 22, DelkaZaznamu = 46;
 constexpr std::size_t NejdelsiKomentar = 0xFFFF;
 constexpr std::uint64_t Mez32 = 0xFFFFFFFFu;
 constexpr std::uint16_t PriznakUtf8 = 0x0800;
@@ -33,14 +34,8 @@ constexpr std::uint16_t MetodaDeflate = 8;
 constexpr std::uint16_t VerzePotrebna = 20, VerzeUnix = (3 << 8) | 30;
 constexpr char MagieZurnalu[8] = {'Z', 'V', 'Z', 'J', 'R', 'N', 'L', '1'};
 
-bool Fail(std::string* error, const std::string& what) {
-    if (error)
-        *error = what;
-    return false;
-}
-
 std::string Errno(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+    return SystemReason(what, errno);
 }
 
 // ---------------------------------------------------------------- little-endian fields
@@ -639,26 +634,5 @@ bool ZipEntries(const fs::path& archive, std::vector<std::string>& names, std::s
         const char* name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
         names.emplace_back(name ? name : "");
     }
-    return true;
-}
-
-bool ZipReadEntry(const fs::path& archive, const std::string& name, std::string& content,
-                  std::string* error) {
-    content.clear();
-    TZip za = OtevriCteni(archive, error);
-    if (!za)
-        return false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(za.get(), name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return Fail(error, "archiv neobsahuje " + name);
-    zip_file_t* f = zip_fopen(za.get(), name.c_str(), 0);
-    if (!f)
-        return Fail(error, "nelze číst " + name + ": " + zip_strerror(za.get()));
-    content.resize(static_cast<std::size_t>(st.size));
-    const zip_int64_t got = zip_fread(f, content.data(), st.size);
-    zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-        return Fail(error, "nelze číst " + name);
     return true;
 }

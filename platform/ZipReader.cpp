@@ -1,5 +1,6 @@
 #include "platform/ZipReader.h"
 
+#include "platform/Failure.h"
 #include "platform/ZipArchive.h"
 
 #include <zip.h>
@@ -13,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-bool Fail(std::string* error, const std::string& text) {
-    if (error)
-        *error = text;
-    return false;
-}
 
 std::string ZipErrorText(int code) {
     zip_error_t e;
