@@ -50,6 +50,3 @@ private:
 // Names of the archive's entries in archive order; false when it cannot be read.
 bool ZipEntries(const std::filesystem::path& archive, std::vector<std::string>& names,
                 std::string* error = nullptr);
-// Content of one entry; false when the archive or the entry cannot be read.
-bool ZipReadEntry(const std::filesystem::path& archive, const std::string& name,
-                  std::string& content, std::string* error = nullptr);

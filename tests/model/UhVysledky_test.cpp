@@ -420,7 +420,7 @@ TEST_F(VysledkyTest, ASecondRunOfTheHeatKeepsTheFirstRunsArchiveUnderANewName) {
     EXPECT_EQ(Cti(Data(jmeno + ".zip")), archiv);
     EXPECT_EQ(Cti(Data(jmeno + ".CSV")), zaznam);
     std::string text;
-    ASSERT_TRUE(ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
+    ASSERT_TRUE(ziptest::ZipReadEntry(Data("500001.zip"), "500001.1.DAT", text));
     EXPECT_NE(text.find("\n 1606.0 1106.0"), std::string::npos);
     EXPECT_EQ(Radku(Cti(Data("500001.CSV"))), 7);
 

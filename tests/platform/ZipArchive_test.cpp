@@ -5,8 +5,6 @@
 #include "platform/ZipArchive.h"
 #include "support/ZipTestSupport.h"
 
-#include "support/ZipTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,9 +178,9 @@ TEST_F(ZipArchiveTest, AnArchiveWrittenByLibzipIsAppendedInPlace) {
     ASSERT_TRUE(ZipEntries(zip, names));
     EXPECT_EQ(names, (std::vector<std::string>{"h.1.DAT", "h.2.DAT", "h.3.DAT"}));
     std::string content;
-    ASSERT_TRUE(ZipReadEntry(zip, "h.3.DAT", content));
+    ASSERT_TRUE(ziptest::ZipReadEntry(zip, "h.3.DAT", content));
     EXPECT_EQ(content, Sum(5000, 3));
-    ASSERT_TRUE(ZipReadEntry(zip, "h.2.DAT", content));
+    ASSERT_TRUE(ziptest::ZipReadEntry(zip, "h.2.DAT", content));
     EXPECT_EQ(content, std::string(9000, 'x'));
     EXPECT_TRUE(Leftovers({"h.zip"}).empty());
 }
@@ -222,7 +220,7 @@ TEST_F(ZipArchiveTest, AnAppendCutOffAnywhereIsRolledBackByTheNextOpen) {
         }
         EXPECT_TRUE(AddToZip(zip, file, &error)) << error;
         std::string content;
-        EXPECT_TRUE(ZipReadEntry(zip, "h.4.DAT", content));
+        EXPECT_TRUE(ziptest::ZipReadEntry(zip, "h.4.DAT", content));
         EXPECT_EQ(content, Sum(20000, 4));
         return false;
     };
@@ -286,7 +284,7 @@ TEST_F(ZipArchiveTest, AKilledAppenderLeavesEveryCompletedMember) {
         done = static_cast<int>(names.size()); // a member completed but not yet reported
         std::string content;
         if (!names.empty()) {
-            ASSERT_TRUE(ZipReadEntry(zip, names.back(), content));
+            ASSERT_TRUE(ziptest::ZipReadEntry(zip, names.back(), content));
             EXPECT_EQ(content.size(), 60000u);
         }
     }
