@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 class BrowsingPanelTest : public ::testing::Test {
 protected:
@@ -63,6 +65,17 @@ TEST_F(BrowsingPanelTest, NetworkPathMovesTheFolderAndCancelOrAMissingPathDoNot)
 }
 
 TEST_F(BrowsingPanelTest, NineInformationFields) {
-    for (int i = 0; i < TFProhlizeni::InfoFieldCount; ++i)
-        EXPECT_TRUE(panel.InfoField(i)->isReadOnly());
+    std::set<QLineEdit*> fields;
+    for (int i = 0; i < TFProhlizeni::InfoFieldCount; ++i) {
+        QLineEdit* field = panel.InfoField(i);
+        ASSERT_NE(field, nullptr) << i;
+        EXPECT_TRUE(field->isReadOnly()) << i;
+        EXPECT_TRUE(panel.isAncestorOf(field)) << i;
+        fields.insert(field);
+    }
+    EXPECT_EQ(fields.size(), 9u);
+    int readOnly = 0;
+    for (QLineEdit* edit : panel.findChildren<QLineEdit*>())
+        readOnly += edit->isReadOnly() ? 1 : 0;
+    EXPECT_EQ(readOnly, 9);
 }
