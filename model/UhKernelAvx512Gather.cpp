@@ -16,22 +16,6 @@ namespace {
 
 #include "model/UhKernelVec8.h"
 
-struct Vec8 : Vec8Ops {
-    // p[n] per lane.
-    static V Lookup(const double* p, I n) { return _mm512_i32gather_pd(n, p, 8); }
-    // p[n], p[n+1] per lane.
-    static void Pairs(const double* p, I n, V& first, V& second) {
-        first = _mm512_i32gather_pd(n, p, 8);
-        second = _mm512_i32gather_pd(n, p + 1, 8);
-    }
-    // p[n], p[n+1], p[n+2] per lane.
-    static void Triples(const double* p, I n, V& a, V& b, V& c) {
-        a = _mm512_i32gather_pd(n, p, 8);
-        b = _mm512_i32gather_pd(n, p + 1, 8);
-        c = _mm512_i32gather_pd(n, p + 2, 8);
-    }
-};
-
 // The tail of a run with at most four nodes left takes one group of four.
 #include "model/UhKernelVec4.h"
 
@@ -39,7 +23,7 @@ struct Vec8 : Vec8Ops {
 } // namespace konti::avx512g
 
 #define KONTI_ISA avx512g
-#define KONTI_VEC Vec8
+#define KONTI_VEC Vec8Gather
 #define KONTI_VEC_HALF Vec4
 #include "model/UhKernelSweepBody.h"
 #endif
