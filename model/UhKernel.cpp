@@ -99,23 +99,6 @@ TMocninaTabulky MocninaTabulky() {
     return {t.dvojka.data(), t.stred.data(), t.inverze.data(), t.mocnina.data()};
 }
 
-double Mocnina0333(double x) {
-    static const TMocninaTabulky t = MocninaTabulky();
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const auto e = static_cast<std::size_t>(bits >> 52); // with the sign: x < 0 gives e > 2047
-    if (e < 1 || e > 2046)
-        return std::pow(x, MocninaExponent);
-    const auto k = static_cast<std::size_t>(bits >> 45) & 127;
-    const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
-    const double u = (m - t.stred[k]) * t.inverze[k];
-    constexpr double p = MocninaExponent;
-    const double rada =
-        1.0 +
-        p * u *
-            (1.0 + (p - 1.0) / 2.0 * u * (1.0 + (p - 2.0) / 3.0 * u * (1.0 + (p - 3.0) / 4.0 * u)));
-    return t.dvojka[e] * t.mocnina[k] * rada;
-}
-
 std::vector<double> Sklony(const std::vector<double>& Hv) {
     std::vector<double> r(Hv.size(), 0.0);
     for (std::size_t a = 0; a + 1 < Hv.size(); ++a) {

@@ -87,47 +87,22 @@ namespace konti {
 
 constexpr int TabulkaMax = TSolverMaterialTables::Size - 1; // 1601
 
-// x^0.333 without pow, which costs more than the rest of a face node: with x = m 2^e,
-// m in [1, 2), 2^(0.333 e) and c^0.333 for c the middle of one of 128 parts of [1, 2)
-// come from tables, and (m / c)^0.333 from its series to the fourth power (|m/c - 1| <
-// 1/256: relative error below 1e-13). Zero, subnormal and non-finite x go to pow. The
-// time step's sweep computes the same, a vector at a time, from the same tables.
-double Mocnina0333(double x);
-
-// The tables of Mocnina0333 (see TMocninaTabulky).
+// The tables of the power of natural convection (see TMocninaTabulky).
 TMocninaTabulky MocninaTabulky();
 
+// A face node and the inverse as the time step computes them (UhKernelFyzika.h), on one node.
+// x^0.333 from tables and a short series (relative error below 1e-13), pow for zero,
+// subnormal, negative and non-finite x.
+double Mocnina0333(double x);
 // Natural convection 0.84 (Ts - Ta)^0.333 for Ts >= Ta, else 0.
-inline double AlfaKonvekce(double Ts, double Ta) {
-    return Ts >= Ta ? 0.84 * Mocnina0333(Ts - Ta) : 0.0;
-}
-
-inline double Emisivita(double Ts) {
-    return 0.78828571429 + 3.375e-4 * Ts - 4.017857143e-7 * Ts * Ts;
-}
-
-// Radiation coefficient ε σ (Ts⁴ - Ta⁴) / (Ts - Ta) + 50 in W/m²K for Ts > Ta, 0 below.
-// With a = (Ts + 273.15) / 100 and b = (Ta + 273.15) / 100 the quotient is
-// (a⁴ - b⁴) / (100 (a - b)) = (a² + b²)(a + b) / 100: no division (the hundredths are
-// products with 0.01, equal to the quotients within an ulp), and at Ts = Ta it is
-// the limit 4 a³ / 100, so the coefficient is continuous from the cooling side.
-inline double AlfaRadiace(double Ts, double Ta) {
-    if (Ts < Ta)
-        return 0.0;
-    const double a = (Ts + 273.15) * 0.01, b = (Ta + 273.15) * 0.01;
-    return Emisivita(Ts) * 5.67 * ((a * a + b * b) * (a + b) * 0.01) + 50.0;
-}
-
-// Coefficient of a face node. An imposed flux q > 0 gives h = q / |Ta - Ts|; at Ts = Ta
-// the flux term h (Ta - Ts) is 0 for any finite h, and h = 0 is taken.
-inline double AlfaPovrchu(double Ts, double Ta, double q, double alfa) {
-    if (q > 0.0) {
-        const double d = std::fabs(Ta - Ts);
-        return d == 0.0 ? 0.0 : q / d;
-    }
-    const double hconv = AlfaKonvekce(Ts, Ta);
-    return AlfaRadiace(Ts, Ta) + (alfa > hconv ? alfa : hconv);
-}
+double AlfaKonvekce(double Ts, double Ta);
+// Radiation ε(Ts) σ (Ts⁴ - Ta⁴) / (Ts - Ta) + 50 in W/m²K for Ts >= Ta (its limit at Ts = Ta),
+// else 0.
+double AlfaRadiace(double Ts, double Ta);
+// Coefficient of a face node: q / |Ta - Ts| for an imposed flux q > 0 (0 at Ts = Ta), else
+// radiation plus the larger of α and natural convection. mez, MezKonvekce of α as the step
+// has it, lets the power be skipped where α is certainly the larger; the same bits either way.
+double AlfaPovrchu(double Ts, double Ta, double q, double alfa, double mez = -INFINITY);
 
 // Ts - Ta at or below which α is certainly larger than the convection coefficient, so
 // AlfaPovrchu can skip the power; -inf when α gives no such range.
@@ -135,18 +110,6 @@ inline double MezKonvekce(double alfa) {
     if (!(alfa > 0.0) || !std::isfinite(alfa))
         return -INFINITY;
     return std::pow(alfa / 0.84, 1.0 / 0.333) * (1.0 - 1e-9);
-}
-
-// AlfaPovrchu with the precomputed MezKonvekce of α; bit-identical to AlfaPovrchu.
-inline double AlfaPovrchuRychle(double Ts, double Ta, double q, double alfa, double mez) {
-    if (q > 0.0) {
-        const double d = std::fabs(Ta - Ts);
-        return d == 0.0 ? 0.0 : q / d;
-    }
-    if (Ts - Ta <= mez)
-        return AlfaRadiace(Ts, Ta) + alfa;
-    const double hconv = AlfaKonvekce(Ts, Ta);
-    return AlfaRadiace(Ts, Ta) + (alfa > hconv ? alfa : hconv);
 }
 
 // Guess temperature rounded to the nearest whole degree (ties to even), kept in the table.
@@ -159,7 +122,10 @@ inline int IndexOdhadu(double Tg) {
     return static_cast<int>((Tg + 0x1.8p52) - 0x1.8p52);
 }
 
-// Inverse of the enthalpy table: a linear search from the rounded guess.
+// Inverse of the enthalpy table with which a field starts (the kernel's SetEnthalpy, the
+// model's GetTeplota): a linear search from the rounded guess, dividing by the interval. The
+// step itself multiplies by the reciprocal slope (TeplotaSklon): within a few units in the
+// last place of this.
 inline double Teplota(const double* Hv, double H, double Tg, double Tminimalni) {
     if (H <= 0.0)
         return Tminimalni;
@@ -191,19 +157,9 @@ std::vector<double> Sklony(const std::vector<double>& Hv);
 // units in the last place.
 double TeplotaHledani(const double* Hv, const double* r, double H, double Tg, double Tminimalni);
 
-// TeplotaHledani for the common case where H lies in an interval next to the rounded guess,
-// checked first; the same bits as TeplotaHledani.
-inline double TeplotaSklon(const double* Hv, const double* r, double H, double Tg,
-                           double Tminimalni) {
-    const double g = (Tg + 0x1.8p52) - 0x1.8p52; // nearest whole degree, ties to even
-    if (H > 0.0 && g >= 2.0 && g <= TabulkaMax - 1) {
-        const double a = g - (Hv[static_cast<int>(g)] >= H ? 1.0 : 0.0);
-        const int n = static_cast<int>(a);
-        if (Hv[n] < H && H <= Hv[n + 1])
-            return a + (H - Hv[n]) * r[n];
-    }
-    return TeplotaHledani(Hv, r, H, Tg, Tminimalni);
-}
+// The inverse as the time step evaluates it on one node: the interval next to the rounded
+// guess first, else TeplotaHledani; the same bits as TeplotaHledani.
+double TeplotaSklon(const double* Hv, const double* r, double H, double Tg, double Tminimalni);
 
 // Allocates on cache-line boundaries, so that a vector of eight doubles at a multiple of eight
 // from the start lies on one line.
@@ -217,12 +173,6 @@ template <class T> struct TRadkoveZarovnani {
     template <class U> bool operator==(const TRadkoveZarovnani<U>&) const { return true; }
 };
 using TPole = std::vector<double, TRadkoveZarovnani<double>>;
-
-// Conductivity at T, linear between whole degrees; T within 0..1601.
-inline double Vodivost(const double* lambda, const double* dLambda, double T) {
-    const int n = static_cast<int>(T);
-    return lambda[n] + (T - n) * dLambda[n];
-}
 
 // Hand-over of a step between the caller and its workers, by chunks: the caller opens the
 // step, every thread that gets to it claims chunks until none is left and marks each done,

@@ -2,10 +2,10 @@
 // threads), written once over a small set of vector operations and compiled once per
 // instruction set: a unit defines KONTI_ISA (its namespace) and KONTI_VEC, the name of a
 // struct in an unnamed namespace of konti::KONTI_ISA with the operations on its vectors,
-// then includes this file (without KONTI_VEC the build takes one node at a time). `Lane`,
-// below, is the same set on one double; every group of `Vec` makes the same IEEE operations
-// in the same order as `Lane` does on each of its lanes (no FMA: contraction is off), so
-// every instruction set gives the same bits.
+// then includes this file (without KONTI_VEC the build takes one node at a time). `Lane`
+// (UhKernelFyzika.h, with the formulas the sweep applies) is the same set on one double; every
+// group of `Vec` makes the same IEEE operations in the same order as `Lane` does on each of its
+// lanes (no FMA: contraction is off), so every instruction set gives the same bits.
 //
 // Everything but Sweep has internal linkage, and nothing here calls an inline function of
 // another header: no function compiled for one instruction set can be taken by the linker
@@ -25,77 +25,13 @@ namespace konti::KONTI_ISA {
 
 namespace {
 
-// The vector operations on one double.
-struct Lane {
-    using V = double;
-    using M = bool;
-    using I = int;
-    static constexpr int W = 1;
-    static constexpr unsigned All = 1;
-
-    static V Load(const double* p) { return *p; }
-    static void Store(double* p, V v) { *p = v; }
-    static V Set(double x) { return x; }
-    static V Add(V a, V b) { return a + b; }
-    static V Sub(V a, V b) { return a - b; }
-    static V Mul(V a, V b) { return a * b; }
-    static V Div(V a, V b) { return a / b; }
-    static V Neg(V a) { return -a; }
-    static V Abs(V a) { return __builtin_fabs(a); }
-    static M Lt(V a, V b) { return a < b; }
-    static M Le(V a, V b) { return a <= b; }
-    static M Gt(V a, V b) { return a > b; }
-    static M Ge(V a, V b) { return a >= b; }
-    static M Eq(V a, V b) { return a == b; }
-    static M NotLe(V a, V b) { return !(a <= b); }
-    static M And(M a, M b) { return a && b; }
-    static M AndNot(M a, M b) { return !a && b; }
-    static V Select(M m, V yes, V no) { return m ? yes : no; }
-    static unsigned Bits(M m) { return m ? 1u : 0u; }
-    static M First(int count) { return count > 0; }
-    static I Trunc(V x) { return static_cast<int>(x); }
-    static V ToDouble(I n) { return n; }
-    static I Plus(I n, int c) { return n + c; }
-    static I Twice(I n) { return n + n; }
-    static void Spill(V v, double* out) { *out = v; }
-    static V Fill(const double* in) { return *in; }
-    // The bits of a double as an unsigned integer, and back.
-    using U = unsigned long long;
-    static U AsBits(V x) { return __builtin_bit_cast(U, x); }
-    static V FromBits(U u) { return __builtin_bit_cast(double, u); }
-    template <int S> static U ShiftRight(U u) { return u >> S; }
-    static U AndBits(U u, U c) { return u & c; }
-    static U OrBits(U u, U c) { return u | c; }
-    static I Narrow(U u) { return static_cast<int>(u); } // u below 2^31
-    // p[n] per lane.
-    static V Lookup(const double* p, I n) { return p[n]; }
-    // p[n], p[n+1] per lane.
-    static void Pairs(const double* p, I n, V& first, V& second) {
-        first = p[n];
-        second = p[n + 1];
-    }
-    // p[n], p[n+1], p[n+2] per lane.
-    static void Triples(const double* p, I n, V& a, V& b, V& c) {
-        a = p[n];
-        b = p[n + 1];
-        c = p[n + 2];
-    }
-};
+#include "model/UhKernelFyzika.h"
 
 #ifndef KONTI_VEC
 using Vec = Lane; // the one-node-at-a-time build
 #else
 using Vec = KONTI_VEC;
 #endif
-
-// The tables and limits of the step, copied into each slice's arguments: a local copy cannot
-// be changed by the stores of the sweep, so its members stay in registers.
-struct TTabulky {
-    const double* lam; // λ[n], λ[n+1] - λ[n] interleaved
-    const double* Hv;
-    const double* sklon;
-    double TCast, Hcast, Tmin, HvMax;
-};
 
 // What the update of a slice's nodes reads and writes; pointers at the slice's node 0, and
 // nodes numbered p = j * nw + i within the slice.
@@ -163,64 +99,6 @@ template <class O, class Group> inline void Groups(int n, Group&& group) {
             for (; i < n; ++i)
                 group.template operator()<Lane>(i);
     }
-}
-
-// Conductivity at T, linear between whole degrees (λ and Δλ interleaved).
-template <class O> inline typename O::V Vodivost(const double* lam, typename O::V T) {
-    const typename O::I n = O::Trunc(T);
-    typename O::V l, dl;
-    O::Pairs(lam, O::Twice(n), l, dl);
-    return O::Add(l, O::Mul(O::Sub(T, O::ToDouble(n)), dl));
-}
-
-// Conduction G λ(mean T) (Tb - Ta) from node a toward node b.
-template <class O>
-inline typename O::V Vedeni(typename O::V G, const double* lam, typename O::V Ta,
-                            typename O::V Tb) {
-    const typename O::V mean = O::Mul(O::Add(Ta, Tb), O::Set(0.5));
-    return O::Mul(O::Mul(G, Vodivost<O>(lam, mean)), O::Sub(Tb, Ta));
-}
-
-// Flux toward the next slice: conduction minus the upwind advective outflow.
-template <class O>
-inline typename O::V TokDolu(typename O::V Gz, typename O::V ZAdv, const double* lam,
-                             typename O::V Tc, typename O::V Td, typename O::V Hc) {
-    return O::Sub(Vedeni<O>(Gz, lam, Tc, Td), O::Mul(ZAdv, Hc));
-}
-
-// The inverse of the enthalpy table: the interval next to the rounded guess (the old
-// temperature) is checked first, and the lanes whose enthalpy is not there take the search.
-template <class O>
-inline typename O::V Teplota(const TTabulky& d, typename O::V H, typename O::V Tg) {
-    using V = typename O::V;
-    const V round = O::Set(0x1.8p52), one = O::Set(1.0), two = O::Set(2.0), zero = O::Set(0.0);
-    const V g = O::Sub(O::Add(Tg, round), round); // nearest whole degree, ties to even
-    const typename O::M inTable = O::And(O::Ge(g, two), O::Le(g, O::Set(TabulkaMax - 1)));
-    const V gs = O::Select(inTable, g, two); // a safe index in every lane
-    const typename O::I n = O::Plus(O::Trunc(gs), -1);
-    V below, atG, above, rBelow, rAt;
-    O::Triples(d.Hv, n, below, atG, above);
-    O::Pairs(d.sklon, n, rBelow, rAt);
-    const typename O::M down = O::Ge(atG, H); // interval g-1 .. g, else g .. g+1
-    const V a = O::Sub(gs, O::Select(down, one, zero));
-    const V lo = O::Select(down, below, atG);
-    const V hi = O::Select(down, atG, above);
-    const V slope = O::Select(down, rBelow, rAt);
-    const typename O::M found =
-        O::And(O::And(inTable, O::Gt(H, zero)), O::And(O::Lt(lo, H), O::Le(H, hi)));
-    V T = O::Add(a, O::Mul(O::Sub(H, lo), slope));
-    const unsigned hits = O::Bits(found);
-    if (hits != O::All) [[unlikely]] {
-        alignas(64) double t[O::W], h[O::W], tg[O::W];
-        O::Spill(T, t);
-        O::Spill(H, h);
-        O::Spill(Tg, tg);
-        for (int l = 0; l < O::W; ++l)
-            if (!(hits >> l & 1u))
-                t[l] = TeplotaHledani(d.Hv, d.sklon, h[l], tg[l], d.Tmin);
-        T = O::Fill(t);
-    }
-    return T;
 }
 
 // Stores v at p, keeping the lanes of p that keep marks.
@@ -295,74 +173,6 @@ template <bool LastSlice> TRezBad UpdateNodes(const TRez& args, int n) {
                 Nodes<Lane, LastSlice>(r, p, 0, bad);
     }
     return bad;
-}
-
-// x^0.333 per lane as konti::Mocnina0333 computes it, the same operations in the same order;
-// the lanes whose x it sends to pow take it from pow. Only the lanes of `lanes` are wanted.
-template <class O>
-inline typename O::V Mocnina(const TMocninaTabulky& t, typename O::V x, unsigned lanes) {
-    using V = typename O::V;
-    const typename O::U bits = O::AsBits(x);
-    const typename O::I e = O::Narrow(O::template ShiftRight<52>(bits)); // with the sign
-    const V ed = O::ToDouble(e);
-    const typename O::I k = O::Narrow(O::AndBits(O::template ShiftRight<45>(bits), 127));
-    const V m =
-        O::FromBits(O::OrBits(O::AndBits(bits, 0x000FFFFFFFFFFFFFULL), 0x3FF0000000000000ULL));
-    const V u = O::Mul(O::Sub(m, O::Lookup(t.stred, k)), O::Lookup(t.inverze, k));
-    constexpr double p = MocninaExponent;
-    const V one = O::Set(1.0);
-    V rada = O::Add(one, O::Mul(O::Set((p - 3.0) / 4.0), u));
-    rada = O::Add(one, O::Mul(O::Mul(O::Set((p - 2.0) / 3.0), u), rada));
-    rada = O::Add(one, O::Mul(O::Mul(O::Set((p - 1.0) / 2.0), u), rada));
-    rada = O::Add(one, O::Mul(O::Mul(O::Set(p), u), rada));
-    V r = O::Mul(O::Mul(O::Lookup(t.dvojka, e), O::Lookup(t.mocnina, k)), rada);
-    const typename O::M table = O::And(O::Ge(ed, one), O::Le(ed, O::Set(2046.0)));
-    if (const unsigned odd = lanes & ~O::Bits(table) & O::All) [[unlikely]] {
-        alignas(64) double v[O::W], xs[O::W];
-        O::Spill(r, v);
-        O::Spill(x, xs);
-        for (int l = 0; l < O::W; ++l)
-            if (odd >> l & 1u)
-                v[l] = __builtin_pow(xs[l], p);
-        r = O::Fill(v);
-    }
-    return r;
-}
-
-// Coefficient of face nodes: h = q / |Ta - Ts| for an imposed flux q > 0 (0 at Ts = Ta),
-// otherwise radiation plus the larger of α and natural convection; the power of the
-// convection only for the lanes that need it (Ts - Ta above MezKonvekce of α).
-template <class O>
-inline typename O::V AlfaPovrchu(const TMocninaTabulky& moc, typename O::V Ts, typename O::V Ta,
-                                 typename O::V q, typename O::V alfa, typename O::V mez) {
-    using V = typename O::V;
-    const V zero = O::Set(0.0), hundredth = O::Set(0.01), kelvin = O::Set(273.15);
-    const typename O::M imposed = O::Gt(q, zero);
-    const unsigned anyImposed = O::Bits(imposed);
-    V hq = zero;
-    if (anyImposed) {
-        const V dT = O::Abs(O::Sub(Ta, Ts));
-        const typename O::M same = O::Eq(dT, zero);
-        hq = O::Select(same, zero, O::Div(q, O::Select(same, O::Set(1.0), dT)));
-    }
-    const V a = O::Mul(O::Add(Ts, kelvin), hundredth);
-    const V b = O::Mul(O::Add(Ta, kelvin), hundredth);
-    const V eps = O::Sub(O::Add(O::Set(0.78828571429), O::Mul(O::Set(3.375e-4), Ts)),
-                         O::Mul(O::Mul(O::Set(4.017857143e-7), Ts), Ts));
-    const V quotient = O::Mul(O::Mul(O::Add(O::Mul(a, a), O::Mul(b, b)), O::Add(a, b)), hundredth);
-    V hrad = O::Add(O::Mul(O::Mul(eps, O::Set(5.67)), quotient), O::Set(50.0));
-    hrad = O::Select(O::Lt(Ts, Ta), zero, hrad);
-    V conv = alfa;
-    const typename O::M power = O::AndNot(imposed, O::NotLe(O::Sub(Ts, Ta), mez));
-    if (const unsigned lanes = O::Bits(power)) {
-        const typename O::M warmer = O::Ge(Ts, Ta);
-        const V hpow =
-            O::Mul(O::Set(0.84), Mocnina<O>(moc, O::Sub(Ts, Ta), lanes & O::Bits(warmer)));
-        const V hconv = O::Select(warmer, hpow, zero);
-        conv = O::Select(power, O::Select(O::Gt(alfa, hconv), alfa, hconv), alfa);
-    }
-    const V h = O::Add(hrad, conv);
-    return anyImposed ? O::Select(imposed, hq, h) : h;
 }
 
 // Face nodes of one face of a slice: the flux through the face area.

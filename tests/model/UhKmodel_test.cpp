@@ -1,3 +1,4 @@
+#include "KernelVektory.h"
 #include "model/UhKmodel.h"
 #include "support/KontiFixtures.h"
 
@@ -5,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <numbers>
 
@@ -571,6 +574,63 @@ TEST(KontiKernel, PowerOfConvectionMatchesPow) {
     EXPECT_TRUE(std::isnan(konti::Mocnina0333(-1.0)));
 }
 
+// The vector power of every instruction set gives, lane by lane, the bits of the power on one
+// node, for the arguments the tables cannot take (zero, subnormal, negative, infinite, not a
+// number) beside ordinary ones, and whichever lanes are wanted.
+TEST(KontiKernel, VectorPowerMatchesOneNodeLaneByLane) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> args = {0.0,    -0.0,  5e-324,  1e-310, 2.2250738585072014e-308,
+                                      1e-300, 0.5,   1.0,     7.25,   1000.0,
+                                      1600.0, -1.0,  -1e-310, inf,    -inf,
+                                      nan,    1e308, 3.0,     42.0,   1e-5};
+    auto check = [&](int width, auto&& vector, const char* set) {
+        std::vector<double> x(static_cast<std::size_t>(width)), out(x.size());
+        for (std::size_t start = 0; start < args.size(); ++start)
+            for (unsigned lanes : {(1u << width) - 1u, 0x5u, 0x1u}) {
+                for (std::size_t l = 0; l < x.size(); ++l)
+                    x[l] = args[(start + l) % args.size()];
+                vector(x.data(), out.data(), lanes);
+                for (int l = 0; l < width; ++l) {
+                    if (!(lanes >> l & 1u))
+                        continue;
+                    const double one = konti::Mocnina0333(x[static_cast<std::size_t>(l)]);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(out[static_cast<std::size_t>(l)]),
+                              std::bit_cast<std::uint64_t>(one))
+                        << set << ": x " << x[static_cast<std::size_t>(l)] << " gives "
+                        << out[static_cast<std::size_t>(l)] << ", on one node " << one;
+                }
+            }
+    };
+    int sets = 0;
+#if defined(__x86_64__)
+    if (TKontiKernel::IsaSupported(TKontiIsa::Avx2)) {
+        check(4, kerneltest::MocninaAvx2, "AVX2");
+        ++sets;
+    }
+    if (TKontiKernel::IsaSupported(TKontiIsa::Avx512)) {
+        check(
+            8,
+            [](const double* x, double* o, unsigned l) {
+                kerneltest::MocninaAvx512(x, o, l, false);
+            },
+            "AVX-512");
+        ++sets;
+    }
+    if (TKontiKernel::IsaSupported(TKontiIsa::Avx512Gather)) {
+        check(
+            8,
+            [](const double* x, double* o, unsigned l) {
+                kerneltest::MocninaAvx512(x, o, l, true);
+            },
+            "AVX-512 with gathers");
+        ++sets;
+    }
+#endif
+    if (sets == 0)
+        GTEST_SKIP() << "no vector instruction set on this processor";
+}
+
 TEST(KontiModel, FaceCoefficientsAgainstHandValues) {
     // hconv = 0.84 * 1000^0.333
     EXPECT_NEAR(TKontiModel::GetAlfaKonvekce(1100.0, 100.0), 8.380681, 1e-6);
@@ -592,8 +652,8 @@ TEST(KontiModel, FaceCoefficientsAgainstHandValues) {
     for (double alfa : {0.0, 3.0, 8.38, 8.3807, 400.0})
         for (double d : {-5.0, 0.0, 1.0, 999.0, 999.999, 1000.0, 1001.0, 1500.0}) {
             const double a = konti::AlfaPovrchu(1100.0 + d - 1000.0, 100.0, 0.0, alfa);
-            const double b = konti::AlfaPovrchuRychle(1100.0 + d - 1000.0, 100.0, 0.0, alfa,
-                                                      konti::MezKonvekce(alfa));
+            const double b =
+                konti::AlfaPovrchu(1100.0 + d - 1000.0, 100.0, 0.0, alfa, konti::MezKonvekce(alfa));
             EXPECT_EQ(a, b) << alfa << " " << d;
         }
 }
