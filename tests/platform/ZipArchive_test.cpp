@@ -262,6 +262,11 @@ TEST_F(ZipArchiveTest, AKilledAppenderLeavesEveryCompletedMember) {
             }
         }
         ::close(pipefd[1]);
+        // The kill comes at a random moment after the round's first append is complete, so
+        // that every round appends something however slow the machine is.
+        int first = 0;
+        if (::read(pipefd[0], &first, sizeof first) == sizeof first)
+            done = std::max(done, first);
         ::usleep(static_cast<useconds_t>(50000 + gen() % 350000));
         ::kill(child, SIGKILL);
         int status = 0;
