@@ -4,6 +4,7 @@
 #include "app/UMain.h"
 #include "model/UoDef.h"
 #include "model/UoSetting.h"
+#include "platform/NumberText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -81,14 +81,8 @@ TWorkbookCell TListModel::BunkaZTextu(const QString& text, char decSep) {
         return {};
     if (t.startsWith(QLatin1Char('=')))
         return TWorkbookCell::FromFormula(t.mid(1).toStdString(), std::nan(""));
-    std::string cislo = t.toStdString();
-    for (char& ch : cislo)
-        if (ch == decSep)
-            ch = '.';
     double v = 0;
-    const char* b = cislo.data() + (cislo[0] == '+' ? 1 : 0);
-    const auto res = std::from_chars(b, cislo.data() + cislo.size(), v);
-    if (res.ec == std::errc() && res.ptr == cislo.data() + cislo.size() && std::isfinite(v))
+    if (ReadUserNumber(t.toStdString(), decSep, v))
         return TWorkbookCell::FromNumber(v);
     return TWorkbookCell::FromText(t.toStdString());
 }

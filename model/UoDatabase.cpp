@@ -1,5 +1,7 @@
 #include "model/UoDatabase.h"
 
+#include "platform/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -8,22 +10,11 @@ const TDbValue* find(const std::map<std::string, TDbValue>& cols, const std::str
     auto it = cols.find(name);
     return it == cols.end() ? nullptr : &it->second;
 }
-
-bool parseDouble(const std::string& s, double& out) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    while (b < e && *b == ' ')
-        ++b;
-    while (e > b && e[-1] == ' ')
-        --e;
-    if (b == e)
-        return false;
-    auto res = std::from_chars(b, e, out);
-    return res.ec == std::errc() && res.ptr == e;
-}
 } // namespace
 
-bool TDbRow::Has(const std::string& column) const { return find(cols_, column) != nullptr; }
+bool TDbRow::Has(const std::string& column) const {
+    return find(cols_, column) != nullptr;
+}
 
 bool TDbRow::IsNull(const std::string& column) const {
     const TDbValue* v = find(cols_, column);
@@ -40,7 +31,7 @@ double TDbRow::GetDouble(const std::string& column, double def) const {
         return static_cast<double>(*p);
     if (auto p = std::get_if<std::string>(v)) {
         double d;
-        return parseDouble(*p, d) ? d : def;
+        return ReadFileNumber(*p, d) ? d : def;
     }
     return def;
 }
@@ -55,8 +46,7 @@ std::int64_t TDbRow::GetInt(const std::string& column, std::int64_t def) const {
         return std::isfinite(*p) ? static_cast<std::int64_t>(std::nearbyint(*p)) : def;
     if (auto p = std::get_if<std::string>(v)) {
         double d;
-        return parseDouble(*p, d) && std::isfinite(d) ? static_cast<std::int64_t>(std::nearbyint(d))
-                                                      : def;
+        return ReadFileNumber(*p, d) ? static_cast<std::int64_t>(std::nearbyint(d)) : def;
     }
     return def;
 }
@@ -77,4 +67,6 @@ std::string TDbRow::GetString(const std::string& column, const std::string& def)
     return def;
 }
 
-bool TDbRow::GetFlag(const std::string& column) const { return GetString(column) == "A"; }
+bool TDbRow::GetFlag(const std::string& column) const {
+    return GetString(column) == "A";
+}

@@ -9,10 +9,10 @@
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
 #include "model/UoTechnology.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -60,15 +60,8 @@ bool Polozka(const std::vector<double>& tabulka, int i, double& v) {
 } // namespace
 
 int CisloTavby(const std::string& meltage) {
-    const char* first = meltage.data();
-    const char* last = first + meltage.size();
-    if (first != last && *first == '+')
-        ++first;
     int n = 0;
-    auto [ptr, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || ptr != last || first == last)
-        return TEvalue::NeniCislo;
-    return n;
+    return ReadInteger(meltage, n) ? n : TEvalue::NeniCislo;
 }
 
 double HustotaOdlitku(double T) {

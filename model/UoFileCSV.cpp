@@ -1,6 +1,7 @@
 #include "model/UoFileCSV.h"
 
 #include "model/UoDef.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,17 +10,14 @@
 #include <limits>
 
 namespace {
-// A whole token as a number ("." decimal point, a leading "+" allowed); null when it is none.
-const char* CtiCislo(const std::string& t, double* out = nullptr) {
+// A whole token as a number of a file of the system; false when it is none.
+bool CtiCislo(const std::string& t, double* out = nullptr) {
     double v = 0;
-    const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-    const char* e = t.data() + t.size();
-    auto res = std::from_chars(b, e, v);
-    if (res.ec != std::errc() || res.ptr != e)
-        return nullptr;
+    if (!ReadFileNumber(t, v))
+        return false;
     if (out)
         *out = v;
-    return res.ptr;
+    return true;
 }
 
 bool isSeparator(char c) {
@@ -132,14 +130,14 @@ bool ParseDateTime(const std::string& date, const std::string& time, double& out
 
 bool TFileCSV::JeRadekZaznamu(const std::string& line) {
     const std::vector<std::string> tok = tokens(line, 2);
-    return tok.size() == 2 && tok[1].find(':') == std::string::npos && CtiCislo(tok[1]) != nullptr;
+    return tok.size() == 2 && tok[1].find(':') == std::string::npos && CtiCislo(tok[1]);
 }
 
 bool TFileCSV::ParseLine(std::size_t r, const std::string& line, int nMaxKanaly) {
     std::vector<std::string> tok = tokens(line, nMaxKanaly);
     if (tok.size() >= 2) {
         const bool ok =
-            Zaznam ? CtiCislo(tok[1], &Casy[r]) != nullptr : ParseDateTime(tok[0], tok[1], Casy[r]);
+            Zaznam ? CtiCislo(tok[1], &Casy[r]) : ParseDateTime(tok[0], tok[1], Casy[r]);
         if (!ok)
             return false;
     }

@@ -9,10 +9,10 @@
 #include "model/UoSlab.h"
 #include "model/UoTechnology.h"
 #include "platform/AtomicFile.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -125,17 +125,11 @@ std::string Vytisknutelne(const std::string& s) {
 // ---------------------------------------------------------------- parsing
 
 bool CtiCislo(std::string_view token, double& v) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    return ec == std::errc() && ptr == last && std::isfinite(v);
+    return ReadFileNumber(token, v);
 }
 
 bool CtiCele(std::string_view token, long long& v) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    auto [ptr, ec] = std::from_chars(first, last, v);
-    return ec == std::errc() && ptr == last;
+    return ReadInteger(token, v);
 }
 
 // Splits at any of the separators; a run of separators counts as one.

@@ -3,10 +3,10 @@
 // grade table's text) and the solver's material tables.
 #include "model/UoMaterial.h"
 
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -82,19 +82,9 @@ std::string_view Orizni(std::string_view s) {
     return s;
 }
 
-// A number with "." as decimal point, blanks around it allowed; whatever the locale.
+// A number of a material file: "." as decimal point, whatever the locale.
 bool CtiCislo(std::string_view s, double& out) {
-    s = Orizni(s);
-    if (s.size() > 1 && s.front() == '+' && s[1] != '-')
-        s.remove_prefix(1);
-    if (s.empty())
-        return false;
-    double v = 0.0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
+    return ReadFileNumber(s, out);
 }
 
 bool JeHlavicka(const std::string& line) {
@@ -176,12 +166,8 @@ std::filesystem::path CestaIds(const std::string& fileName,
 
 // Grade number from a file name such as "12050.um"; 99999 when the name is not a number.
 int ZnackaZeJmena(const std::string& jmeno) {
-    std::string_view s = jmeno;
-    if (s.size() > 1 && s.front() == '+')
-        s.remove_prefix(1);
     int v = 0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && !s.empty() ? v : 99999;
+    return ReadInteger(jmeno, v) ? v : 99999;
 }
 
 std::string NazevZeJmena(const std::string& fileName) {

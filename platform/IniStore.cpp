@@ -1,6 +1,7 @@
 #include "platform/IniStore.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 
 #include <algorithm>
@@ -24,19 +25,8 @@ std::string upper(std::string s) {
     return s;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
-
-bool parseNumber(std::string text, char decSep, double& out) {
-    text = trim(text);
-    // Accept both the configured separator and "." so that a file survives a separator change.
-    std::replace(text.begin(), text.end(), decSep, '.');
-    if (text.empty())
-        return false;
-    const char* b = text.data();
-    if (*b == '+')
-        ++b;
-    auto res = std::from_chars(b, text.data() + text.size(), out);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(out);
+bool sameName(const std::string& a, const std::string& b) {
+    return upper(a) == upper(b);
 }
 } // namespace
 
@@ -109,7 +99,9 @@ TIniStore::Section& TIniStore::current() {
     return sections_.back();
 }
 
-bool TIniStore::HasKey(const std::string& key) const { return find(key) != nullptr; }
+bool TIniStore::HasKey(const std::string& key) const {
+    return find(key) != nullptr;
+}
 
 std::string TIniStore::ReadString(const std::string& key, const std::string& def) const {
     const std::string* v = find(key);
@@ -118,21 +110,14 @@ std::string TIniStore::ReadString(const std::string& key, const std::string& def
 
 int TIniStore::ReadInteger(const std::string& key, int def) const {
     const std::string* v = find(key);
-    if (!v)
-        return def;
-    std::string t = trim(*v);
     int out = 0;
-    const char* b = t.data();
-    if (!t.empty() && *b == '+')
-        ++b;
-    auto res = std::from_chars(b, t.data() + t.size(), out);
-    return (!t.empty() && res.ec == std::errc() && res.ptr == t.data() + t.size()) ? out : def;
+    return (v && ::ReadInteger(*v, out)) ? out : def;
 }
 
 double TIniStore::ReadFloat(const std::string& key, double def) const {
     const std::string* v = find(key);
     double out = 0;
-    return (v && parseNumber(*v, decSep_, out)) ? out : def;
+    return (v && ReadUserNumber(*v, decSep_, out)) ? out : def;
 }
 
 bool TIniStore::ReadBoolean(const std::string& key, bool def) const {
