@@ -5,9 +5,12 @@
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStyle>
@@ -34,6 +37,40 @@ const TDefTlacitka kTlacitka[TDbNavigator::PocetTlacitek] = {
     {QStyle::SP_DialogCancelButton, "✖", "Zrušit změny"},
     {QStyle::SP_BrowserReload, "↻", "Obnovit data"},
 };
+// Set on a model while a navigator reworks its rows (a model may have two grids, each
+// with a navigator).
+const char* const VlastnostPrace = "zorvidaNavigatorPrace";
+
+class TPrace {
+public:
+    explicit TPrace(QObject* model)
+        : Model(model), Predtim(model->property(VlastnostPrace).toBool()) {
+        Model->setProperty(VlastnostPrace, true);
+    }
+    ~TPrace() { Model->setProperty(VlastnostPrace, Predtim); }
+    TPrace(const TPrace&) = delete;
+    TPrace& operator=(const TPrace&) = delete;
+
+private:
+    QObject* Model;
+    bool Predtim;
+};
+
+// The database's own words first: the driver's text alone ("Unable to execute query")
+// says nothing.
+QString TextChyby(const QSqlError& e) {
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.text().trimmed() : db;
+}
+
+// The first row with a change waiting; otherwise the given row.
+int PrvniCekajici(const QSqlTableModel& model, int jinak) {
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.isDirty(model.index(r, c)))
+                return r;
+    return jinak;
+}
 } // namespace
 
 void TDbTableModel::setFilter(const QString& filter) {
@@ -68,7 +105,7 @@ TDbNavigator::TDbNavigator(QTableView* view, QSqlTableModel* model, QWidget* par
         connect(View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex&, const QModelIndex& previous) {
                     // Leaving a changed row posts it, as a dataset does.
-                    if (previous.isValid() && Model->isDirty(previous))
+                    if (!Prace() && previous.isValid() && Model->isDirty(previous))
                         RunGuarded([this] { Post(); });
                     UpdateButtons();
                 });
@@ -94,7 +131,28 @@ void TDbNavigator::Build() {
         l->addWidget(b);
         Tlacitka[static_cast<std::size_t>(i)] = b;
     }
-    l->addStretch(1);
+    DuvodLabel_ = new QLabel(this);
+    DuvodLabel_->setStyleSheet(QStringLiteral("color: #b00000"));
+    DuvodLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DuvodLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    DuvodLabel_->hide();
+    l->addSpacing(8);
+    l->addWidget(DuvodLabel_, 1);
+    l->addStretch(0);
+}
+
+QString TDbNavigator::Duvod() const {
+    return DuvodLabel_->text();
+}
+
+void TDbNavigator::SetDuvod(const QString& duvod) {
+    DuvodLabel_->setText(duvod);
+    DuvodLabel_->setToolTip(duvod);
+    DuvodLabel_->setVisible(!duvod.isEmpty());
+}
+
+bool TDbNavigator::Prace() const {
+    return Model && Model->property(VlastnostPrace).toBool();
 }
 
 void TDbNavigator::SetReadOnly(bool readOnly, const QString& hint) {
@@ -178,18 +236,37 @@ void TDbNavigator::Last() {
 void TDbNavigator::Insert() {
     if (!Model || ReadOnly_)
         return;
+    // What waits is posted first, as leaving its row would.
+    if (Model->isDirty() && !Post())
+        return;
+    TPrace prace(Model);
     const int row = CurrentRow() + 1;
-    Model->insertRow(row);
-    // A new record takes the next free ID, the key of every table.
     const int id = Model->fieldIndex(QStringLiteral("ID"));
-    if (id >= 0) {
-        qlonglong nejvyssi = 0;
-        for (int r = 0; r < Model->rowCount(); ++r)
-            nejvyssi = std::max(nejvyssi, Model->data(Model->index(r, id)).toLongLong());
-        Model->setData(Model->index(row, id), nejvyssi + 1);
-    }
+    const qlonglong noveId = id >= 0 ? VolneId(id) : 0;
+    if (!Model->insertRow(row))
+        return;
+    // A new record takes the next free ID, the key of every table.
+    if (id >= 0)
+        Model->setData(Model->index(row, id), noveId);
     SetEditing(true);
     GoTo(row);
+}
+
+// Above every ID of the table (not only of the rows the filter shows) and of the rows
+// inserted and not posted yet.
+qlonglong TDbNavigator::VolneId(int sloupec) const {
+    qlonglong nejvyssi = 0;
+    for (int r = 0; r < Model->rowCount(); ++r)
+        nejvyssi = std::max(nejvyssi, Model->data(Model->index(r, sloupec)).toLongLong());
+    QSqlQuery q(Model->database());
+    const QString pole = Model->database().driver()->escapeIdentifier(
+        Model->record().fieldName(sloupec), QSqlDriver::FieldName);
+    if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(pole, Model->tableName())) && q.next())
+        nejvyssi = std::max(nejvyssi, q.value(0).toLongLong());
+    else
+        LogHlaseni(KodDatabaze, "Nejvyšší ID tabulky " + Model->tableName().toStdString() +
+                                    " nelze zjistit: " + TextChyby(q.lastError()).toStdString());
+    return nejvyssi + 1;
 }
 
 bool TDbNavigator::Delete() {
@@ -198,7 +275,10 @@ bool TDbNavigator::Delete() {
         return false;
     if (!Confirm(QStringLiteral("Smazat vybraný záznam z tabulky %1?").arg(Model->tableName())))
         return false;
-    Model->removeRow(row);
+    {
+        TPrace prace(Model);
+        Model->removeRow(row);
+    }
     return Post();
 }
 
@@ -209,45 +289,102 @@ void TDbNavigator::Edit() {
 }
 
 bool TDbNavigator::Post() {
-    if (!Model || ReadOnly_)
+    if (!Model || ReadOnly_ || Prace())
         return false;
     if (View)
         View->setFocus(); // an open cell editor hands its text to the model
+    TPrace prace(Model);
+    const std::vector<TZmena> zmeny = Zmeny();
     QSqlDatabase db = Model->database();
-    const bool ok = db.transaction() && Model->submitAll() && db.commit();
     const int row = CurrentRow();
-    if (!ok) {
-        const QString duvod =
-            Model->lastError().isValid() ? Model->lastError().text() : db.lastError().text();
-        db.rollback();
-        Model->revertAll();
-        LogHlaseni(KodDatabaze, "Záznam tabulky " + Model->tableName().toStdString() +
-                                    " nebyl uložen: " + duvod.toStdString());
+    const bool ok = db.transaction() && Model->submitAll() && db.commit();
+    if (ok) {
+        NoveDotazy();
+        SetDuvod({});
+        SetEditing(false);
+        GoTo(row);
+        emit Changed();
+        return true;
     }
+    const QString duvod =
+        Model->lastError().isValid() ? TextChyby(Model->lastError()) : TextChyby(db.lastError());
+    // The rows before the refused one went through inside the transaction: the refused
+    // row is the first one still waiting.
+    const int odmitnuty = PrvniCekajici(*Model, row);
+    db.rollback();
+    NoveDotazy();
+    Obnov(zmeny);
+    LogHlaseni(KodDatabaze, "Záznam tabulky " + Model->tableName().toStdString() +
+                                " nebyl uložen: " + duvod.toStdString());
+    SetDuvod(QStringLiteral("Neuloženo: ") + duvod);
+    SetEditing(Model->isDirty());
+    GoTo(odmitnuty);
+    return false;
+}
+
+// Read before a post: the rows that go through are marked done by the model even when a
+// later row is refused and the transaction rolled back.
+std::vector<TDbNavigator::TZmena> TDbNavigator::Zmeny() const {
+    std::vector<TZmena> zmeny;
+    for (int r = 0; r < Model->rowCount(); ++r) {
+        const QString znak = Model->headerData(r, Qt::Vertical).toString();
+        TZmena z;
+        z.Radek = r;
+        z.Druh = znak == QLatin1String("*")   ? TZmena::Vlozeni
+                 : znak == QLatin1String("!") ? TZmena::Smazani
+                                              : TZmena::Uprava;
+        for (int c = 0; c < Model->columnCount(); ++c) {
+            const QModelIndex i = Model->index(r, c);
+            const QVariant v = Model->data(i, Qt::EditRole);
+            if (z.Druh == TZmena::Vlozeni ? !v.isNull() : Model->isDirty(i))
+                z.Hodnoty.emplace_back(c, v);
+        }
+        if (z.Druh != TZmena::Uprava || !z.Hodnoty.empty())
+            zmeny.push_back(std::move(z));
+    }
+    return zmeny;
+}
+
+// The changes wait again on the rows as the database holds them (a refused deletion is
+// not repeated: its row stays).
+void TDbNavigator::Obnov(const std::vector<TZmena>& zmeny) {
+    for (const TZmena& z : zmeny) {
+        if (z.Druh == TZmena::Smazani)
+            continue;
+        if (z.Druh == TZmena::Vlozeni && !Model->insertRow(z.Radek))
+            continue;
+        for (const auto& [sloupec, hodnota] : z.Hodnoty)
+            Model->setData(Model->index(z.Radek, sloupec), hodnota);
+    }
+}
+
+// Fresh statements and the rows as the database holds them.
+void TDbNavigator::NoveDotazy() {
     if (auto* m = qobject_cast<TDbTableModel*>(Model))
         m->NoveDotazy();
     else
         Model->select();
-    SetEditing(false);
-    GoTo(row);
-    if (ok)
-        emit Changed();
-    return ok;
 }
 
 void TDbNavigator::Cancel() {
-    if (!Model)
+    if (!Model || Prace())
         return;
+    TPrace prace(Model);
+    const int row = CurrentRow();
     Model->revertAll();
+    SetDuvod({});
     SetEditing(false);
+    GoTo(row);
 }
 
 void TDbNavigator::Refresh() {
-    if (!Model)
+    if (!Model || Prace())
         return;
+    TPrace prace(Model);
     const int row = CurrentRow();
     Model->revertAll();
-    Model->select();
+    NoveDotazy();
+    SetDuvod({});
     SetEditing(false);
     GoTo(row);
     emit Changed();

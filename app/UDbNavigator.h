@@ -1,8 +1,11 @@
 // The navigator of a database grid: first, previous, next, last, insert, delete, edit,
 // post, cancel and refresh over a table view and its table model. Changes wait in the
 // model until they are posted; a post writes them in one transaction of the model's
-// connection, and a failure rolls back, shows the old rows again and logs the database's
-// reason. A deletion asks first and is posted at once.
+// connection. When the database refuses them, the transaction is rolled back and the
+// changes wait again in the grid, editable, with the database's reason logged and shown
+// beside the buttons; "Zrušit změny" drops them. A deletion asks first and is posted at
+// once; a refused deletion leaves the row. A new record takes an ID unique in the whole
+// table, whatever rows the grid's filter shows.
 #pragma once
 
 #include <QSqlTableModel>
@@ -11,6 +14,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QTableView;
 
@@ -31,6 +36,7 @@ private:
     int SloupecRazeni = -1;
     Qt::SortOrder Razeni = Qt::AscendingOrder;
 };
+class QLabel;
 class QToolButton;
 
 class TDbNavigator : public QWidget {
@@ -61,6 +67,10 @@ public:
     void SetEditableInPlace(bool inPlace);
 
     QToolButton* Tlacitko(TTlacitko t) const { return Tlacitka[static_cast<std::size_t>(t)]; }
+    // Why the database refused the last post (empty after a post that went through, a
+    // cancel or a refresh); shown beside the buttons.
+    QString Duvod() const;
+    QLabel* DuvodLabel() const { return DuvodLabel_; }
 
     void First();
     void Prior();
@@ -70,8 +80,8 @@ public:
     // Asks (Confirm), then deletes the current row and posts.
     bool Delete();
     void Edit();
-    // Writes the waiting changes in one transaction; false (and the old rows shown) when
-    // the database refused them.
+    // Writes the waiting changes in one transaction; false when the database refused
+    // them (they wait again, the refused row is the current one).
     bool Post();
     void Cancel();
     void Refresh();
@@ -85,9 +95,17 @@ signals:
     void Changed();
 
 private:
+    // A change waiting in the model: an inserted row, edited columns of a row, a deletion.
+    struct TZmena {
+        enum TDruh { Vlozeni, Uprava, Smazani } Druh = Uprava;
+        int Radek = -1;
+        std::vector<std::pair<int, QVariant>> Hodnoty; // column, value
+    };
+
     QTableView* View;
     QSqlTableModel* Model;
     std::array<QToolButton*, PocetTlacitek> Tlacitka{};
+    QLabel* DuvodLabel_ = nullptr;
     bool ReadOnly_ = false;
     bool InPlace = false;
     bool Upravuje = false;
@@ -97,4 +115,12 @@ private:
     void GoTo(int row);
     int CurrentRow() const;
     void SetEditing(bool editing);
+    void SetDuvod(const QString& duvod);
+    // True while a post, cancel, refresh or insert reworks the model's rows: the row
+    // changes that brings are not the user's and post nothing.
+    bool Prace() const;
+    std::vector<TZmena> Zmeny() const;
+    void Obnov(const std::vector<TZmena>& zmeny);
+    void NoveDotazy();
+    qlonglong VolneId(int sloupec) const;
 };

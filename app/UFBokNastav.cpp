@@ -254,9 +254,10 @@ void TFBokNastav::fillTechnologie() {
     model_->AddProperty(c, cele("Tavba", t.NuMeltage, 0, INT_MAX));
     // The heat id names the result files.
     model_->AddProperty(c, vazba("Tavba", TPropertyKind::Text, t.Meltage, [&t] {
-                            return PlatneIdTavby(t.Meltage)
-                                       ? QString()
-                                       : QStringLiteral("označení tavby nemůže být názvem souboru");
+                            const std::string duvod = DuvodIdTavby(t.Meltage);
+                            return duvod.empty() ? QString()
+                                                 : QStringLiteral("označení tavby ") +
+                                                       QString::fromStdString(duvod);
                         }));
     model_->AddProperty(c, cele("Sekvence", t.Sekvence, 0, INT_MAX));
     model_->AddProperty(c, cele("Pořadí", t.PoradivSekvenci, 0, INT_MAX));

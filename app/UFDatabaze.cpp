@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -53,6 +54,11 @@ TFDatabaze::TFDatabaze(TFirebirdDb& db, const TChannels& channels,
     ButtonKanaly_->setToolTip(QStringLiteral("Přepíše tabulku KANALY seznamem kanálů programu"));
     ButtonOK_ = new QPushButton(QStringLiteral("&OK"));
     ButtonOK_->setToolTip(QStringLiteral("Uloží čekající změny a zavře okno"));
+    // Return in a grid ends typing; it never presses a button that writes a table.
+    for (QPushButton* b : {ButtonKanaly_, ButtonOK_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(ButtonKanaly_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { ZapisKanaly(); }); });
     connect(ButtonOK_, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }); });
@@ -167,6 +173,18 @@ void TFDatabaze::BuildPages(const TSekudarniChlazeni& sekundar, double slabHeigh
                                     .arg(sekundar.NuChladiciKrivka)
                                     .arg(static_cast<qlonglong>(std::nearbyint(slabHeight))));
     krivka.Model->select();
+    // A new row of the page belongs to the curve and thickness the page shows.
+    if (sekundar.NuChladiciKrivka > 0 && std::isfinite(slabHeight) && std::fabs(slabHeight) < 1e9)
+        connect(krivka.Model, &QSqlTableModel::primeInsert, this,
+                [krivka = sekundar.NuChladiciKrivka,
+                 rozmer = static_cast<qlonglong>(std::nearbyint(slabHeight))](int, QSqlRecord& r) {
+                    for (const auto& [pole, hodnota] :
+                         {std::pair{QStringLiteral("KRIVKA"), qlonglong{krivka}},
+                          std::pair{QStringLiteral("ROZMER"), rozmer}}) {
+                        r.setValue(pole, hodnota);
+                        r.setGenerated(pole, true);
+                    }
+                });
     krivka.View->hideColumn(krivka.Model->fieldIndex(QStringLiteral("ROZMER")));
     Rozlozeni_ = NovaMrizka(QStringLiteral("KRYSTALIZATOR_ROZ"),
                             QStringLiteral("KRYSTALIZATOR_ROZ"), nullptr, true, false);
@@ -204,9 +222,14 @@ bool TFDatabaze::ZapisKanaly() {
 }
 
 void TFDatabaze::OkClick() {
-    for (TStranka& s : Stranky_)
-        if (s.Navigator->Editing())
-            s.Navigator->Post();
+    // A page whose changes the database refused stays open with them.
+    for (int i = 0; i < PocetStranek(); ++i) {
+        TDbNavigator* n = Stranky_[static_cast<std::size_t>(i)].Navigator;
+        if (n->Editing() && !n->Post()) {
+            Pager_->setCurrentIndex(i);
+            return;
+        }
+    }
     accept();
 }
 

@@ -56,7 +56,8 @@ public:
 
     // Left button: asks, then rewrites KANALY from the channel list held in memory.
     bool ZapisKanaly();
-    // Right button: posts what waits, then closes.
+    // Right button: posts what waits, then closes; a refused post keeps the browser open
+    // on its page.
     void OkClick();
 
     // Asks a yes/no question (also handed to every navigator); replaceable for tests.

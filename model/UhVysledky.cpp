@@ -73,8 +73,10 @@ std::string RazitkoBehu(std::time_t cas) {
 // The archive holds result files, or cannot be read (then it is kept aside as it is).
 bool ArchivObsahujeBeh(const fs::path& zip) {
     std::error_code ec;
-    if (!fs::exists(zip, ec))
+    if (!fs::exists(zip, ec)) {
+        ObnovZip(zip); // a journal without its archive is dropped
         return false;
+    }
     std::vector<std::string> names;
     return !ZipEntries(zip, names) || !names.empty();
 }
@@ -84,8 +86,9 @@ std::string VolneJmeno(const fs::path& folder, const std::string& meltage, std::
     const std::string zaklad = meltage + "_" + RazitkoBehu(cas);
     std::string jmeno = zaklad;
     std::error_code ec;
-    for (int n = 2;
-         fs::exists(folder / (jmeno + ".zip"), ec) || fs::exists(folder / (jmeno + ".CSV"), ec);
+    for (int n = 2; fs::exists(folder / (jmeno + ".zip"), ec) ||
+                    fs::exists(ZurnalZip(folder / (jmeno + ".zip")), ec) ||
+                    fs::exists(folder / (jmeno + ".CSV"), ec);
          ++n)
         jmeno = zaklad + "-" + std::to_string(n);
     return jmeno;
@@ -122,10 +125,18 @@ bool UschovejPredchoziBeh(const std::string& adrData, const std::string& meltage
                             ".CSV");
         return true;
     }
-    if (!Prejmenuj(zip, folder / (jmeno + ".zip")))
+    // The archive's journal (of an append cut off) belongs to it: left under the old name
+    // it would be applied to the new run's archive and refuse every append.
+    const fs::path uschovany = folder / (jmeno + ".zip");
+    if (!Prejmenuj(ZurnalZip(zip), ZurnalZip(uschovany)))
         return false;
+    if (!Prejmenuj(zip, uschovany)) {
+        fs::rename(ZurnalZip(uschovany), ZurnalZip(zip), ec);
+        return false;
+    }
     if (!Prejmenuj(zaznam, folder / (jmeno + ".CSV"))) {
-        fs::rename(folder / (jmeno + ".zip"), zip, ec); // both or neither
+        fs::rename(uschovany, zip, ec); // all or nothing
+        fs::rename(ZurnalZip(uschovany), ZurnalZip(zip), ec);
         return false;
     }
     LogHlaseni(110, "Výsledky předchozího výpočtu tavby " + meltage + " uschovány jako " + jmeno +
@@ -178,6 +189,8 @@ void TVysledky::Priprav(const TTemperatureFile& pole, const TChannels& kanaly,
     krystalizator_ = okraj.Krystalizator();
     soubory_ = soubory;
     saveOkraj_ = soubory.SaveOkrajYes;
+    zastaveni_.clear();
+    zastaveniHlaseno_ = false;
 }
 
 void TVysledky::Start() {
@@ -277,6 +290,12 @@ void TVysledky::Uvolni(TUloha& u) {
 }
 
 void TVysledky::Ukonci(const TUloha& u) {
+    if (!zastaveni_.empty()) {
+        notify_.ChybaVypoctu(zastaveni_);
+        bezi_ = false;
+        notify_.Ukonceno(TEndReason::Chyba);
+        return;
+    }
     if (u.Duvod == TEndReason::Stacionarni)
         notify_.KonecVypoctu();
     else if (u.Duvod == TEndReason::Divergence || u.Duvod == TEndReason::Chyba)
@@ -298,12 +317,15 @@ void TVysledky::Zpracuj(TUloha& u) {
         }
         const bool ok = Vyhodnot();
         // The files read nothing of the shared model objects but the slab, copied here:
-        // the GUI thread may take the lock while they are written.
-        const std::optional<TSlab> soubor = ok ? OcislujSoubor() : std::nullopt;
+        // the GUI thread may take the lock while they are written. A run whose results
+        // cannot be kept writes no more of them.
+        const std::optional<TSlab> soubor =
+            ok && zastaveni_.empty() ? OcislujSoubor() : std::nullopt;
         model.unlock();
         Zverejni();
         if (!ok || (soubor && !ZapisSoubor(*soubor))) {
             LogHlaseni(KodChybyVlakna, ChybaVlakna);
+            ZastavPriChybe();
             return;
         }
     } catch (const std::exception&) {
@@ -311,6 +333,17 @@ void TVysledky::Zpracuj(TUloha& u) {
         return;
     }
     notify_.Vysledek();
+}
+
+// A result file that cannot be written or kept in the archive stops the run at once: it
+// would go on leaving loose files and an archive without them.
+void TVysledky::ZastavPriChybe() {
+    if (zastaveni_.empty() || zastaveniHlaseno_)
+        return;
+    zastaveniHlaseno_ = true;
+    LogHlaseni(KodChybyVlakna, zastaveni_);
+    if (model_)
+        model_->Stop();
 }
 
 void TVysledky::KopirujPole(const TUloha& u) {
@@ -437,8 +470,10 @@ bool TVysledky::ZapisVysledek(const TSlab& slab) {
         return std::pair{ok, stopky.Sekundy()};
     });
     TStopky text;
-    if (!pole_.SaveToFile(kanaly_, slab, soubory_.AdrData, soubory_.Meltage))
+    if (!pole_.SaveToFile(kanaly_, slab, soubory_.AdrData, soubory_.Meltage)) {
+        zastaveni_ = "Výpočet zastaven: výsledkový soubor " + soubor.string() + " nelze zapsat";
         return false;
+    }
     const double tText = text.Sekundy();
     PridejBajty(Velikost(soubor));
     TZipBusy busy;
@@ -448,6 +483,8 @@ bool TVysledky::ZapisVysledek(const TSlab& slab) {
     std::string error;
     if (!MoveToZip(zip, soubor, &error)) {
         LogHlaseni(KodChybyVlakna, "Chyba přesunu souboru do archivu: " + error);
+        zastaveni_ = "Výpočet zastaven: do archivu " + zip.string() + " nelze ukládat výsledky (" +
+                     error + ")";
         return false;
     }
     const double tArchiv = archiv.Sekundy();

@@ -7,7 +7,9 @@
 // its extremes, the boundary conditions from the new surface temperatures (handed back to the
 // solver), the solidification evaluation, the channels, the channel record, and at every
 // RedeniTisku-th output the result file, its move into the heat's archive and the restart file;
-// then the main window is told.
+// then the main window is told. A result file that cannot be written or moved into the
+// archive stops the run (the main window is told of the error), so that no run goes on
+// leaving loose files beside an archive that does not take them.
 //
 // What the worker touches:
 //   - writes only its own objects: the field object, a copy of the channels, a boundary
@@ -190,6 +192,7 @@ private:
     std::optional<TSlab> OcislujSoubor();
     bool ZapisSoubor(const TSlab& slab);
     bool ZapisVysledek(const TSlab& slab);
+    void ZastavPriChybe();
     void Zverejni();
     void Uvolni(TUloha& u);
     void VezmiBufery(TUloha& u); // mutex_ held
@@ -207,6 +210,9 @@ private:
     TChannels kanaly_;
     TOkrajVypocet okraj_;
     TMould krystalizator_; // the mould with the heat balance of the latest computation
+    // Why the run was stopped by its results work (empty: it was not); logged once.
+    std::string zastaveni_;
+    bool zastaveniHlaseno_ = false;
 
     std::mutex modelMutex_;         // the shared model objects, see ZamkniModel
     mutable std::mutex mutex_;      // guards fronta_, volne_, posledni_, casy_, postup_, prace_

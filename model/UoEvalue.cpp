@@ -394,11 +394,16 @@ void TEvalue::CtiTavbu() {
     double filtr = 0, aktualni = 0;
     if (!CtiFiltrovany(Kanal::Tavba, filtr) || !Cti(Kanal::Tavba, aktualni))
         return;
+    std::string tavba;
     if (Zaokrouhli(filtr) == NeniCislo)
-        m_.Technology.Meltage =
-            std::filesystem::path(m_.TemperatureFile.FileName).filename().string();
+        tavba = std::filesystem::path(m_.TemperatureFile.FileName).filename().string();
     else if (std::isfinite(aktualni))
-        m_.Technology.Meltage = std::to_string(Zaokrouhli(aktualni));
+        tavba = std::to_string(Zaokrouhli(aktualni));
+    else
+        return;
+    // A file name may be longer than the heat id can be: such an id is refused, logged.
+    if (PlatneIdTavby(tavba))
+        m_.Technology.Meltage = tavba;
 }
 
 void TEvalue::CtiKrystalizator() {

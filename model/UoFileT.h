@@ -98,8 +98,20 @@ struct TVysledkovySoubor {
     std::vector<double> Teploty;   // T(i, j, k) at (k * nh + j) * nw + i, °C
 };
 
-// The heat id may name a file: not empty, no path separator, no "..", no control
-// character. A refused id is logged.
+// The heat id is kept in the column TAVBA of the model database (VARCHAR(50) in UTF-8,
+// which holds 50 characters of any byte length) and names files: not empty, no path
+// separator, no "..", no control character, valid UTF-8, at most MaxZnakuIdTavby characters.
+// Those take at most 4 bytes each, which leaves room in a 255-byte file name for the longest
+// name made of the id: a kept run's journal "<id>_YYYYMMDD-HHMMSS-nn.zip.jrn" written through
+// a temporary ".tmpXXXXXX", or a numbered result file of a kept run unpacked,
+// "<id>_YYYYMMDD-HHMMSS-nn.<n>.DAT".
+constexpr long MaxZnakuIdTavby = 50;
+constexpr std::size_t NejdelsiPriponaIdTavby = 45;
+static_assert(4 * MaxZnakuIdTavby + NejdelsiPriponaIdTavby <= 255);
+// Why the id cannot be used, as a predicate of "Označení tavby" ("nelze použít v názvu
+// souboru: ..."); empty when it can.
+std::string DuvodIdTavby(const std::string& meltage);
+// DuvodIdTavby empty; a refused id is logged with its reason.
 bool PlatneIdTavby(const std::string& meltage);
 // Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT.
 std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n);

@@ -317,16 +317,67 @@ std::uint64_t CtiLE(const char* p, int bytes) {
 
 // ---------------------------------------------------------------- names
 
+namespace {
+
+// Bytes of the UTF-8 sequence that begins with b; 0 for a byte no sequence begins with.
+std::size_t DelkaSekvence(unsigned char b) {
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xc2 && b < 0xe0)
+        return 2;
+    if (b >= 0xe0 && b < 0xf0)
+        return 3;
+    if (b >= 0xf0 && b < 0xf5)
+        return 4;
+    return 0;
+}
+
+// Code points of valid UTF-8 text; -1 when the text is not valid UTF-8 (a cut sequence, an
+// overlong form, a surrogate or a point beyond U+10FFFF).
+long ZnakuUtf8(const std::string& text) {
+    long znaku = 0;
+    for (std::size_t i = 0; i < text.size(); ++znaku) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t delka = DelkaSekvence(b);
+        if (delka == 0 || i + delka > text.size())
+            return -1;
+        for (std::size_t k = 1; k < delka; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80)
+                return -1;
+        const auto b1 = static_cast<unsigned char>(delka > 1 ? text[i + 1] : 0);
+        if ((b == 0xe0 && b1 < 0xa0) || (b == 0xed && b1 >= 0xa0) || (b == 0xf0 && b1 < 0x90) ||
+            (b == 0xf4 && b1 >= 0x90))
+            return -1;
+        i += delka;
+    }
+    return znaku;
+}
+
+} // namespace
+
+std::string DuvodIdTavby(const std::string& meltage) {
+    if (meltage.empty())
+        return "nelze použít v názvu souboru: je prázdné";
+    if (meltage.find("..") != std::string::npos ||
+        std::any_of(meltage.begin(), meltage.end(), [](char ch) {
+            const auto u = static_cast<unsigned char>(ch);
+            return ch == '/' || ch == '\\' || u < 0x20 || u == 0x7f;
+        }))
+        return "nelze použít v názvu souboru: obsahuje oddělovač složek, \"..\" nebo řídicí znak";
+    const long znaku = ZnakuUtf8(meltage);
+    if (znaku < 0)
+        return "není platný text UTF-8";
+    if (znaku > MaxZnakuIdTavby)
+        return "má " + std::to_string(znaku) + " znaků, sloupec TAVBA databáze pojme nejvýše " +
+               std::to_string(MaxZnakuIdTavby);
+    return {};
+}
+
 bool PlatneIdTavby(const std::string& meltage) {
-    bool platne = !meltage.empty() && meltage.find("..") == std::string::npos &&
-                  std::none_of(meltage.begin(), meltage.end(), [](char ch) {
-                      const auto u = static_cast<unsigned char>(ch);
-                      return ch == '/' || ch == '\\' || u < 0x20 || u == 0x7f;
-                  });
-    if (!platne)
-        LogHlaseni(KodIdTavby, "Označení tavby \"" + Vytisknutelne(meltage) +
-                                   "\" nelze použít v názvu souboru");
-    return platne;
+    const std::string duvod = DuvodIdTavby(meltage);
+    if (!duvod.empty())
+        LogHlaseni(KodIdTavby, "Označení tavby \"" + Vytisknutelne(meltage) + "\" " + duvod);
+    return duvod.empty();
 }
 
 std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n) {

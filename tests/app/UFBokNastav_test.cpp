@@ -178,6 +178,13 @@ TEST_F(BokNastavTest, ValuesOutOfRangeOrRefusedByTheModelChangeNothing) {
     const QModelIndex id = model->index(1, 1, model->index(5, 0));
     EXPECT_FALSE(model->setData(id, QStringLiteral("../tavba")));
     EXPECT_EQ(global->Technology.Meltage, tech.Meltage);
+    // ... and before it can fail to fit the database column of 50 characters.
+    messages.Clear();
+    EXPECT_FALSE(model->setData(id, QString(51, QChar(u'ž'))));
+    EXPECT_EQ(global->Technology.Meltage, tech.Meltage);
+    EXPECT_TRUE(messages.HasPart(TPropertyModel::KodNeplatna, "má 51 znaků"));
+    EXPECT_TRUE(model->setData(id, QString(50, QChar(u'ž'))));
+    EXPECT_EQ(global->Technology.Meltage, QString(50, QChar(u'ž')).toStdString());
 }
 
 TEST_F(BokNastavTest, WhileRunningOnlyWhatTheCalculationDoesNotReadIsTaken) {

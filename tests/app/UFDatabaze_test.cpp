@@ -11,6 +11,8 @@
 
 #include "results/UtGraphEx.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlTableModel>
@@ -108,28 +110,154 @@ TEST_F(DatabazeTest, TablesRewrittenAtExitAreReadOnly) {
     EXPECT_FALSE(f.Stranka(QStringLiteral("Experimenty")).Navigator->ReadOnly());
 }
 
-TEST_F(DatabazeTest, PostRunsInOneTransactionAndAFailureKeepsTheOldRows) {
+TEST_F(DatabazeTest, PostRunsInOneTransactionAndARefusedOneKeepsTheChangesWaiting) {
     TMessageCapture log;
     TFDatabaze& f = Open();
     const auto& s = f.Stranka(QStringLiteral("Ocel"));
     const std::vector<std::string> pred = Nazvy(db_);
     ASSERT_GE(pred.size(), 2u);
-    // Row 0 is fine, row 1 does not fit its column: neither reaches the database.
+    // Row 0 is fine, row 1 does not fit its column: neither reaches the database, and both
+    // wait in the grid to be mended.
     ASSERT_TRUE(SetText(s, 0, "NAZEV", QStringLiteral("Nová ocel")));
     ASSERT_TRUE(SetText(s, 1, "NAZEV", QString(300, QLatin1Char('x'))));
     EXPECT_FALSE(s.Navigator->Post());
     EXPECT_EQ(Nazvy(db_), pred);
-    EXPECT_EQ(Text(s, 0, "NAZEV").toStdString(), pred[0]);
+    EXPECT_EQ(Text(s, 0, "NAZEV"), QStringLiteral("Nová ocel"));
+    EXPECT_EQ(Text(s, 1, "NAZEV"), QString(300, QLatin1Char('x')));
+    EXPECT_TRUE(s.Navigator->Editing());
+    EXPECT_EQ(s.View->currentIndex().row(), 1); // the refused row
     EXPECT_TRUE(log.HasPart(1183, "MATERIAL"));
-    // A good edit posts and stays.
-    s.Navigator->Edit();
-    ASSERT_TRUE(SetText(s, 0, "NAZEV", QStringLiteral("Nová ocel")));
+    EXPECT_TRUE(log.HasPart(1183, "truncation")) << "Firebird's own reason";
+    EXPECT_NE(s.Navigator->Duvod().indexOf(QStringLiteral("truncation")), -1);
+    // Mended, both go through, and the next post after a commit works as well.
+    ASSERT_TRUE(SetText(s, 1, "NAZEV", QStringLiteral("Druhá")));
     EXPECT_TRUE(s.Navigator->Post());
     EXPECT_EQ(Nazvy(db_)[0], "Nová ocel");
-    EXPECT_FALSE(s.Navigator->Editing());
-    ASSERT_TRUE(SetText(s, 1, "NAZEV", QStringLiteral("Druhá")));
-    EXPECT_TRUE(s.Navigator->Post()); // the next post after a commit works as well
     EXPECT_EQ(Nazvy(db_)[1], "Druhá");
+    EXPECT_FALSE(s.Navigator->Editing());
+    EXPECT_TRUE(s.Navigator->Duvod().isEmpty());
+    ASSERT_TRUE(SetText(s, 1, "NAZEV", QStringLiteral("Třetí")));
+    EXPECT_TRUE(s.Navigator->Post());
+    EXPECT_EQ(Nazvy(db_)[1], "Třetí");
+}
+
+// A new record the database refuses (its key taken, its name too long) leaves the program
+// running and the row in the grid, editable, with Firebird's reason; leaving the row posts
+// it again; "Zrušit změny" drops it.
+TEST_F(DatabazeTest, ARefusedInsertStaysEditableWithTheDatabasesReason) {
+    const struct {
+        const char* Stranka;
+        const char* Sloupec;
+        QVariant Hodnota;
+        const char* Duvod;
+    } cases[] = {
+        {"&Ocel", "NAZEV", QString(101, QChar(u'ž')), "truncation"},
+        {"&Ocel", "ID", 1, "PRIMARY or UNIQUE KEY"},
+        {"Trysky VR", "ID", 1, "PRIMARY or UNIQUE KEY"},
+    };
+    for (const auto& c : cases) {
+        TMessageCapture log;
+        TFDatabaze& f = Open();
+        const auto& s = f.Stranka(QString::fromUtf8(c.Stranka));
+        TDbRows pred;
+        std::string error;
+        ASSERT_TRUE(db_.Select(s.Tabulka.toStdString(), {}, "ID", pred, error)) << error;
+        const int radku = s.Model->rowCount();
+        s.View->setCurrentIndex(s.Model->index(0, 0));
+        s.Navigator->Insert();
+        const int novy = s.View->currentIndex().row();
+        ASSERT_EQ(s.Model->rowCount(), radku + 1) << c.Stranka;
+        const QModelIndex i =
+            s.Model->index(novy, s.Model->fieldIndex(QString::fromLatin1(c.Sloupec)));
+        ASSERT_TRUE(s.Model->setData(i, c.Hodnota));
+        EXPECT_FALSE(s.Navigator->Post()) << c.Stranka << " " << c.Sloupec;
+        EXPECT_EQ(s.Model->rowCount(), radku + 1);
+        EXPECT_EQ(s.View->currentIndex().row(), novy);
+        EXPECT_EQ(s.Model->data(i), c.Hodnota);
+        EXPECT_TRUE(s.Navigator->Editing());
+        EXPECT_TRUE(log.HasPart(1183, c.Duvod)) << c.Stranka << " " << c.Sloupec;
+        EXPECT_FALSE(log.HasPart(1183, "invalid transaction handle"));
+        EXPECT_NE(s.Navigator->Duvod().indexOf(QString::fromLatin1(c.Duvod)), -1)
+            << s.Navigator->Duvod().toStdString();
+        // Leaving the row posts it again: refused again, still there.
+        s.View->setCurrentIndex(s.Model->index(novy == 0 ? 1 : 0, 0));
+        EXPECT_EQ(s.Model->rowCount(), radku + 1);
+        EXPECT_EQ(s.View->currentIndex().row(), novy);
+        EXPECT_EQ(s.Model->data(i), c.Hodnota);
+        // OK keeps the browser open on the page with the refused row.
+        f.Pager()->setCurrentIndex(0);
+        f.OkClick();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(f.Pager()->tabText(f.Pager()->currentIndex()), s.Titulek);
+        s.Navigator->Cancel();
+        EXPECT_EQ(s.Model->rowCount(), radku);
+        EXPECT_FALSE(s.Navigator->Editing());
+        EXPECT_TRUE(s.Navigator->Duvod().isEmpty());
+        TDbRows po;
+        ASSERT_TRUE(db_.Select(s.Tabulka.toStdString(), {}, "ID", po, error)) << error;
+        EXPECT_EQ(po.size(), pred.size());
+        f.OkClick();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        form_.reset();
+    }
+}
+
+// The page "Křivka" shows the rows of one curve: a new row takes an ID above every row of
+// the table, goes in, and stays on the page.
+TEST_F(DatabazeTest, ANewRowOfAFilteredPageTakesAnIdUniqueInTheTable) {
+    TFDatabaze& f = Open(1, 250.0);
+    const auto& s = f.Stranka(QStringLiteral("Křivka"));
+    ASSERT_EQ(s.Model->rowCount(), 13);
+    TDbRows pred;
+    std::string error;
+    ASSERT_TRUE(db_.Select("CHLADICIKRIVKA", {}, "ID", pred, error)) << error;
+    ASSERT_GT(pred.size(), 13u); // the other curve's rows lie beyond the filter
+    long long nejvyssi = 0;
+    for (const TDbRow& r : pred)
+        nejvyssi = std::max<long long>(nejvyssi, r.GetInt("ID"));
+    s.View->setCurrentIndex(s.Model->index(12, 0));
+    s.Navigator->Insert();
+    const int novy = s.View->currentIndex().row();
+    EXPECT_EQ(Text(s, novy, "ID").toLongLong(), nejvyssi + 1);
+    ASSERT_TRUE(SetText(s, novy, "NAZEV", QStringLiteral("Nová řada")));
+    // A second insert before the post takes the next ID.
+    s.Navigator->Insert();
+    EXPECT_EQ(Text(s, s.View->currentIndex().row(), "ID").toLongLong(), nejvyssi + 2);
+    EXPECT_TRUE(s.Navigator->Post()) << s.Navigator->Duvod().toStdString();
+    EXPECT_EQ(s.Model->rowCount(), 15);
+    TDbRows po;
+    ASSERT_TRUE(db_.Select("CHLADICIKRIVKA", {}, "ID", po, error)) << error;
+    ASSERT_EQ(po.size(), pred.size() + 2);
+    EXPECT_EQ(po.back().GetInt("ID"), nejvyssi + 2);
+    EXPECT_EQ(po.back().GetInt("KRIVKA"), 1);
+    EXPECT_EQ(po.back().GetInt("ROZMER"), 250);
+}
+
+// Return in the browser presses no button: the channel table is rewritten only through its
+// button and its question.
+TEST_F(DatabazeTest, ReturnDoesNotRewriteATable) {
+    int otazek = 0;
+    TFDatabaze& f = Open();
+    f.SetConfirm([&otazek](const QString&) {
+        ++otazek;
+        return true;
+    });
+    f.show();
+    const int kanalu = f.Stranka(QStringLiteral("&Kanály")).Model->rowCount();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Stranka(QStringLiteral("Ocel")).View,
+                                                      f.ButtonOK(), &f}) {
+        QKeyEvent stisk(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent pusteni(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &stisk);
+        QCoreApplication::sendEvent(w, &pusteni);
+    }
+    EXPECT_EQ(otazek, 0);
+    EXPECT_FALSE(f.ButtonKanaly()->isDefault());
+    EXPECT_EQ(f.Stranka(QStringLiteral("&Kanály")).Model->rowCount(), kanalu);
+    TDbRows kanaly;
+    std::string error;
+    ASSERT_TRUE(db_.Select("KANALY", {}, "ID", kanaly, error)) << error;
+    EXPECT_EQ(static_cast<int>(kanaly.size()), kanalu);
 }
 
 TEST_F(DatabazeTest, DeletionAsksFirstAndIsCommittedAtOnce) {

@@ -88,6 +88,28 @@ TEST_F(FTechnologieTest, BadHeatIdsAndAZeroSpeedAreRefused) {
     EXPECT_EQ(Rows("TECHNOLOGIE").front().GetString("TAVBA"), before.Meltage);
 }
 
+// The column TAVBA holds 50 characters whatever their bytes: such an id is saved and read
+// back whole; one character more is refused at OK with the reason, and nothing is lost.
+TEST_F(FTechnologieTest, HeatIdIsLimitedToWhatTheColumnHolds) {
+    const QString dlouhe = QString(49, QChar(u'ž')) + QString::fromUtf8("\xF0\x9F\x94\xA5");
+    auto form = Otevri();
+    form->Tavba()->setText(dlouhe);
+    form->JvImgBtnOKClick();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(global->Technology.Meltage, dlouhe.toStdString());
+    EXPECT_EQ(Rows("TECHNOLOGIE").front().GetString("TAVBA"), dlouhe.toStdString());
+
+    messages.Clear();
+    const TTechnology before = global->Technology;
+    auto druhy = Otevri();
+    druhy->Tavba()->setText(dlouhe + QStringLiteral("a"));
+    druhy->JvImgBtnOKClick();
+    EXPECT_NE(druhy->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.HasPart(1162, "má 51 znaků, sloupec TAVBA databáze pojme nejvýše 50"));
+    EXPECT_TRUE(StejnaTechnologie(global->Technology, before));
+    EXPECT_EQ(Rows("TECHNOLOGIE").front().GetString("TAVBA"), before.Meltage);
+}
+
 TEST_F(FTechnologieTest, StornoAfterChangesLeavesTheTechnology) {
     const TTechnology before = global->Technology;
     auto form = Otevri();

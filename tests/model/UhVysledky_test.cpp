@@ -431,6 +431,64 @@ TEST_F(VysledkyTest, ASecondRunOfTheHeatKeepsTheFirstRunsArchiveUnderANewName) {
     EXPECT_FALSE(fs::exists(Data("500001.CSV")));
 }
 
+// The first run was cut off in an append and its journal is damaged: the journal goes
+// aside with its archive, and the second run's archive takes every result file.
+TEST_F(VysledkyTest, AKeptArchivesDamagedJournalGoesWithIt) {
+    const TVysledkySoubory soubory = Soubory();
+    auto prvni = Novy(soubory);
+    for (int n = 1; n <= 6; ++n)
+        Vystup(*prvni, n);
+    Konec(*prvni);
+    const fs::path zurnal = ZurnalZip(Data("500001.zip"));
+    std::ofstream(zurnal, std::ios::binary) << "not a journal";
+    const std::time_t cas = std::time(nullptr);
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas));
+    EXPECT_FALSE(fs::exists(zurnal));
+    std::string jmeno;
+    for (const auto& e : fs::directory_iterator(m.Slozka / "data"))
+        if (e.path().extension() == ".CSV")
+            jmeno = e.path().stem().string();
+    ASSERT_EQ(TavbaUschovanehoBehu(jmeno), "500001") << jmeno;
+    EXPECT_EQ(Cti(ZurnalZip(Data(jmeno + ".zip"))), "not a journal");
+
+    PocetTisku = 0;
+    auto druhy = Novy(soubory);
+    for (int n = 1; n <= 12; ++n)
+        Vystup(*druhy, n);
+    Konec(*druhy);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ziptest::ZipEntries(Data("500001.zip"), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"500001.1.DAT", "500001.2.DAT"}));
+    EXPECT_EQ(notify.Volani().back(), "U0");
+    // A journal left without its archive is no obstacle either.
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas + 1));
+    std::ofstream(zurnal, std::ios::binary) << "not a journal";
+    ASSERT_TRUE(UschovejPredchoziBeh(soubory.AdrData, soubory.Meltage, cas + 2));
+    EXPECT_FALSE(fs::exists(zurnal));
+}
+
+// An archive that refuses the append stops the run at its first result file, with the
+// reason, and no further result file is left loose in the data folder.
+TEST_F(VysledkyTest, ARunWhoseArchiveCannotBeAppendedToStops) {
+    TMessageCapture hlaseni;
+    fs::create_directories(ZurnalZip(Data("500001.zip"))); // a journal that cannot be read
+    auto v = Novy(Soubory());
+    for (int n = 1; n <= 18; ++n)
+        Vystup(*v, n);
+    Konec(*v);
+    const std::vector<std::string> volani = notify.Volani();
+    ASSERT_GE(volani.size(), 2u);
+    EXPECT_EQ(volani.back(), "U3");
+    EXPECT_EQ(volani[volani.size() - 2].rfind("E:Výpočet zastaven: do archivu ", 0), 0u)
+        << volani[volani.size() - 2];
+    EXPECT_EQ(notify.Pocet("V"), 17); // every output but the sixth, whose file failed
+    EXPECT_TRUE(hlaseni.HasPart(888, "Výpočet zastaven: do archivu"));
+    int dat = 0;
+    for (const auto& e : fs::directory_iterator(m.Slozka / "data"))
+        dat += e.path().extension() == ".DAT";
+    EXPECT_EQ(dat, 1);
+}
+
 TEST(UschovanyBeh, HeatIdOfAKeptRunsName) {
     const std::pair<std::string, std::string> cases[] = {
         {"500001_20261212-184500", "500001"},

@@ -56,6 +56,24 @@ TEST(UoEvalue, HeatIdReadBackFromNumberOrFromTheResultFileName) {
     EXPECT_EQ(NazevVysledku("/data", m.Technology.Meltage, 7).string(), "/data/123456.7.DAT");
 }
 
+// A result file named longer than a heat id can be does not become the heat id.
+TEST(UoEvalue, HeatIdFromATooLongFileNameIsRefused) {
+    TModel m;
+    m.Technology.Meltage = "12A456";
+    TEvalue e(m.Vazby());
+    e.ModelToChannels();
+    m.K(3).SetFiltrovany(m.K(3).Aktualni());
+    const std::string jmeno = std::string(46, 'x') + ".DAT"; // 50 characters: fits
+    m.Pole.FileName = (m.Slozka / "data" / jmeno).string();
+    e.ChannelsToModel();
+    EXPECT_EQ(m.Technology.Meltage, jmeno);
+    TMessageCapture h;
+    m.Pole.FileName = (m.Slozka / "data" / ("y" + jmeno)).string();
+    e.ChannelsToModel();
+    EXPECT_EQ(m.Technology.Meltage, jmeno);
+    EXPECT_TRUE(h.HasPart(1162, "má 51 znaků"));
+}
+
 TEST(UoEvalue, DateTimeChannelIsDaysSince1899) {
     TModel m;
     TEvalue(m.Vazby()).ModelToChannels();

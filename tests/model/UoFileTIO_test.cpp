@@ -185,6 +185,69 @@ TEST(UoFileTIO, HeatIdThatCannotNameAFileIsRefused) {
     EXPECT_TRUE(PlatneIdTavby("12A456.7.DAT"));
 }
 
+// What the column TAVBA (50 characters of UTF-8) and a file name hold: characters are
+// counted, not bytes, and text that is not UTF-8 is refused.
+TEST(UoFileTIO, HeatIdLengthIsCountedInCharacters) {
+    auto krat = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    const struct {
+        std::string Id;
+        const char* Duvod; // part of the reason; null: accepted
+    } cases[] = {
+        {"500001", nullptr},
+        {krat("a", 50), nullptr},
+        {krat("a", 51), "má 51 znaků, sloupec TAVBA databáze pojme nejvýše 50"},
+        {krat("ž", 50), nullptr}, // 100 bytes
+        {krat("ž", 51), "má 51 znaků"},
+        {krat("\xF0\x9F\x94\xA5", 50), nullptr}, // 200 bytes
+        {krat("a", 300), "má 300 znaků"},
+        {"a\xFF", "není platný text UTF-8"},
+        {"a\xC3", "není platný text UTF-8"},         // cut off
+        {"\xC0\xAF", "není platný text UTF-8"},      // overlong "/"
+        {"\xED\xA0\x80", "není platný text UTF-8"},  // surrogate
+        {"\xF4\x90\x80\x80", "není platný text UTF-8"}, // beyond U+10FFFF
+        {"../x", "nelze použít v názvu souboru"},
+        {"", "nelze použít v názvu souboru"},
+    };
+    for (const auto& c : cases) {
+        TMessageCapture h;
+        const std::string duvod = DuvodIdTavby(c.Id);
+        if (!c.Duvod) {
+            EXPECT_EQ(duvod, "") << c.Id;
+            EXPECT_TRUE(PlatneIdTavby(c.Id)) << c.Id;
+            continue;
+        }
+        EXPECT_NE(duvod.find(c.Duvod), std::string::npos) << c.Id << ": " << duvod;
+        EXPECT_FALSE(PlatneIdTavby(c.Id)) << c.Id;
+        EXPECT_TRUE(h.HasPart(1162, duvod)) << c.Id;
+    }
+}
+
+// The longest id that is accepted names every file the program makes of it.
+TEST(UoFileTIO, LongestHeatIdNamesItsFiles) {
+    std::string id;
+    for (int i = 0; i < MaxZnakuIdTavby; ++i)
+        id += "\xF0\x9F\x94\xA5";
+    ASSERT_TRUE(PlatneIdTavby(id));
+    TModel m;
+    m.Pole3D(3, 3, 3, [](int, int, int) { return 1500.0; });
+    m.Pole.cislovypoctu = std::numeric_limits<int>::max();
+    EXPECT_TRUE(m.Pole.SaveToFile(m.Channels, m.Slab, DataSlozka(m), id));
+    EXPECT_TRUE(m.Pole.AppendToCSV(m.Channels, DataSlozka(m), id));
+    for (const std::string& pripona :
+         {std::string("_20261212-184500-99.zip.jrn.tmpXXXXXX"),
+          "_20261212-184500-99." + std::to_string(std::numeric_limits<int>::max()) + ".DAT"}) {
+        ASSERT_LE(pripona.size(), NejdelsiPriponaIdTavby) << pripona;
+        const fs::path p = fs::path(DataSlozka(m)) / (id + pripona);
+        std::ofstream(p) << "x";
+        EXPECT_TRUE(fs::exists(p)) << pripona;
+    }
+}
+
 TEST(UoFileTIO, TemperatureThatDoesNotFitStaysReadable) {
     TModel m;
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -1,0 +1,26 @@
+# Runs bench_run with a heat archive that refuses every append (its journal cannot be
+# read): the run stops at its first result file and bench_run exits with a failure.
+string(RANDOM LENGTH 8 suffix)
+set(dir "$ENV{TMPDIR}")
+if(NOT dir)
+  set(dir "/tmp")
+endif()
+set(dir "${dir}/zorvida_bench_stopped_${suffix}")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}/data/500001.zip.jrn")
+execute_process(COMMAND "${BENCH_RUN}" --dir "${dir}" --threads 2 --max-model-seconds 600
+                        --redeni 1
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(GLOB loose "${dir}/data/*.DAT")
+list(LENGTH loose nloose)
+file(REMOVE_RECURSE "${dir}")
+message("${out}${err}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "bench_run exited 0 although no result could be archived")
+endif()
+if(NOT err MATCHES "Výpočet zastaven: do archivu")
+  message(FATAL_ERROR "the stop was not reported")
+endif()
+if(nloose GREATER 1)
+  message(FATAL_ERROR "${nloose} result files left loose in data/")
+endif()
