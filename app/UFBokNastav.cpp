@@ -356,7 +356,8 @@ void TFBokNastav::fillVypocet() {
     const QModelIndex c = model_->AddCategory(QStringLiteral("Parametry výpočtu"));
     model_->AddProperty(c, cislo("Časový krok [s]", s.VypKrok, 0.2, 2.0, 3));
     model_->AddProperty(c, cislo("Čas tisku [s]", s.VypTisk, 10, 1000, 1));
-    model_->AddProperty(c, volne(cele("Čas animace [s]", s.CasAnimace, 0, 1000)));
+    model_->AddProperty(c,
+                        volne(cele("Čas animace [s]", s.CasAnimace, 1, TSetting::MaxCasAnimace)));
 }
 
 TFBokNastav* InstallBokNastav(TMain& main, TDataGlobal& global, std::function<void()> afterEdit) {

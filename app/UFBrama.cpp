@@ -223,6 +223,26 @@ double TFBrama::chosenHeight() const {
 }
 
 void TFBrama::JvImgBtnOKClick() {
+    const std::string nezmeneno = "Výpočetní síť bramy nezměněna: ";
+    if (!FieldsInRange(this, KodSit, nezmeneno))
+        return;
+    if (!(sirka_->value() > 0)) {
+        Refuse(this, sirka_, KodSit, nezmeneno + "šířka bramy musí být kladná");
+        return;
+    }
+    if (generace_[0]->isChecked()) {
+        for (QSpinBox* n : {nw_, nh_, nz_})
+            if (n->value() < 2) {
+                Refuse(this, n, KodSit, nezmeneno + "počet uzlů musí být alespoň 2");
+                return;
+            }
+    } else {
+        for (QDoubleSpinBox* d : {dw_, dh_, dz_})
+            if (!(d->value() > 0)) {
+                Refuse(this, d, KodSit, nezmeneno + "rozměr prvku musí být kladný");
+                return;
+            }
+    }
     TSlab slab = kopie_;
     slab.Width = sirka_->value();
     if (vyskaZmenena_)

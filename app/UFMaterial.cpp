@@ -1,6 +1,7 @@
 #include "app/UFMaterial.h"
 
 #include "app/UApplication.h"
+#include "app/UEditorPrvky.h"
 #include "app/UMain.h"
 #include "app/UdFIB.h"
 #include "app/Udglobal.h"
@@ -64,7 +65,7 @@ const TGrafStrany kGrafy[8] = {
     {"Tepelná vodivost", "[W/mK]", "&Vodivost", "Graf vodivosti", true, 25, 75},
     {"Měrná tepelná kapacita", "[J/kgK]", "&Kapacita", "Graf kapacity", true, 400, 900},
     {"Hustota", "[kg/m^3]", "&Hustota", "", true, 6800, 8000},
-    {"Entalpie", "[J/m^3]", "&Entalpie", "Graf entalpie", false, 0, 1400000},
+    {"Entalpie", "[J/kg]", "&Entalpie", "Graf entalpie", false, 0, 1400000},
     {"Kontrakce", "[%]", "&Kontrakce", "Graf kontrakce", true, 0, 0},
     {"Alfa", "[1/K]", "&Alfa", "Graf alfa", true, 0, 0},
     {"Viskozita", "[mPas]", "&Viskozita", "", true, 0, 0},
@@ -72,9 +73,11 @@ const TGrafStrany kGrafy[8] = {
 };
 const char* const kNazvySloupcu[10] = {"",        "Teplota",   "Entalpie", "Kapacita",  "Vodivost",
                                        "Hustota", "Kontrakce", "Alfa",     "Viskozita", "Značka"};
-const char* const kJednotkySloupcu[10] = {"",         "[°C]", "[J/m^3]", "[J/kgK]", "[W/mK]",
-                                          "[kg/m^3]", "[%]",  "[1/K]",   "[mPas]",  ""};
+const char* const kJednotkySloupcu[10] = {"",         "[°C]", "[J/kg]", "[J/kgK]", "[W/mK]",
+                                          "[kg/m^3]", "[%]",  "[1/K]",  "[mPas]",  ""};
 const QString kTagFaze = QStringLiteral("faze");
+
+constexpr int KodOdmitnuti = 238;
 
 QString Text(const char* s) {
     return QString::fromUtf8(s);
@@ -236,6 +239,7 @@ QWidget* TFMaterial::buildLeft() {
         {"&Edit grafu", "Zrušení změn a zavření panelu", &TFMaterial::EditGrafuClick},
         {"&Přepočet", "Zrušení změn a zavření panelu", &TFMaterial::PrepocetClick},
     };
+    AddRefusalLine(l);
     auto* mrizka = new QGridLayout;
     int n = 0;
     for (const TTlacitko& t : tlacitka) {
@@ -260,8 +264,10 @@ QWidget* TFMaterial::stranaSlozeni() {
     l->addWidget(new QLabel(QStringLiteral("Chemické složení oceli [wt. %]")));
     auto* mrizka = new QGridLayout;
     for (int i = 0; i < PocetPrvkuEditoru; ++i) {
-        prvky_[i] = CiselnePole(3, 0.05, 0.0, 3.0);
+        // A whole per cent range: high-alloy grades reach tens of per cent of an element.
+        prvky_[i] = NewFloatSpin(0.0, 100.0, 0.05, 3, sep_);
         auto* popis = new QLabel(Text(kPrvky[i].Popis));
+        NameField(prvky_[i], popis->text());
         popis->setBuddy(prvky_[i]);
         const int sloupec = (i / 9) * 2;
         mrizka->addWidget(popis, i % 9, sloupec);
@@ -277,19 +283,23 @@ QWidget* TFMaterial::stranaSlozeni() {
     skupina_->setRange(0, 999);
     skupina_->setToolTip(QStringLiteral("Skupina oceli"));
     f->addRow(QStringLiteral("&Skupina oceli"), skupina_);
-    latentni_ = CiselnePole(2, 1000.0, 0.0, 1e7);
+    latentni_ = NewFloatSpin(0.0, 1e7, 1000.0, 2, sep_);
+    NameField(latentni_, QStringLiteral("Latentní teplo [J/kg]"));
     f->addRow(QStringLiteral("&Latentní  teplot [J/kg]"), latentni_);
-    cekv_ = CiselnePole(3, 0.001, -100.0, 100.0);
-    JenKeCteni(cekv_);
+    TCisloPole* cekv = NewFloatSpin(-100.0, 100.0, 0.001, 3, sep_);
+    cekv->JenZobrazeni();
+    cekv_ = cekv;
     f->addRow(QStringLiteral("&C [%]"), cekv_);
     l->addLayout(f);
 
     auto* faze = new QGroupBox(QStringLiteral("Fázové teploty"));
     auto* ff = new QFormLayout(faze);
-    solidus_ = CiselnePole(1, 1.0, 600.0, 1600.0);
-    likvidus_ = CiselnePole(1, 1.0, 600.0, 1600.0);
-    for (QDoubleSpinBox* s : {solidus_, likvidus_})
-        JenKeCteni(s);
+    TCisloPole* solidus = NewFloatSpin(600.0, 1600.0, 1.0, 1, sep_);
+    TCisloPole* likvidus = NewFloatSpin(600.0, 1600.0, 1.0, 1, sep_);
+    for (TCisloPole* s : {solidus, likvidus})
+        s->JenZobrazeni();
+    solidus_ = solidus;
+    likvidus_ = likvidus;
     ff->addRow(QStringLiteral("&Teplota solidu [°C]"), solidus_);
     ff->addRow(QStringLiteral("Teplota &liqidu [°C]"), likvidus_);
     l->addWidget(faze);
@@ -498,6 +508,7 @@ void TFMaterial::TypDatClick(int item) {
         kopie_.Recompute(g_.Setting.AdrMaterial);
         redraw();
         ukazVolbu();
+        zobrazFazoveTeploty();
         return;
     }
     // IDS data need a file: the one named, or one chosen now.
@@ -534,6 +545,7 @@ void TFMaterial::SouborZmenen(const QString& fileName) {
     kopie_.CopySlozeniIDS();
     redraw();
     ukazVolbu();
+    zobrazFazoveTeploty();
 }
 
 void TFMaterial::JakostVybrana(int row) {
@@ -549,6 +561,7 @@ void TFMaterial::JakostVybrana(int row) {
     kopie_.CopySlozeniIDS();
     redraw();
     ukazVolbu();
+    zobrazFazoveTeploty();
 }
 
 void TFMaterial::PrepocetClick() {
@@ -564,6 +577,8 @@ void TFMaterial::EditGrafuClick() {
 }
 
 void TFMaterial::OkClick() {
+    if (!FieldsInRange(this, KodOdmitnuti, "Materiál nezměněn: "))
+        return;
     kopie_.SetLatentni(latentni_->value());
     nactiSlozeni();
     kopie_.SetSkupinaOceli(skupina_->value());
@@ -583,9 +598,11 @@ void InstallMaterialEditor(TMain& main, TDataGlobal& global) {
         TModelDb* db = modul && modul->Connected() ? &modul->Db() : nullptr;
         return new TFMaterial(
             global, db,
-            [modul] {
-                if (modul)
-                    modul->MarkChanged("Material");
+            [modul, &global] {
+                SaveEdited(modul.get(), "Material", "ocel",
+                           [&global](TModelDb& db, std::string& e) {
+                               return global.Material.SaveToDB(db, &e);
+                           });
             },
             parent);
     });

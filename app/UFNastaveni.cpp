@@ -1,5 +1,6 @@
 #include "app/UFNastaveni.h"
 
+#include "app/UEditorPrvky.h"
 #include "app/UMain.h"
 #include "app/UPathEdit.h"
 #include "app/Udglobal.h"
@@ -111,6 +112,7 @@ void TFNastaveni::buildControls() {
     right->addStretch(1);
     columns->addLayout(right, 1);
     layout->addLayout(columns, 1);
+    AddRefusalLine(layout);
     layout->addWidget(buildButtons());
 }
 
@@ -144,7 +146,11 @@ QWidget* TFNastaveni::buildFolders() {
 
     auto* other = new QGroupBox(QStringLiteral("Ostatní"));
     form = new QFormLayout(other);
-    form->addRow(QStringLiteral("&Prodleva animace"), spinBox("AdvSpinEditAnimace", 1000));
+    // A step of at least one second: the animation advances by it.
+    TCelePole* animace = NewIntSpin(1, 1000);
+    animace->setObjectName(QStringLiteral("AdvSpinEditAnimace"));
+    NameField(animace, QStringLiteral("Prodleva animace"));
+    form->addRow(QStringLiteral("&Prodleva animace"), animace);
     QLineEdit* separator = addText(form, "AdvEditDes", "&Desetinný oddělovač");
     separator->setMaxLength(1);
     // Only the two separators the program can show numbers with (or none: the default).
@@ -313,6 +319,14 @@ void TFNastaveni::takeValues() {
 }
 
 void TFNastaveni::OkClick() {
+    const std::string nezmeneno = "Nastavení nezměněno: ";
+    if (!FieldsInRange(this, KodNastaveni, nezmeneno))
+        return;
+    QSpinBox* animace = SpinBox(QStringLiteral("AdvSpinEditAnimace"));
+    if (animace->value() < 1) {
+        Refuse(this, animace, KodNastaveni, nezmeneno + "prodleva animace musí být kladná");
+        return;
+    }
     takeValues();
     g_.SaveSettings();
     LogHlaseni(KodNastaveni, "Uloženo nové nastavení");

@@ -23,6 +23,7 @@
 namespace {
 constexpr int KodUlozeno = 150;
 constexpr int KodCteniKrivky = 477;
+constexpr int KodOdmitnuti = 478;
 constexpr int Bodu = TSekudarniChlazeni::BoduKrivky;
 // The flow edit's design limit; held flows above it raise the limit so none is cut.
 constexpr double MaxPrutok = 500;
@@ -166,6 +167,11 @@ void TFSekundarni::takeOkruh() {
 }
 
 void TFSekundarni::VyberOkruh(int item) {
+    // A value out of range stays with its circuit until it is mended.
+    if (!FieldsInRange(this, KodOdmitnuti, "Sekundární chlazení nezměněno: ")) {
+        okruhy_[static_cast<std::size_t>(AktualniOkruh_)]->setChecked(true);
+        return;
+    }
     takeOkruh();
     AktualniOkruh_ = item >= 0 && item < PocetOkruhu ? item : 0;
     okruhy_[static_cast<std::size_t>(AktualniOkruh_)]->setChecked(true);
@@ -214,13 +220,15 @@ void TFSekundarni::ButtonKrivkaClick() {
             // A circuit the cooling does not hold has no flow to set.
         }
     }
-    prutok_->setMaximum(nejvetsiPrutok(kopie_));
+    static_cast<TCisloPole*>(prutok_)->SetRange(0, nejvetsiPrutok(kopie_));
     krivka_->setValue(kopie_.NuChladiciKrivka);
     showOkruh();
     drawKrivka();
 }
 
 void TFSekundarni::JvImgBtnOKClick() {
+    if (!FieldsInRange(this, KodOdmitnuti, "Sekundární chlazení nezměněno: "))
+        return;
     takeOkruh();
     kopie_.Tvody = tvody_->value();
     kopie_.Tokoli = tokoli_->value();

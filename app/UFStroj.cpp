@@ -17,6 +17,7 @@
 namespace {
 constexpr int KodUlozeno = 147;
 constexpr int KodBehemVypoctu = 151;
+constexpr int KodOdmitnuti = 152;
 
 struct TRozmerDef {
     const char* Caption;
@@ -214,11 +215,33 @@ void TFStroj::JvImgBtnXlsClick() {
     fillSegmenty();
 }
 
+bool TFStroj::runnable() {
+    const std::string nezmeneno = "Rozměry stroje nezměněny: ";
+    if (!FieldsInRange(this, KodOdmitnuti, nezmeneno))
+        return false;
+    if (nazev_->text().trimmed().isEmpty()) {
+        Refuse(this, nazev_, KodOdmitnuti, nezmeneno + "stroj musí mít název");
+        return false;
+    }
+    // Radius, mould height and angle: the strand's geometry needs each of them.
+    for (int i : {0, 1, 6}) {
+        QDoubleSpinBox* pole = rozmery_[static_cast<std::size_t>(i)];
+        if (!(pole->value() > 0)) {
+            Refuse(this, pole, KodOdmitnuti,
+                   nezmeneno + FieldName(pole).toStdString() + " musí být kladný");
+            return false;
+        }
+    }
+    return true;
+}
+
 void TFStroj::JvImgBtnOKClick() {
     if (running_ && running_()) {
-        LogHlaseni(KodBehemVypoctu, "Rozměry stroje nelze měnit během výpočtu");
+        Refuse(this, nullptr, KodBehemVypoctu, "Rozměry stroje nelze měnit během výpočtu");
         return;
     }
+    if (!runnable())
+        return;
     takeRozmer(kopie_);
     g_.Stroj = kopie_;
     if (SaveEdited(module_, "Stroj", "stroj",

@@ -55,6 +55,8 @@ private:
     void fillOstriky(int face);
     void fillValce(int face);
     void takeRozmer(TStroj& s) const;
+    // Values the calculation cannot run with are refused in the dialog.
+    bool runnable();
     std::array<double*, PocetRozmeru> rozmerPole(TStroj& s) const;
 
     TDataGlobal& g_;

@@ -211,9 +211,31 @@ bool TFTechnologie::takeControls(TTechnology& t) const {
     return PlatneIdTavby(t.Meltage);
 }
 
+bool TFTechnologie::runnable() {
+    const std::string nezmeneno = "Parametry technologie nezměněny: ";
+    if (!FieldsInRange(this, KodTechnologie, nezmeneno))
+        return false;
+    const double likvidus = g_.Material.GetTlikvidus();
+    if (!(tCast_->value() > likvidus)) {
+        Refuse(this, tCast_, KodTechnologie,
+               nezmeneno + "licí teplota musí být vyšší než teplota likvidu oceli (" +
+                   FormatFixed(likvidus, 0, 1, g_.Setting.DecSepChar()) + " °C)");
+        return false;
+    }
+    if (!(level_->value() > 0)) {
+        Refuse(this, level_, KodTechnologie, nezmeneno + "výška hladiny musí být kladná");
+        return false;
+    }
+    if (!(rychlost_->value() > 0)) {
+        Refuse(this, rychlost_, KodTechnologie, nezmeneno + "licí rychlost musí být kladná");
+        return false;
+    }
+    return true;
+}
+
 void TFTechnologie::JvImgBtnOKClick() {
     TTechnology t = kopie_;
-    if (!takeControls(t))
+    if (!runnable() || !takeControls(t))
         return;
     Ready = false;
     g_.Technology = t;

@@ -62,6 +62,8 @@ private:
     void drawChart();
     void fillPrehratiTable();
     bool takeControls(TTechnology& t) const;
+    // Values the calculation cannot run with are refused in the dialog.
+    bool runnable();
 
     TDataGlobal& g_;
     TDMFIB* module_;

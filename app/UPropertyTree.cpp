@@ -1,5 +1,6 @@
 #include "app/UPropertyTree.h"
 
+#include "app/UEditorPrvky.h"
 #include "model/UoDef.h"
 
 #include <QComboBox>
@@ -9,7 +10,10 @@
 #include <QLocale>
 #include <QPalette>
 #include <QSpinBox>
+#include <QToolTip>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -191,6 +195,7 @@ bool TPropertyModel::setData(const QModelIndex& index, const QVariant& value, in
     QString why = refusal(*p, value);
     if (why.isEmpty())
         why = p->Set(value);
+    lastRefusal_ = why.isEmpty() ? QString() : p->Name + QStringLiteral(": ") + why;
     if (!why.isEmpty()) {
         LogHlaseni(KodNeplatna,
                    "Hodnota „" + p->Name.toStdString() + "“ nepřijata: " + why.toStdString());
@@ -253,19 +258,11 @@ QWidget* TPropertyDelegate::createEditor(QWidget* parent, const QStyleOptionView
         box->addItems(p->Kind == TPropertyKind::Boolean ? QStringList{kAno, kNe} : p->Choices);
         return box;
     }
-    case TPropertyKind::Integer: {
-        auto* spin = new QSpinBox(parent);
-        spin->setRange(static_cast<int>(p->Min), static_cast<int>(p->Max));
-        return spin;
-    }
-    case TPropertyKind::Real: {
-        auto* spin = new QDoubleSpinBox(parent);
-        // The locale gives the spin box the display separator.
-        spin->setLocale(decSepOf(index) == '.' ? QLocale::c() : QLocale(QLocale::Czech));
-        spin->setDecimals(p->Decimals);
-        spin->setRange(p->Min, p->Max);
-        return spin;
-    }
+    case TPropertyKind::Integer:
+        return new TCelePole(static_cast<int>(std::max<double>(p->Min, INT_MIN)),
+                             static_cast<int>(std::min<double>(p->Max, INT_MAX)), parent);
+    case TPropertyKind::Real:
+        return new TCisloPole(p->Min, p->Max, p->Decimals, decSepOf(index), parent);
     case TPropertyKind::Text:
         break;
     }
@@ -304,6 +301,10 @@ void TPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         value = line->text();
     }
     // An unchanged value is not written again (no recomputation, no message).
-    if (value != index.data(Qt::EditRole))
-        model->setData(index, value, Qt::EditRole);
+    if (value == index.data(Qt::EditRole) || model->setData(index, value, Qt::EditRole))
+        return;
+    // The refusal is shown where the value was typed, the same refusal again too.
+    if (const auto* m = qobject_cast<const TPropertyModel*>(model); m && editor->parentWidget())
+        QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), m->LastRefusal(),
+                           editor->parentWidget());
 }

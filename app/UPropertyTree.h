@@ -63,6 +63,8 @@ public:
     const TProperty* Property(const QModelIndex& index) const;
     // The value column as shown.
     QString DisplayText(const QModelIndex& index) const;
+    // Why the last edit was refused (empty after an edit that was taken).
+    const QString& LastRefusal() const { return lastRefusal_; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -86,10 +88,12 @@ private:
     void announceValues(const QModelIndex& parent);
 
     std::unique_ptr<TNode> root_;
+    QString lastRefusal_;
 };
 
-// Editors by kind: spin boxes with the item's range (and the display separator for
-// reals), a line edit, and a drop-down list for Booleans and choices.
+// Editors by kind: number fields (the display separator for reals; a value out of the
+// item's range reaches the model, which refuses it with its reason, shown beside the
+// edit), a line edit, and a drop-down list for Booleans and choices.
 class TPropertyDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

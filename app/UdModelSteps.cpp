@@ -24,14 +24,22 @@ TDbSteps ModelLoadSteps(TDataGlobal& g) {
         {"Jets", [&g](TModelDb& db) { return g.Jets.LoadFromDB(db), true; }},
         {"Mould", [&g](TModelDb& db) { return g.Mould.LoadFromDB(db), g.Mould.LoadedFromDb; }},
         {"Trysky", [&g](TModelDb& db) { return g.Trysky.LoadFromDB(db, g.Jets), true; }},
-        {"SekudarniChlazeni", [&g](TModelDb& db) { return g.SekudarniChlazeni.LoadFromDB(db), true; }},
-        {"Stroj", orThrow([&g](TModelDb& db, std::string* e) { return g.Stroj.LoadFromDB(db, e); })},
+        {"SekudarniChlazeni",
+         [&g](TModelDb& db) { return g.SekudarniChlazeni.LoadFromDB(db), true; }},
+        {"Stroj",
+         orThrow([&g](TModelDb& db, std::string* e) { return g.Stroj.LoadFromDB(db, e); })},
         {"Slab", orThrow([&g](TModelDb& db, std::string* e) { return g.Slab.LoadFromDB(db, e); })},
         {"Technology",
          [&g](TModelDb& db) {
              return g.Technology.LoadFromDB(db, g.SekudarniChlazeni, g.Slab.Height);
          }},
-        {"Material", [&g](TModelDb& db) { return g.Material.LoadFromDB(db); }},
+        {"Material",
+         [&g](TModelDb& db) {
+             const bool ok = g.Material.LoadFromDB(db);
+             // What the material editor's OK confirmed beside the steel of the database.
+             g.Material.LoadSourceFromIni(g.Storage(), &db, g.Setting.AdrMaterial);
+             return ok;
+         }},
     };
 }
 

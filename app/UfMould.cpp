@@ -24,6 +24,7 @@ constexpr int KodZavren = 556;
 constexpr int KodUlozen = 557;
 constexpr int KodPrasky = 412;
 constexpr int KodBilance = 871;
+constexpr int KodOdmitnuti = 558;
 
 const char* const kDesky[4] = {"&Velký rádius", "&Malý rádius", "&Bok levý", "&Bok pravý"};
 const char* const kVodaPopisy[3] = {"T&vody vstup [°C]", "Tvod&y výstup [°C]", "&Průtok [l/min]"};
@@ -275,7 +276,41 @@ void TFMould::JvImgBtn1Click() {
     showResults();
 }
 
+bool TFMould::runnable() {
+    const std::string nezmeneno = "Krystalizátor nezměněn: ";
+    if (!FieldsInRange(this, KodOdmitnuti, nezmeneno))
+        return false;
+    for (std::size_t p = 0; p < 4; ++p) {
+        const std::string deska =
+            QString::fromUtf8(kDesky[p]).remove(QLatin1Char('&')).toStdString();
+        QDoubleSpinBox* vstup = voda_[p][0];
+        QDoubleSpinBox* vystup = voda_[p][1];
+        QDoubleSpinBox* prutok = voda_[p][2];
+        if (!(prutok->value() > 0)) {
+            Refuse(this, prutok, KodOdmitnuti, nezmeneno + deska + ": průtok vody musí být kladný");
+            return false;
+        }
+        // The water takes the heat of the mould: it leaves warmer than it came.
+        if (!(vystup->value() > vstup->value())) {
+            Refuse(this, vystup, KodOdmitnuti,
+                   nezmeneno + deska + ": teplota vody na výstupu musí být vyšší než na vstupu");
+            return false;
+        }
+    }
+    if (!(amplituda_->value() > 0)) {
+        Refuse(this, amplituda_, KodOdmitnuti, nezmeneno + "amplituda oscilace musí být kladná");
+        return false;
+    }
+    if (!(frekvence_->value() > 0)) {
+        Refuse(this, frekvence_, KodOdmitnuti, nezmeneno + "frekvence oscilace musí být kladná");
+        return false;
+    }
+    return true;
+}
+
 void TFMould::JvImgBtnOKClick() {
+    if (!runnable())
+        return;
     UlozHodnoty(kopie_);
     g_.Mould = kopie_;
     if (module_)

@@ -63,6 +63,8 @@ private:
     QWidget* buildVypocet();
     QWidget* buildRozlozeni();
     void UlozHodnoty(TMould& m) const;
+    // Values the calculation cannot run with are refused in the dialog.
+    bool runnable();
     void fillEdits();
     void showResults();
     void NaplnRozlozeni();

@@ -496,3 +496,29 @@ void ToMaterial::SaveToIni(TIniStore& store) {
         store.WriteFloat(SymbolPrvku(e), s.Prvek(e));
     store.WriteFloat("Latentni", s.Latentni);
 }
+
+void ToMaterial::LoadSourceFromIni(TIniStore& store, TModelDb* db,
+                                   const std::filesystem::path& adrMaterial) {
+    store.SetPath("INI\\MaterialCompound");
+    if (store.HasKey("Latentni"))
+        SetLatentni(store.ReadFloat("Latentni", Latentni()));
+    store.SetPath("INI\\Material");
+    if (!store.HasKey("IDSyes") || store.ReadInteger("IDSyes", 0) == 0)
+        return;
+    const std::string soubor = store.ReadString("FileName", "");
+    ToMaterial pokus = *this;
+    pokus.SetFileName(soubor);
+    pokus.SetIDSYes(true);
+    if (pokus.Recompute(adrMaterial) && pokus.IDSYes()) {
+        *this = pokus;
+        return;
+    }
+    // The tables came with a grade: its data in the database, the steel group as edited.
+    pokus = *this;
+    if (db && pokus.LoadZnacka(*db, Znacka()) >= 0 && pokus.IDSYes()) {
+        pokus.SetSkupinaOceli(SkupinaOceli());
+        *this = pokus;
+        return;
+    }
+    LogHlaseni(254, "Data IDS oceli nelze obnovit, platí vzorce: " + soubor);
+}

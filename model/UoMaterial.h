@@ -164,6 +164,12 @@ public:
     bool SaveToDB(TModelDb& db, std::string* error = nullptr);
     // Sections "INI\Material" and "INI\MaterialCompound" of the settings store.
     void SaveToIni(TIniStore& store);
+    // Puts back, after LoadFromDB, what the settings store keeps beside the steel of the
+    // database: the latent heat and the property source (formulas, or the IDS tables of
+    // FileName, read from adrMaterial or, when the file is not there, the grade's data in
+    // the database). A store without these keys leaves the steel as it is.
+    void LoadSourceFromIni(TIniStore& store, TModelDb* db,
+                           const std::filesystem::path& adrMaterial);
 
     // Property functions used by the solver: IDS table interpolation when IDSYes, else the
     // formulas. T in °C; J/kgK, W/mK, kg/m³, J/kg.

@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -46,6 +47,27 @@ void TFHTCstroj::BuildChart() {
     Tok = Graf->AddLineSeries(QStringLiteral("Tepelný tok"), Qt::magenta, 2.0, prava);
 }
 
+namespace {
+// Return in the section edit applies the section; it does not reach the form's default
+// button, which would close the form.
+class TReturnPouzijeRez : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* udalost) override {
+        if (udalost->type() != QEvent::KeyPress)
+            return false;
+        const int klavesa = static_cast<QKeyEvent*>(udalost)->key();
+        if (klavesa != Qt::Key_Return && klavesa != Qt::Key_Enter)
+            return false;
+        if (auto* edit = qobject_cast<QAbstractSpinBox*>(objekt))
+            edit->interpretText();
+        return true;
+    }
+};
+} // namespace
+
 QButtonGroup* TFHTCstroj::Skupina(const QString& titulek, const QString& napoveda,
                                   std::initializer_list<const char*> texty) {
     const auto [box, skupina] = SkupinaVoleb(this, titulek, texty);
@@ -60,6 +82,7 @@ void TFHTCstroj::BuildPanel() {
     Edit = new QDoubleSpinBox(this);
     Edit->setDecimals(1);
     Edit->setKeyboardTracking(false);
+    Edit->installEventFilter(new TReturnPouzijeRez(Edit));
     popis->setBuddy(Edit);
     BottomPanel()->insertWidget(0, popis);
     BottomPanel()->insertWidget(1, Edit);

@@ -28,6 +28,9 @@ void TRovinaPohled::BuildPanel(const QString& popisEditu) {
     Edit->setRange(0.0, Slab.Height);
     Edit->setSingleStep(Slab.dh);
     Edit->setValue(0.0);
+    // The section is taken when typing ends (Return, leaving the edit), not at every
+    // keystroke: a half-typed number would snap to a node and be written back.
+    Edit->setKeyboardTracking(false);
     popis->setBuddy(Edit);
     connect(Edit, &QDoubleSpinBox::valueChanged, this, &TRovinaPohled::OvcSimpleField1Change);
     BottomPanel()->insertWidget(0, box);

@@ -4,6 +4,7 @@
 // refused by range or by the model's own checks, edits of what the calculation reads
 // refused while it runs, the read-only IDS switch, the editors per kind, and the
 // inspector on the main window refreshing the schema page.
+#include "app/UEditorPrvky.h"
 #include "app/UFBokNastav.h"
 
 #include "AppTestSupport.h"
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -233,8 +235,11 @@ TEST_F(BokNastavTest, EditorsFollowTheKindOfValue) {
     };
     auto* real = qobject_cast<QDoubleSpinBox*>(editor({"Brama", "w-šírka bramy [mm]"}));
     ASSERT_NE(real, nullptr);
-    EXPECT_EQ(real->minimum(), 100.0);
-    EXPECT_EQ(real->maximum(), 4000.0);
+    // The item's range is checked by the model: the edit keeps a value typed outside it.
+    auto* cislo = dynamic_cast<TCisloPole*>(real);
+    ASSERT_NE(cislo, nullptr);
+    EXPECT_EQ(cislo->Min(), 100.0);
+    EXPECT_EQ(cislo->Max(), 4000.0);
     EXPECT_EQ(real->locale().decimalPoint(), QStringLiteral("."));
     auto* integer = qobject_cast<QSpinBox*>(editor({"Popis stroje", "Proud číslo"}));
     ASSERT_NE(integer, nullptr);
@@ -278,6 +283,30 @@ TEST_F(BokNastavTest, OnTheMainWindowAnEditRefreshesTheSchemaPage) {
     EXPECT_FALSE(inspector->Model()->setData(width, 1400.0));
     main.SetCalculationRunning(false);
     EXPECT_DOUBLE_EQ(global->Slab.Width, 1200.0);
+}
+
+TEST_F(BokNastavTest, AnAnimationStepOfZeroIsRefusedWithItsReasonBesideTheEdit) {
+    const int pred = global->Setting.CasAnimace;
+    TPropertyDelegate delegate;
+    QWidget host;
+    const QStyleOptionViewItem option;
+    const QModelIndex krok = Value({"Parametry výpočtu", "Čas animace [s]"});
+    for (int pokus = 0; pokus < 2; ++pokus) {
+        auto* edit = qobject_cast<QSpinBox*>(delegate.createEditor(&host, option, krok));
+        ASSERT_NE(edit, nullptr);
+        delegate.setEditorData(edit, krok);
+        // Typed as the user does: the edit keeps the 0, the model refuses it.
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->value(), 0);
+        delegate.setModelData(edit, model, krok);
+        EXPECT_EQ(global->Setting.CasAnimace, pred);
+        EXPECT_TRUE(model->LastRefusal().contains(QStringLiteral("mezi 1 a 3600")))
+            << model->LastRefusal().toStdString();
+        delete edit;
+    }
+    EXPECT_EQ(messages.Count(TPropertyModel::KodNeplatna), 1);
 }
 
 } // namespace

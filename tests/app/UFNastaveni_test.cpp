@@ -3,6 +3,7 @@
 // every control reaches its own setting, passwords are masked and never logged, the
 // separator takes only "," or ".", the archive button offers the stored value, and the
 // finite-element exports write into the folder the user picks.
+#include "app/UEditorPrvky.h"
 #include "app/UFNastaveni.h"
 
 #include "AppTestSupport.h"
@@ -137,7 +138,11 @@ TEST_F(NastaveniTest, EveryControlReachesItsOwnSetting) {
     EXPECT_EQ(global->Setting.CasAnimace, 7);
     EXPECT_EQ(global->Setting.TCPsocketPort, 6000);
     EXPECT_EQ(global->Setting.IPprodleva, 12);
-    EXPECT_EQ(dialog->SpinBox(QStringLiteral("AdvSpinEditAnimace"))->maximum(), 1000);
+    const auto* animace =
+        dynamic_cast<const TCelePole*>(dialog->SpinBox(QStringLiteral("AdvSpinEditAnimace")));
+    ASSERT_NE(animace, nullptr);
+    EXPECT_EQ(animace->Max(), 1000);
+    EXPECT_EQ(animace->Min(), 1);
 }
 
 TEST_F(NastaveniTest, PasswordsAreMaskedAndNeverLogged) {

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QRadioButton>
+#include <QTest>
 #include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,21 @@ TEST_F(CCM3DView, OpenGLSurfaceOfEachPlaneAndItsPicture) {
     pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
     EXPECT_EQ(data->rowCount(), 0);
+}
+
+TEST_F(PasmaView, ATypedSectionIsTakenWhenTypingEnds) {
+    TFPasma view(pole, slab, technology, k);
+    view.show();
+    view.Roviny()->button(0)->click();
+    QDoubleSpinBox* edit = view.EditRezu();
+    edit->setFocus();
+    edit->selectAll();
+    // Each keystroke taken at once would snap "3" to node 0 and write it back.
+    QTest::keyClicks(edit, QStringLiteral("30"));
+    EXPECT_EQ(view.Rez().s, 0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(view.Rez().s, 3);
+    EXPECT_EQ(edit->value(), 30.0);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -305,6 +307,20 @@ TEST(HTCViews, MapAndSurfaceViewsFollowTheFaceChoice) {
     plocha.Roviny()->button(2)->click();
     EXPECT_EQ(plocha.NakreslenaPlocha(), 2);
     EXPECT_EQ(plocha.Plocha()->Surface() != nullptr, TPlocha3D::OpenGLDostupne());
+}
+
+TEST_F(HTCStroj, ReturnInTheSectionAppliesItAndKeepsTheFormOpen) {
+    TFHTCstroj view(m.Vstupy(), m.Kontext, 4000.0);
+    view.show();
+    view.Rovina()->button(1)->click(); // across: slices at 100 mm
+    QDoubleSpinBox* edit = view.EditRezu();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2900"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(view.Volba().s, 29);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_NE(view.result(), QDialog::Accepted);
 }
 
 } // namespace

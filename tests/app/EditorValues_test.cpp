@@ -1,0 +1,399 @@
+// What the preparation editors keep and refuse: OK with no edit leaves every stored row and
+// settings key as it was, value for value, even where the value has more digits than the
+// field shows; the material editor's OK survives a restart; values the calculation cannot
+// run with are refused in the dialog with their reason and nothing is saved; the number
+// fields take both decimal separators and keep a typed value out of range as typed.
+#include "app/UEditorPrvky.h"
+#include "app/UFBrama.h"
+#include "app/UFMaterial.h"
+#include "app/UFNastaveni.h"
+#include "app/UFSekundarni.h"
+#include "app/UFStroj.h"
+#include "app/UFTechnologie.h"
+#include "app/UfMould.h"
+
+#include "EditorTestSupport.h"
+#include "platform/IniStore.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const char* const kTabulky[] = {"TOCEL",    "SEKUNDAR",      "TECHNOLOGIE", "STROJ",
+                                "SEGMENTY", "KRYSTALIZATOR", "ROZMER",      "KRYSTALIZATOR_ROZ"};
+
+using TSnimek = std::map<std::string, std::vector<std::map<std::string, TDbValue>>>;
+
+std::string Popis(const TDbValue& v) {
+    if (const auto* d = std::get_if<double>(&v)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", *d);
+        return buf;
+    }
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto* t = std::get_if<std::string>(&v))
+        return "'" + *t + "'";
+    return "NULL";
+}
+
+class EditorValuesTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        TModelDb& db = module->Db();
+        // Values with more digits than the fields show, and a high-alloy steel.
+        ToMaterial& m = global->Material;
+        m.SetPrvek(TPrvek::B, 0.0004);
+        m.SetPrvek(TPrvek::N, 0.0055);
+        m.SetPrvek(TPrvek::Cr, 17.5);
+        m.SetPrvek(TPrvek::Ni, 9.25);
+        m.SetPrvek(TPrvek::C, 0.0412);
+        m.SetLatentni(271234.5678);
+        ASSERT_TRUE(m.SaveToDB(db));
+        m.SaveToIni(global->Storage());
+        global->SaveSettings();
+
+        TSekudarniChlazeni& s = global->SekudarniChlazeni;
+        s.GetItem(1).SetPrutok(60.04);
+        s.GetItem(1).SetTlakVoda(0.297);
+        s.GetItem(1).SetKorekce(1.0375);
+        s.GetItem(1).SetTlakVzduchu(0.1234);
+        s.GetItem(0).SetPrutok(612.345);
+        s.Tvody = 27.35;
+        s.Tokoli = 41.125;
+        ASSERT_TRUE(s.SaveToDB(db));
+
+        TTechnology& t = global->Technology;
+        t.TCast = 1553.37;
+        t.Level = 123.456;
+        t.CastSpeed = 0.987;
+        t.OdlitaDelka = 12.3456;
+        ASSERT_TRUE(t.SaveToDB(db, s));
+
+        TStroj& st = global->Stroj;
+        st.Radius = 10123.45;
+        st.CrystHeight = 900.25;
+        st.Angle = 89.99;
+        st.Burning = 3000.125;
+        ASSERT_TRUE(st.SaveToDB(db));
+
+        TMould& k = global->Mould;
+        k.TvVstupVr = 30.125;
+        k.TvVystupVr = 36.555;
+        k.PrutokVr = 4200.75;
+        k.PrutokBokLv = 600.05;
+        k.Amplituda = 3.25;
+        k.Frekvence = 123.45;
+        global->Mould.SaveToDB(db);
+
+        TSlab& b = global->Slab;
+        b.Width = 1530.25;
+        ASSERT_TRUE(b.nodeyes ? b.ComputeSpacing() : b.ComputeNodes());
+        ASSERT_TRUE(b.SaveToDB(db));
+    }
+
+    TSnimek Snimek() {
+        TSnimek s;
+        for (const char* t : kTabulky)
+            for (const TDbRow& r : Rows(t))
+                s[t].push_back(r.Columns());
+        return s;
+    }
+    std::string Ini() { return ReadFileBytes(global->Storage().File()); }
+
+    // Every column of every row, compared value for value.
+    static void Stejne(const TSnimek& pred, const TSnimek& po) {
+        for (const auto& [tabulka, radky] : pred) {
+            const auto it = po.find(tabulka);
+            ASSERT_NE(it, po.end()) << tabulka;
+            ASSERT_EQ(it->second.size(), radky.size()) << tabulka;
+            for (std::size_t r = 0; r < radky.size(); ++r)
+                for (const auto& [sloupec, hodnota] : radky[r]) {
+                    const auto h = it->second[r].find(sloupec);
+                    ASSERT_NE(h, it->second[r].end()) << tabulka << "." << sloupec;
+                    EXPECT_TRUE(h->second == hodnota)
+                        << tabulka << " row " << r << " " << sloupec << ": " << Popis(hodnota)
+                        << " became " << Popis(h->second);
+                }
+        }
+    }
+
+    static QLabel* Duvod(QWidget* dialog) {
+        return dialog->findChild<QLabel*>(QStringLiteral("duvodOdmitnuti"));
+    }
+};
+
+struct TEditorOk {
+    const char* Nazev;
+    std::function<void(TDataGlobal&, std::shared_ptr<TDMFIB>&)> Ok;
+};
+
+const TEditorOk kEditory[] = {
+    {"material",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
+         TFMaterial f(g, &m->Db(), [&m] { m->MarkChanged("Material"); });
+         f.OkClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+    {"secondary cooling, circuit 2 shown",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
+         TFSekundarni f(g, m.get());
+         f.Okruh(1)->click();
+         f.Okruh(0)->click();
+         f.Okruh(1)->click();
+         f.JvImgBtnOKClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+    {"technology",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
+         TFTechnologie f(g, m.get());
+         f.JvImgBtnOKClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+    {"machine",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
+         TFStroj f(g, m.get(), [] { return false; });
+         f.JvImgBtnOKClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+    {"mould",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
+         TFMould f(g, m.get(), [] { return false; });
+         f.JvImgBtnOKClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+    {"slab",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
+         TFBrama f(g, m.get());
+         f.JvImgBtnOKClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+    {"settings",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>&) {
+         TFNastaveni f(g);
+         f.OkClick();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
+};
+
+TEST_F(EditorValuesTest, OkWithoutAnEditLeavesEveryRowAndSettingsKeyAsItWas) {
+    const TSnimek pred = Snimek();
+    const std::string ini = Ini();
+    for (const TEditorOk& e : kEditory) {
+        SCOPED_TRACE(e.Nazev);
+        e.Ok(*global, module);
+        module->SaveModel();
+        Stejne(pred, Snimek());
+        EXPECT_EQ(Ini(), ini);
+    }
+    EXPECT_EQ(global->Material.Prvek(TPrvek::B), 0.0004);
+    EXPECT_EQ(global->SekudarniChlazeni.GetItem(1).GetTlakVoda(), 0.297);
+}
+
+TEST_F(EditorValuesTest, FieldsShowTheDigitsOfTheStoredValue) {
+    TFSekundarni f(*global, module.get());
+    f.Okruh(1)->click();
+    EXPECT_EQ(f.Prutok()->text(), QStringLiteral("60,04"));
+    EXPECT_EQ(f.TlakVody()->text(), QStringLiteral("0,297"));
+    TFMaterial mat(*global, &module->Db());
+    EXPECT_EQ(mat.PrvekEdit(TPrvek::B)->text(), QStringLiteral("0,0004"));
+    EXPECT_EQ(mat.PrvekEdit(TPrvek::Cr)->text(), QStringLiteral("17,500"));
+}
+
+// One value the calculation cannot run with, set in an editor's field.
+struct TOdmitnuti {
+    const char* Editor;
+    const char* Pole;
+    double Hodnota;
+    int Kod;
+    const char* Duvod;
+};
+
+const TOdmitnuti kOdmitnuti[] = {
+    {"technology", "casting temperature", 0.0, 149,
+     "licí teplota musí být vyšší než teplota likvidu"},
+    {"technology", "casting temperature at the liquidus", -1.0, 149,
+     "licí teplota musí být vyšší než teplota likvidu"},
+    {"technology", "meniscus level", 0.0, 149, "výška hladiny musí být kladná"},
+    {"machine", "radius", 0.0, 152, "Poloměr R [mm] musí být kladný"},
+    {"machine", "mould height", 0.0, 152, "Výška krystalizátoru [mm] musí být kladný"},
+    {"machine", "angle", 0.0, 152, "Úhel [°] musí být kladný"},
+    {"machine", "name", 0.0, 152, "stroj musí mít název"},
+    {"mould", "water flow", 0.0, 558, "průtok vody musí být kladný"},
+    {"mould", "outlet colder", 25.0, 558, "teplota vody na výstupu musí být vyšší než na vstupu"},
+    {"mould", "amplitude", 0.0, 558, "amplituda oscilace musí být kladná"},
+    {"mould", "frequency", 0.0, 558, "frekvence oscilace musí být kladná"},
+    {"settings", "animation step", 0.0, 500, "prodleva animace musí být kladná"},
+};
+
+// Opens the editor, sets the field, presses OK; returns the dialog and the field.
+struct TOtevreny {
+    std::unique_ptr<QDialog> Dialog;
+    QWidget* Pole = nullptr;
+    std::function<void()> Ok;
+};
+
+TOtevreny Otevri(const TOdmitnuti& o, TDataGlobal& g, TDMFIB* m) {
+    TOtevreny r;
+    const std::string pole = o.Pole;
+    const std::string editor = o.Editor;
+    if (editor == "technology") {
+        auto* f = new TFTechnologie(g, m);
+        r.Dialog.reset(f);
+        QDoubleSpinBox* s = pole == "meniscus level" ? f->Hladina() : f->LiciTeplota();
+        s->setValue(o.Hodnota < 0 ? g.Material.GetTlikvidus() : o.Hodnota);
+        r.Pole = s;
+        r.Ok = [f] { f->JvImgBtnOKClick(); };
+    } else if (editor == "machine") {
+        auto* f = new TFStroj(g, m, [] { return false; });
+        r.Dialog.reset(f);
+        if (pole == "name") {
+            QLineEdit* nazev = f->Nazev();
+            nazev->clear();
+            r.Pole = nazev;
+        } else {
+            const int i = pole == "radius" ? 0 : pole == "mould height" ? 1 : 6;
+            f->Rozmer(i)->setValue(o.Hodnota);
+            r.Pole = f->Rozmer(i);
+        }
+        r.Ok = [f] { f->JvImgBtnOKClick(); };
+    } else if (editor == "mould") {
+        auto* f = new TFMould(g, m, [] { return false; });
+        r.Dialog.reset(f);
+        QDoubleSpinBox* s = pole == "water flow"      ? f->Voda(1, 2)
+                            : pole == "outlet colder" ? f->Voda(2, 1)
+                            : pole == "amplitude"     ? f->Amplituda()
+                                                      : f->Frekvence();
+        s->setValue(o.Hodnota);
+        r.Pole = s;
+        r.Ok = [f] { f->JvImgBtnOKClick(); };
+    } else {
+        auto* f = new TFNastaveni(g);
+        r.Dialog.reset(f);
+        QSpinBox* s = f->SpinBox(QStringLiteral("AdvSpinEditAnimace"));
+        s->setValue(static_cast<int>(o.Hodnota));
+        r.Pole = s;
+        r.Ok = [f] { f->OkClick(); };
+    }
+    return r;
+}
+
+TEST_F(EditorValuesTest, ValuesThatCannotRunAreRefusedInTheDialogAndNothingIsSaved) {
+    const TSnimek pred = Snimek();
+    const std::string ini = Ini();
+    const TTechnology technologie = global->Technology;
+    const TStroj stroj = global->Stroj;
+    const TMould krystalizator = global->Mould;
+    const int animace = global->Setting.CasAnimace;
+    for (const TOdmitnuti& o : kOdmitnuti) {
+        SCOPED_TRACE(std::string(o.Editor) + ": " + o.Pole);
+        messages.Clear();
+        ResetPosledniHlaseni();
+        TOtevreny d = Otevri(o, *global, module.get());
+        d.Dialog->show();
+        d.Ok();
+        EXPECT_NE(d.Dialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(d.Dialog->isVisible());
+        QLabel* duvod = Duvod(d.Dialog.get());
+        ASSERT_NE(duvod, nullptr);
+        EXPECT_TRUE(duvod->isVisible());
+        EXPECT_TRUE(duvod->text().contains(QString::fromUtf8(o.Duvod)))
+            << duvod->text().toStdString();
+        ASSERT_EQ(messages.Count(o.Kod), 1);
+        EXPECT_NE(messages.Messages().back().second.find(o.Duvod), std::string::npos);
+        // The same refusal again is still shown in the dialog (the list shows it once).
+        duvod->hide();
+        d.Ok();
+        EXPECT_TRUE(duvod->isVisible());
+        EXPECT_TRUE(duvod->text().contains(QString::fromUtf8(o.Duvod)));
+        // The field refused is the one shown, with the focus.
+        EXPECT_TRUE(d.Pole->isVisibleTo(d.Dialog.get()));
+        EXPECT_EQ(d.Dialog->focusWidget(), d.Pole->focusProxy() ? d.Pole->focusProxy() : d.Pole);
+        d.Dialog->hide();
+    }
+    module->SaveModel();
+    Stejne(pred, Snimek());
+    EXPECT_EQ(Ini(), ini);
+    EXPECT_EQ(global->Technology.TCast, technologie.TCast);
+    EXPECT_EQ(global->Technology.Level, technologie.Level);
+    EXPECT_EQ(global->Stroj.Radius, stroj.Radius);
+    EXPECT_EQ(global->Stroj.Name, stroj.Name);
+    EXPECT_EQ(global->Mould.PrutokMr, krystalizator.PrutokMr);
+    EXPECT_EQ(global->Mould.Frekvence, krystalizator.Frekvence);
+    EXPECT_EQ(global->Setting.CasAnimace, animace);
+}
+
+// Types into a field as the user does: the old text selected, the keys, then Return.
+void Napis(QAbstractSpinBox* pole, const QString& text) {
+    pole->setFocus();
+    pole->selectAll();
+    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pole, text);
+    QTest::keyClick(pole, Qt::Key_Return);
+}
+
+struct TPsani {
+    const char* Text;
+    char Oddelovac;
+    double Hodnota; // what the field holds after the typing
+    bool Odmitnuto; // refused by OK as out of range
+};
+
+const TPsani kPsani[] = {
+    {"99999", ',', 99999.0, true},  {"-5", ',', -5.0, true},        {"1600.5", ',', 1600.5, true},
+    {"1530,5", ',', 1530.5, false}, {"1530.5", ',', 1530.5, false}, {"1530,5", '.', 1530.5, false},
+    {"1600", '.', 1600.0, false},
+};
+
+TEST_F(EditorValuesTest, TypedNumbersAreTakenAsMeantOrRefusedNeverChanged) {
+    for (const TPsani& p : kPsani) {
+        SCOPED_TRACE(std::string(p.Text) + " with '" + p.Oddelovac + "'");
+        global->Setting.DecSep = std::string(1, p.Oddelovac);
+        messages.Clear();
+        ResetPosledniHlaseni();
+        const double sirka = global->Slab.Width;
+        TFBrama f(*global, module.get());
+        f.show();
+        Napis(f.Sirka(), QString::fromLatin1(p.Text));
+        EXPECT_EQ(f.Sirka()->value(), p.Hodnota);
+        f.JvImgBtnOKClick();
+        if (p.Odmitnuto) {
+            EXPECT_NE(f.result(), QDialog::Accepted);
+            EXPECT_TRUE(messages.HasCode(146));
+            EXPECT_TRUE(Duvod(&f)->text().contains(QStringLiteral("mimo rozsah")))
+                << Duvod(&f)->text().toStdString();
+            EXPECT_EQ(global->Slab.Width, sirka);
+        } else {
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+            EXPECT_EQ(global->Slab.Width, p.Hodnota);
+        }
+    }
+}
+
+TEST_F(EditorValuesTest, StepsStayWithinTheRangeAndATypedValueIsNotRewritten) {
+    TFMould f(*global, module.get(), [] { return false; });
+    f.show();
+    QDoubleSpinBox* a = f.Amplituda();
+    Napis(a, QStringLiteral("3,33"));
+    EXPECT_EQ(a->value(), 3.33);
+    EXPECT_EQ(a->text(), QStringLiteral("3,33"));
+    Napis(a, QStringLiteral("1.2"));
+    EXPECT_EQ(a->value(), 1.2);
+    EXPECT_EQ(a->text(), QStringLiteral("1,2"));
+    a->setValue(100);
+    QTest::keyClick(a, Qt::Key_Up);
+    EXPECT_EQ(a->value(), 100.0);
+}
+
+} // namespace

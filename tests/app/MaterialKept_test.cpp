@@ -1,0 +1,89 @@
+// The material editor against the model database of the demo casting case: what its OK
+// confirms is there again after a restart, a grade chosen brings its own phase
+// temperatures into the fields and the settings file, and the enthalpy carries the unit of
+// its values.
+#include "app/UFMaterial.h"
+
+#include "EditorTestSupport.h"
+#include "platform/IniStore.h"
+
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+class MaterialKeptTest : public EditorTest {};
+
+TEST_F(MaterialKeptTest, TheMaterialEditorsOkSurvivesARestart) {
+    double vodivost = 0;
+    {
+        TFMaterial f(*global, &module->Db(), [this] { module->MarkChanged("Material"); });
+        QTableWidget* jakosti = f.Jakosti();
+        int radek = -1;
+        for (int r = 0; r < jakosti->rowCount(); ++r)
+            if (jakosti->item(r, 0)->data(Qt::UserRole).toInt() == 11375)
+                radek = r;
+        ASSERT_GE(radek, 0);
+        jakosti->setCurrentCell(radek, 0);
+        ASSERT_TRUE(f.Kopie().IDSYes());
+        f.LatentniEdit()->setValue(255555.5);
+        f.OkClick();
+        ASSERT_EQ(f.result(), QDialog::Accepted);
+        vodivost = global->Material.InterpolVodivost(1560.0);
+    }
+    ASSERT_GT(std::abs(vodivost - global->Material.ComputeVodivost(1560.0)), 5.0);
+    const std::string soubor = global->Material.FileName();
+    const int skupina = global->Material.SkupinaOceli();
+
+    module.reset();
+    global.reset();
+    global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+    module = ConnectModelDatabase(*global);
+    ASSERT_TRUE(module->Connected());
+
+    ToMaterial& m = global->Material;
+    EXPECT_EQ(m.Latentni(), 255555.5);
+    EXPECT_TRUE(m.IDSYes());
+    EXPECT_EQ(m.FileName(), soubor);
+    EXPECT_EQ(m.Znacka(), 11375);
+    EXPECT_EQ(m.SkupinaOceli(), skupina);
+    EXPECT_EQ(m.InterpolVodivost(1560.0), vodivost);
+    // And the editor opens on it.
+    TFMaterial f(*global, &module->Db());
+    EXPECT_TRUE(f.TypDat(1)->isChecked());
+    EXPECT_EQ(f.LatentniEdit()->value(), 255555.5);
+}
+
+TEST_F(MaterialKeptTest, AGradeChosenShowsAndStoresItsOwnPhaseTemperatures) {
+    TFMaterial f(*global, &module->Db(), [this] { module->MarkChanged("Material"); });
+    const double likvidusPred = f.LikvidusEdit()->value();
+    QTableWidget* jakosti = f.Jakosti();
+    int radek = -1;
+    for (int r = 0; r < jakosti->rowCount(); ++r)
+        if (jakosti->item(r, 0)->data(Qt::UserRole).toInt() == 11375)
+            radek = r;
+    ASSERT_GE(radek, 0);
+    jakosti->setCurrentCell(radek, 0);
+    // The grade's composition gives the phase temperatures, not the previous steel's.
+    ToMaterial vzor = f.Kopie();
+    const double likvidus = vzor.GetTlikvidus();
+    const double solidus = vzor.GetTSolidus();
+    EXPECT_NE(likvidus, likvidusPred);
+    EXPECT_DOUBLE_EQ(f.LikvidusEdit()->value(), likvidus);
+    EXPECT_DOUBLE_EQ(f.SolidusEdit()->value(), solidus);
+    f.OkClick();
+    TIniStore ulozeny(global->Storage().File());
+    ASSERT_TRUE(ulozeny.Load());
+    ulozeny.SetPath("INI\\Material");
+    EXPECT_EQ(ulozeny.ReadInteger("Jakost", 0), 11375);
+    EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("TLiquidus", 0), likvidus);
+    EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("TSolidus", 0), solidus);
+}
+
+TEST_F(MaterialKeptTest, TheEnthalpyIsLabelledWithTheUnitOfItsValues) {
+    TFMaterial f(*global, &module->Db());
+    EXPECT_EQ(f.TabulkaVlastnosti()->item(1, 2)->text(), QStringLiteral("[J/kg]"));
+}
+
+} // namespace
