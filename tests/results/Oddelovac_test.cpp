@@ -22,7 +22,8 @@
 namespace {
 
 QStringList Popisky(QCPAxis* osa) {
-    return QStringList(osa->tickVectorLabels().begin(), osa->tickVectorLabels().end());
+    const QVector<QString> popisky = osa->tickVectorLabels();
+    return QStringList(popisky.begin(), popisky.end());
 }
 
 // A label with a fraction shows the separator; no label shows the other one, nor a group
