@@ -124,6 +124,7 @@ QWidget* TFSekundarni::buildParametry() {
 
 QWidget* TFSekundarni::buildKrivka() {
     chart_ = new TGraphEx;
+    chart_->SetDecSep(g_.Setting.DecSepChar());
     chart_->SetLegend(TGraphEx::TLegenda::Skryta);
     chart_->SetTitle(QStringLiteral("Chladicí křivka"));
     chart_->SetAxisTitle(chart_->XAxis(), QStringLiteral("Rychlost [m/min]"));
@@ -194,7 +195,7 @@ void TFSekundarni::drawKrivka() {
                          std::max(1.5, *std::max_element(v.begin(), v.end())));
     chart_->SetAxisRange(chart_->YAxis(), 0,
                          std::max(200.0, *std::max_element(q.begin(), q.end())));
-    chart_->Rescale();
+    chart_->Replot();
     SetCell(tabulka_, 1, 0, QStringLiteral("Rychlost [m/min]"));
     SetCell(tabulka_, 2, 0, QStringLiteral("Průtok [l/min]"));
     for (int j = 0; j < Bodu; ++j) {

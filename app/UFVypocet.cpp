@@ -100,6 +100,7 @@ void TFVypocet::buildControls() {
     layout->addLayout(left);
 
     chart_ = new TGraphEx;
+    chart_->SetDecSep(g_.Setting.DecSepChar());
     chart_->SetTitle(QStringLiteral("Průběh výpočtu"));
     chart_->SetLegend(TGraphEx::TLegenda::Skryta);
     chart_->SetAxisRange(chart_->XAxis(), 0.0, 24000.0);
@@ -109,7 +110,7 @@ void TFVypocet::buildControls() {
     for (std::size_t s = 0; s < series_.size(); ++s)
         series_[s] =
             chart_->AddLineSeries(QStringLiteral("Křivka %1").arg(s + 1), kBarvyKrivek[s], 2.0);
-    chart_->Rescale();
+    chart_->Replot();
     layout->addWidget(chart_, 1);
 
     timer_ = new QTimer(this);

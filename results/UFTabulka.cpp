@@ -17,6 +17,7 @@
 namespace {
 
 constexpr double MsZaDen = 86400000.0;
+constexpr int KodExportu = 872;
 constexpr int MaxDesetin = 15;
 constexpr int VyskaRadku = 21;
 constexpr int SirkaNazvu = 366;
@@ -54,6 +55,18 @@ std::string FormatCasDne(double dateTime, bool milisekundy) {
     return buf;
 }
 
+std::string FormatCasModelu(double sekundy) {
+    if (!std::isfinite(sekundy))
+        sekundy = 0.0;
+    const double ms = std::nearbyint(std::fabs(sekundy) * 1000.0);
+    const auto celkem = static_cast<long long>(std::min(ms, 1e15));
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%02lld:%02d:%02d.%03d", sekundy < 0 && celkem > 0 ? "-" : "",
+                  celkem / 3600000, static_cast<int>(celkem / 60000 % 60),
+                  static_cast<int>(celkem / 1000 % 60), static_cast<int>(celkem % 1000));
+    return buf;
+}
+
 std::string FormatHodnotyKanalu(const TChannel& c, double value, char decSep) {
     return FormatFixed(value, c.Nwidth, std::clamp(c.Ndec, 0, MaxDesetin), decSep);
 }
@@ -63,7 +76,7 @@ std::string HodnotaTabulky(const TChannels& channels, int i, char decSep) {
     if (i == 0)
         return FormatCasDne(c.Merena(), false);
     if (i == 1)
-        return FormatCasDne(c.Merena(), true);
+        return FormatCasModelu(c.Merena());
     return FormatHodnotyKanalu(c, c.Aktualni(), decSep);
 }
 
@@ -77,9 +90,14 @@ TWorkbook TabulkaWorkbook(const TChannels& channels) {
         sheet.SetText(row, 1, c.Nazev);
         sheet.SetText(row, 2, c.Jednotka);
         // Files of the system use "." whatever the display separator.
-        sheet.SetText(row, 3,
-                      i < 2 ? FormatCasDne(c.Merena(), true)
-                            : FormatHodnotyKanalu(c, c.Aktualni(), '.'));
+        std::string hodnota;
+        if (i == 0)
+            hodnota = FormatCasDne(c.Merena(), true);
+        else if (i == 1)
+            hodnota = FormatCasModelu(c.Merena());
+        else
+            hodnota = FormatHodnotyKanalu(c, c.Aktualni(), '.');
+        sheet.SetText(row, 3, hodnota);
     }
     return wb;
 }
@@ -100,11 +118,15 @@ bool ExportTabulky(const TChannels& channels, const std::filesystem::path& adrDa
         return false;
     }
     const std::filesystem::path file = adrData / (meltage + ".xlsx");
+    std::error_code ec;
+    const bool nahrazen = std::filesystem::exists(file, ec);
     std::string error;
     if (!TabulkaWorkbook(channels).Save(file, &error)) {
         LogHlaseni(999, "Nelze zapsat soubor " + file.string() + ": " + error);
         return false;
     }
+    LogHlaseni(KodExportu, "Tabulka uložena do souboru " + file.string() +
+                               (nahrazen ? " (nahradila dřívější soubor)" : ""));
     return true;
 }
 
@@ -155,7 +177,7 @@ void TFTabulka::ReDraw() {
     const int n = std::min(Radku, Kanaly.NMaxKanaly());
     for (int i = 0; i < n; ++i)
         Mrizka->item(i + 1, 3)->setText(Q(HodnotaTabulky(Kanaly, i, Kontext().DecSep)));
-    // Long values (the model time as a date and time) are shown whole.
+    // Long values (a model time of many hours) are shown whole.
     Mrizka->resizeColumnToContents(3);
     Mrizka->setColumnWidth(3, std::max(Mrizka->columnWidth(3), SirkaSloupce));
 }

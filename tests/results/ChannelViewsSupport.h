@@ -13,6 +13,8 @@ namespace restest {
 
 // 14:30:15.250 on 1 Jan 2024 as a date-time value (days since 30 Dec 1899).
 constexpr double CasVystupu = 45292.0 + (14 * 3600 + 30 * 60 + 15.25) / 86400.0;
+// Model time of that output (s): 23 min 20.7 s after the start.
+constexpr double CasModelu = 1400.7;
 
 inline void FillKanaly(TChannels& kanaly, int pocet = 10) {
     for (int i = 0; i < pocet; ++i) {
@@ -28,7 +30,7 @@ inline void FillKanaly(TChannels& kanaly, int pocet = 10) {
         c.SetFiltrovany(100.0 + i + 0.125);
     }
     kanaly.GetItem(0).SetFiltrovany(CasVystupu);
-    kanaly.GetItem(1).SetFiltrovany(CasVystupu);
+    kanaly.GetItem(1).SetFiltrovany(CasModelu);
 }
 
 inline TSetting Nastaveni(const std::filesystem::path& folder) {

@@ -45,6 +45,24 @@ TEST(TableTexts, TimeOfDayRoundsToTheMillisecond) {
     }
 }
 
+// Model time is a span in seconds, not a date-time: hours go on past a day, and the
+// milliseconds round half to even (the binary values below are exact halves).
+TEST(TableTexts, ModelTimeFromSeconds) {
+    struct Pripad {
+        double sekundy;
+        const char* text;
+    } pripady[] = {
+        {1400.7, "00:23:20.700"},     {1680.75, "00:28:00.750"}, {0.0, "00:00:00.000"},
+        {0.0625, "00:00:00.062"},  // 62.5 ms: down to the even 62
+        {0.1875, "00:00:00.188"},  // 187.5 ms: up to the even 188
+        {59.9995, "00:01:00.000"}, // rounds across the minute
+        {3599.9999, "01:00:00.000"},  {86400.0, "24:00:00.000"}, {90000.0, "25:00:00.000"},
+        {360000.25, "100:00:00.250"}, {-61.5, "-00:01:01.500"},  {-0.0001, "00:00:00.000"},
+    };
+    for (const Pripad& p : pripady)
+        EXPECT_EQ(FormatCasModelu(p.sekundy), p.text) << p.sekundy;
+}
+
 TEST(TableView, ChannelIIsInRowIPlusOne) {
     Tabulka t;
     TMessageCapture log;
@@ -63,14 +81,15 @@ TEST(TableView, ChannelIIsInRowIPlusOne) {
     }
     EXPECT_EQ(g->item(3, 2)->text(), QStringLiteral("m"));
     EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("14:30:15"));
-    EXPECT_EQ(g->item(2, 3)->text(), QStringLiteral("14:30:15.250"));
+    EXPECT_EQ(g->item(2, 3)->text(), QStringLiteral("00:23:20.700"));
     EXPECT_EQ(g->item(4, 3)->text(), QStringLiteral("  103,12"));
     EXPECT_EQ(g->columnWidth(1), 366);
     // At least 64 pixels, and wide enough for the model time shown whole.
     EXPECT_GE(g->columnWidth(3), 64);
     EXPECT_GT(g->columnWidth(3), QFontMetrics(g->font()).horizontalAdvance(g->item(2, 3)->text()));
     ASSERT_FALSE(log.Messages().empty());
-    EXPECT_EQ(log.Messages()[0], std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
+    EXPECT_EQ(log.Messages()[0],
+              std::make_pair(870, std::string("Otevřen panel zobrazení tabulky")));
     EXPECT_EQ(view.ExportButton()->text(), QStringLiteral("&Export XLS"));
 }
 
@@ -92,7 +111,8 @@ TEST(TableView, OkLogs871) {
     TMessageCapture log;
     view.OkButton()->click();
     ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_EQ(log.Messages()[0], std::make_pair(871, std::string("Uzavřen panel zobrazení tabulky")));
+    EXPECT_EQ(log.Messages()[0],
+              std::make_pair(871, std::string("Uzavřen panel zobrazení tabulky")));
 }
 
 TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
@@ -100,7 +120,6 @@ TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
     TFTabulka view(t.k, t.kanaly, t.nastaveni);
     TMessageCapture log;
     ASSERT_TRUE(view.ExportXls());
-    EXPECT_TRUE(log.Messages().empty()); // success is silent
     TWorkbook wb;
     std::string error;
     ASSERT_TRUE(wb.Load(t.dir.Path() / "123456.xlsx", &error)) << error;
@@ -118,16 +137,34 @@ TEST(TableExport, WorkbookRoundTripsWithTheCellsOfEveryChannel) {
     }
     EXPECT_EQ(s.Cell("C5").Text, "m");
     EXPECT_EQ(s.Cell("D3"), TWorkbookCell::FromText("14:30:15.250"));
-    EXPECT_EQ(s.Cell("D4"), TWorkbookCell::FromText("14:30:15.250"));
+    EXPECT_EQ(s.Cell("D4"), TWorkbookCell::FromText("00:23:20.700"));
     EXPECT_EQ(s.Cell("D6"), TWorkbookCell::FromText("  103.12")); // "." in files
     EXPECT_EQ(wb, TabulkaWorkbook(t.kanaly));
+}
+
+// The user is told where the workbook went, and that it replaced an earlier one.
+TEST(TableExport, SaysWhereTheFileWentAndWhatItReplaced) {
+    Tabulka t;
+    TFTabulka view(t.k, t.kanaly, t.nastaveni);
+    const std::string soubor = (t.dir.Path() / "123456.xlsx").string();
+    TMessageCapture log;
+    ASSERT_TRUE(view.ExportXls());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::make_pair(872, "Tabulka uložena do souboru " + soubor));
+    ASSERT_TRUE(view.ExportXls());
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[1], std::make_pair(872, "Tabulka uložena do souboru " + soubor +
+                                                         " (nahradila dřívější soubor)"));
 }
 
 TEST(TableExport, ExportingTwiceReplacesTheFile) {
     Tabulka t;
     ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.Path(), "H1"));
     t.kanaly.GetItem(3).SetAktualni(42.0);
+    TMessageCapture log;
     ASSERT_TRUE(ExportTabulky(t.kanaly, t.dir.Path(), "H1"));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 872);
     TWorkbook wb;
     ASSERT_TRUE(wb.Load(t.dir.Path() / "H1.xlsx"));
     EXPECT_EQ(wb.Sheet(0).Cell("D6").Text, "   42.00");
