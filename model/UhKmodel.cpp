@@ -452,8 +452,8 @@ void TKontiModel::Output(double t, double& doVypisu) {
     predchoziTeplota_ = sledovana;
     doVypisu = aktivni_.VypTisk; // the overshoot is dropped
     const char sep = aktivni_.DecSep;
-    LogHlaseni(999, "Čas " + FormatFixed(d.Trvani, 10, 3, sep) + ", " +
-                        FormatFixed(d.TeplotniRozdil, 20, 6, sep) + "," +
+    LogHlaseni(999, "Čas " + FormatFixed(d.Trvani, 10, 3, sep) + "; " +
+                        FormatFixed(d.TeplotniRozdil, 20, 6, sep) + "; " +
                         FormatFixed(sledovana, 20, 2, sep));
     d.CasodStartu = Sekundy(now - start_);
     d.AktualniCas = t;

@@ -169,11 +169,12 @@ std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep) {
 }
 
 std::string FormatPrutoky(const std::array<double, 13>& flows, char decSep) {
+    // "; " between the flows: with a decimal comma, "76, 200" could read as one number.
     std::string s = "Průtoky: ";
     for (std::size_t i = 0; i < flows.size(); ++i) {
+        if (i > 0)
+            s += "; ";
         s += FormatFixed(flows[i], 3, 0, decSep);
-        if (i + 1 < flows.size())
-            s += (i == 10) ? "," : ", ";
     }
     return s + " l/min";
 }

@@ -165,12 +165,35 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
         {FormatCasTuhnutiMax(1234.56, 75, 12.5, '.'),
          "Maximální čas   1234.6 s v x =     75.0 mm, y =    12.5 mm"},
         {FormatPrutoky(flows, ','),
-         "Průtoky:   0,   2,   4,  40,  50,  60,  70,  80,  90, 100, 110,120, 130 l/min"},
+         "Průtoky:   0;   2;   4;  40;  50;  60;  70;  80;  90; 100; 110; 120; 130 l/min"},
         {FormatFixed(-0.04, 5, 1, ','), " -0,0"},
         {FormatFixed(123456.0, 3, 0), "123456"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);
+}
+
+// With the decimal comma no two flows of the list may run together into one number
+// ("76,200" reads as 76.2): every item between the separators is one whole flow.
+TEST(Formatters, FlowListItemsStaySeparate) {
+    const std::array<double, 13> flows = {116, 76, 200, 130, 0, 5, 1000, 76, 200, 9, 10, 76, 200};
+    const std::string s = FormatPrutoky(flows, ',');
+    ASSERT_EQ(s.rfind("Průtoky: ", 0), 0u);
+    ASSERT_EQ(s.substr(s.size() - 6), " l/min");
+    std::string list = s.substr(9, s.size() - 9 - 6);
+    std::vector<std::string> items;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = list.find("; ", from);
+        items.push_back(list.substr(from, at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 2;
+    }
+    ASSERT_EQ(items.size(), flows.size()) << s;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        EXPECT_EQ(items[i].find(','), std::string::npos) << s;
+        EXPECT_EQ(std::stod(items[i]), flows[i]) << s;
+    }
 }
 
 // The result file's fast writer must give the general formatter's characters: ties of the

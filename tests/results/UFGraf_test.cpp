@@ -141,7 +141,7 @@ TEST(ViewFrame, FooterOfTheKindFromTheContext) {
     view.SetPaticka(view.Paticka());
     EXPECT_EQ(view.Chart()->Footer(),
               (QStringList{
-                  "Průtoky:   1,   1,   1,   1,   1,   1,   1,   1,   1,   1,   1,  1,   1 l/min",
+                  "Průtoky:   1;   1;   1;   1;   1;   1;   1;   1;   1;   1;   1;   1;   1 l/min",
                   "Rychlost: 1,20 m/min, Přehřátí:  30 °C, Délka:     2,50 m",
                   "Tavba: A1; Jakost: 7; Profil: 1000 x  200 mm"}));
     // The context is read at every call: the main window refreshes it before a redraw.

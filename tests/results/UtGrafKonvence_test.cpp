@@ -27,7 +27,7 @@ TGrafKontext Kontext() {
 
 // Expected lines, written out by hand.
 const QString Prutoky =
-    "Průtoky:  10,  20,  30,  40,  50,  60,  70,  80,  90, 100, 110,120,   5 l/min";
+    "Průtoky:  10;  20;  30;  40;  50;  60;  70;  80;  90; 100; 110; 120;   5 l/min";
 const QString RychlostVysledku = "Rychlost: 0,85 m/min, Přehřátí:  27 °C, Délka:   123,46 m";
 const QString RychlostTechnologie = "Rychlost: 0,85 m/min, Přehřátí:  27 °C, Délka:    45,50 m";
 const QString Tavba = "Tavba: T12345; Jakost: 11375; Profil: 1530 x  250 mm";
