@@ -188,7 +188,7 @@ void TFSekundarni::drawKrivka() {
                          std::max(1.5, *std::max_element(v.begin(), v.end())));
     chart_->SetAxisRange(chart_->YAxis(), 0,
                          std::max(200.0, *std::max_element(q.begin(), q.end())));
-    chart_->Rescale();
+    chart_->Replot();
     SetCell(tabulka_, 1, 0, QStringLiteral("Rychlost [m/min]"));
     SetCell(tabulka_, 2, 0, QStringLiteral("Průtok [l/min]"));
     for (int j = 0; j < Bodu; ++j) {

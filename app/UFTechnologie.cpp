@@ -164,7 +164,7 @@ void TFTechnologie::drawChart() {
     }
     series_->setData(x, y, true);
     prehratiLine_->SetValue(kopie_.GetPrehrati(g_.Material.GetTlikvidus()));
-    chart_->Rescale();
+    chart_->Replot();
 }
 
 void TFTechnologie::fillPrehratiTable() {

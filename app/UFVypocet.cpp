@@ -109,7 +109,7 @@ void TFVypocet::buildControls() {
     for (std::size_t s = 0; s < series_.size(); ++s)
         series_[s] =
             chart_->AddLineSeries(QStringLiteral("Křivka %1").arg(s + 1), kBarvyKrivek[s], 2.0);
-    chart_->Rescale();
+    chart_->Replot();
     layout->addWidget(chart_, 1);
 
     timer_ = new QTimer(this);

@@ -83,7 +83,7 @@ void TFGrafU::ReDraw() {
     for (const TBodTepla& b : TeploSegmentu(Pole, Stroj.NSegmentu, hladina, Slab.dz))
         Suma->addData(b.Z, b.Teplo);
     // The highest bar with its border stays inside the plot.
-    graf.Rescale();
+    graf.Replot();
     QCPRange rozsah = graf.YAxis()->range();
     if (rozsah.upper > 0)
         rozsah.upper += 0.08 * rozsah.size();

@@ -318,13 +318,13 @@ void TGraphEx::RescaleAxis(QCPAxis* axis) {
     axis->setRange(range);
 }
 
-void TGraphEx::Rescale() {
+void TGraphEx::ApplyAxisEnds() {
     for (QCPAxis* axis : Graf->axisRect()->axes())
         RescaleAxis(axis);
 }
 
 void TGraphEx::Replot() {
-    Rescale();
+    ApplyAxisEnds();
     Graf->replot();
 }
 

@@ -92,8 +92,8 @@ public:
     double XToPixel(double x) const { return Graf->xAxis->coordToPixel(x); }
 
     // Applies the axis ends (fixed ends kept, automatic ones fitted to the visible
-    // series) and redraws.
-    void Rescale();
+    // series) and redraws at once, so the chart always shows the data it was given: call
+    // it after every change of data or axis ends. There is no rescale without a redraw.
     void Replot();
 
     // Export, as offered by the tool bar. SaveChart picks the format by the file's
@@ -124,6 +124,7 @@ private:
     void RebuildLayout();
     void LegendClick(QCPLegend* legend, QCPAbstractLegendItem* item, QMouseEvent* event);
     void RescaleAxis(QCPAxis* axis);
+    void ApplyAxisEnds();
     QSize ExportSize() const;
     bool SavePdf(QIODevice& out, QSize size);
     bool SaveSvg(QIODevice& out, QSize size);

@@ -83,20 +83,20 @@ TEST_F(ChartTest, AutomaticEndsFollowVisibleSeriesFixedEndsStay) {
     QCPGraph* wide = Line("a", Qt::red, {{100, 5}, {900, 50}});
     Line("b", Qt::blue, {{200, 10}, {400, 20}});
     chart.SetAxisRange(chart.XAxis(), 0.0, std::nullopt);
-    chart.Rescale();
+    chart.Replot();
     EXPECT_DOUBLE_EQ(chart.XAxis()->range().lower, 0.0);
     EXPECT_DOUBLE_EQ(chart.XAxis()->range().upper, 900.0);
     EXPECT_DOUBLE_EQ(chart.YAxis()->range().lower, 5.0);
     EXPECT_DOUBLE_EQ(chart.YAxis()->range().upper, 50.0);
 
     chart.SetSeriesVisible(wide, false);
-    chart.Rescale();
+    chart.Replot();
     EXPECT_DOUBLE_EQ(chart.XAxis()->range().upper, 400.0);
     EXPECT_DOUBLE_EQ(chart.YAxis()->range().upper, 20.0);
 
     chart.SetAxisRange(chart.YAxis(), 0.0, 5000.0);
     chart.SetAxisRange(chart.XAxis(), 1000.0, std::nullopt); // above all data
-    chart.Rescale();
+    chart.Replot();
     EXPECT_DOUBLE_EQ(chart.YAxis()->range().lower, 0.0);
     EXPECT_DOUBLE_EQ(chart.YAxis()->range().upper, 5000.0);
     EXPECT_DOUBLE_EQ(chart.XAxis()->range().lower, 1000.0);

@@ -258,12 +258,12 @@ TEST_F(HTCStroj, CurvesAxesAndLinesFollowTheChoices) {
     const TSitHTC sit{16, 11, 30, 50, 25, 100, m.Kontext.Hladina, m.Kontext.CrystHeight};
     EXPECT_EQ(BodyRady(view.SerieHTC1()),
               KrivkaAlfa(view.Okraj(), sit, {MalyR, TSmerHTC::Podel, 0}));
-    g.Rescale();
+    g.Replot();
     EXPECT_EQ(g.YAxis()->range(), QCPRange(0, 5000));
     view.Auto()->click();
     EXPECT_TRUE(view.Auto()->isChecked());
     view.Auto()->click();
-    g.Rescale();
+    g.Replot();
     EXPECT_EQ(g.YAxis()->range(), QCPRange(0, 4000));
     EXPECT_EQ(view.ZoneLines().size(), 4u);
     EXPECT_TRUE(view.ZoneLines().front()->visible());
