@@ -256,6 +256,7 @@ QWidget* TFCSVwork::BuildGrafy() {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
     Graf_ = new TGraphEx;
+    Graf_->SetDecSep(Nastaveni.DecSepChar());
     Pasma_ = new TGrafPasma(*Graf_, TGrafPasma::TSouhra::Vsechny);
     connect(Pasma_, &TGrafPasma::KurzorPosunut, this,
             [this](TPasmo, double x) { RunGuarded([this, x] { KurzorPosunut(x); }); });

@@ -332,6 +332,7 @@ void TFMaterial::buildCharts() {
     for (int i = 0; i < 8; ++i) {
         const TGrafStrany& s = kGrafy[i];
         auto* graf = new TGraphEx;
+        graf->SetDecSep(sep_);
         graf->SetLegend(i == 7 ? TGraphEx::TLegenda::Dole : TGraphEx::TLegenda::Skryta);
         graf->SetAxisTitle(graf->XAxis(), QStringLiteral("Teplota [°C]"));
         graf->SetAxisTitle(graf->YAxis(), Text(s.Nazev) + " " + Text(s.Jednotka));

@@ -123,6 +123,7 @@ QWidget* TFSekundarni::buildParametry() {
 
 QWidget* TFSekundarni::buildKrivka() {
     chart_ = new TGraphEx;
+    chart_->SetDecSep(g_.Setting.DecSepChar());
     chart_->SetLegend(TGraphEx::TLegenda::Skryta);
     chart_->SetTitle(QStringLiteral("Chladicí křivka"));
     chart_->SetAxisTitle(chart_->XAxis(), QStringLiteral("Rychlost [m/min]"));

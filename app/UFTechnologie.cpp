@@ -129,6 +129,7 @@ QWidget* TFTechnologie::buildZakladni() {
 
 QWidget* TFTechnologie::buildPrehrati() {
     chart_ = new TGraphEx;
+    chart_->SetDecSep(g_.Setting.DecSepChar());
     chart_->SetLegend(TGraphEx::TLegenda::Skryta);
     chart_->SetAxisTitle(chart_->XAxis(), QStringLiteral("Přehřátí [°C]"));
     chart_->SetAxisTitle(chart_->YAxis(), QStringLiteral("Licí rychlost [m/min]"));

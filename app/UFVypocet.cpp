@@ -100,6 +100,7 @@ void TFVypocet::buildControls() {
     layout->addLayout(left);
 
     chart_ = new TGraphEx;
+    chart_->SetDecSep(g_.Setting.DecSepChar());
     chart_->SetTitle(QStringLiteral("Průběh výpočtu"));
     chart_->SetLegend(TGraphEx::TLegenda::Skryta);
     chart_->SetAxisRange(chart_->XAxis(), 0.0, 24000.0);

@@ -11,7 +11,7 @@ TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKon
     CentreOnScreen();
     Titulek = TucnyTitulek(TitulekRoviny(TRovina::XZ), this);
     Telo()->addWidget(Titulek);
-    Plocha3D = new TPlocha3D(this);
+    Plocha3D = new TPlocha3D(Kontext().DecSep, this);
     Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("Teplota [°C]"),
                      QStringLiteral("Šířka"));
     Plocha3D->SetRozsahY(TeplotaMin, TeplotaMax);

@@ -53,6 +53,7 @@ TFGraf::TFGraf(int kind, const TGrafKontext& kontext, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     if (Druh.Chart) {
         Graf = new TGraphEx(this);
+        Graf->SetDecSep([this] { return Kontext().DecSep; });
         layout->addWidget(Graf, 1);
     }
     TeloL = new QVBoxLayout;

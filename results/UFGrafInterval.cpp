@@ -1,8 +1,8 @@
 #include "results/UFGrafInterval.h"
 
 #include "model/UoDef.h"
-#include "results/UtObrazek.h"
 #include "results/UtGrafNastroje.h"
+#include "results/UtObrazek.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -107,6 +107,7 @@ void TFGrafInterval::BuildSurface() {
     Plocha->setAxisY(Osa(QStringLiteral("Interval tuhnutí [s]")));
     Plocha->setAxisZ(Osa(QStringLiteral("Tloušťka [mm]")));
     Plocha->axisY()->setLabelFormat(QStringLiteral("%.1f"));
+    NastavPlochu3D(Plocha, Kontext().DecSep);
     // Seen from above at an angle, all three axes read.
     Plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
     auto* rada = new QSurface3DSeries;

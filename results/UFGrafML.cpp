@@ -86,6 +86,7 @@ QCPGraph* TFGrafML::AddFront(TGraphEx& graf, const QString& name, const QColor& 
 void TFGrafML::BuildCharts() {
     TGraphEx& g1 = *Chart();
     Graf2 = new TGraphEx(this);
+    Graf2->SetDecSep([this] { return Kontext().DecSep; });
     TGraphEx& g2 = *Graf2;
     g1.SetTitle(QStringLiteral("Kužel tuhnutí - Izolikvidus - Izosolidus"));
     g1.SetFooterStyle(Qt::AlignLeft, QColor(0, 0, 255));

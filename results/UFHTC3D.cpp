@@ -14,7 +14,7 @@
 TFHTC3D::TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidget* parent)
     : THTCForm(QStringLiteral("Součinitel přestupu tepla"), vstupy, kontext, parent) {
     Telo()->addWidget(TucnyTitulek(QStringLiteral("Součinitel přestupu tepla na povrchu"), this));
-    Plocha3D = new TPlocha3D(this);
+    Plocha3D = new TPlocha3D(Kontext().DecSep, this);
     Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("HTC"), QStringLiteral("Šířka"));
     Plocha3D->SetRozsahY(0.0, std::nullopt);
     Plocha3D->SetHloubka(0.15);

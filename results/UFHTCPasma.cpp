@@ -14,6 +14,7 @@
 TFHTCPasma::TFHTCPasma(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidget* parent)
     : THTCForm(QStringLiteral("Teplotní pásma"), vstupy, kontext, parent), Graf(new TGraphEx(this)),
       Kontura(new TKonturGraf(*Graf)) {
+    Graf->SetDecSep(Kontext().DecSep);
     Telo()->addWidget(Graf, 1);
     Graf->SetTitle(QStringLiteral("Heat transfer coeficient"));
     Graf->SetLegend(TGraphEx::TLegenda::Dole);

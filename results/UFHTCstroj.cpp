@@ -27,6 +27,7 @@ TFHTCstroj::TFHTCstroj(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, 
                        QWidget* parent)
     : THTCForm(QStringLiteral("Křivky součinitele přestupu tepla"), vstupy, kontext, parent),
       MaxGrafHTC(maxGrafHTC), Graf(new TGraphEx(this)) {
+    Graf->SetDecSep(Kontext().DecSep);
     LogHlaseni(KodOtevreni, "Zobrazen graf součinitelů přestupu tepla");
     BuildChart();
     BuildPanel();

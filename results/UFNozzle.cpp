@@ -206,8 +206,8 @@ QWidget* TFNozzle::buildLeft() {
 QWidget* TFNozzle::stranaParametry() {
     auto* strana = new QWidget;
     auto* l = new QVBoxLayout(strana);
-    grafIntenzity_ =
-        GrafBezLegendy(QStringLiteral("Šířka [mm]"), QStringLiteral("Intenzita chlazení [-]"));
+    grafIntenzity_ = GrafBezLegendy(QStringLiteral("Šířka [mm]"),
+                                    QStringLiteral("Intenzita chlazení [-]"), sep_);
     grafIntenzity_->SetTitle(QStringLiteral("Intenzita chlazeni"));
     grafIntenzity_->SetAxisRange(grafIntenzity_->YAxis(), 0.0, std::nullopt);
     grafIntenzity_->SetFooterStyle(Qt::AlignRight, Qt::blue);
@@ -267,7 +267,7 @@ QWidget* TFNozzle::stranaParametry() {
 QWidget* TFNozzle::strana3D() {
     const TStrana3D s = VytvorStranu3D(QString(), QStringLiteral("Šířka"),
                                        QStringLiteral("Součinite přestupu tepla [W/m^2K]"),
-                                       QStringLiteral("Vzdálenost"));
+                                       QStringLiteral("Vzdálenost"), sep_);
     titulek3D_ = s.Titulek;
     plocha_ = s.Plocha;
     paticka3D_ = s.Paticka;
@@ -277,8 +277,8 @@ QWidget* TFNozzle::strana3D() {
 QWidget* TFNozzle::strana2D() {
     auto* strana = new QWidget;
     auto* l = new QVBoxLayout(strana);
-    grafNapric_ = GrafBezLegendy(QStringLiteral("Šířka [mm]"), kOsaAlfa);
-    grafPodel_ = GrafBezLegendy(QStringLiteral("Vzdálenost [mm]"), kOsaAlfa);
+    grafNapric_ = GrafBezLegendy(QStringLiteral("Šířka [mm]"), kOsaAlfa, sep_);
+    grafPodel_ = GrafBezLegendy(QStringLiteral("Vzdálenost [mm]"), kOsaAlfa, sep_);
     radaNapric_ = grafNapric_->AddLineSeries(QString(), Qt::red, 2.0);
     radaPodel_ = grafPodel_->AddLineSeries(QString(), Qt::red, 2.0);
     for (TGraphEx* g : {grafNapric_, grafPodel_}) {
@@ -289,7 +289,7 @@ QWidget* TFNozzle::strana2D() {
 }
 
 QWidget* TFNozzle::stranaTeplota() {
-    grafTeploty_ = GrafBezLegendy(QStringLiteral("Teplota [°C]"), kOsaAlfa);
+    grafTeploty_ = GrafBezLegendy(QStringLiteral("Teplota [°C]"), kOsaAlfa, sep_);
     radaTeploty_ = grafTeploty_->AddLineSeries(QString(), Qt::blue, 2.0);
     return grafTeploty_;
 }

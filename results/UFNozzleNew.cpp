@@ -32,8 +32,8 @@ constexpr int KodBezTypu = 470;
 constexpr double KrokPlochy = 2.0; // mm
 const QString kOsaAlfa = QStringLiteral("Součinitel přestupu tepla [W/m^2K]");
 
-TGraphEx* Graf(const QString& titulek, const QString& osaX, const QString& osaY) {
-    TGraphEx* g = GrafBezLegendy(osaX, osaY);
+TGraphEx* Graf(const QString& titulek, const QString& osaX, const QString& osaY, char decSep) {
+    TGraphEx* g = GrafBezLegendy(osaX, osaY, decSep);
     g->SetTitle(titulek);
     return g;
 }
@@ -254,7 +254,7 @@ QWidget* TFNozzleNew::stranaParametry() {
     auto* strana = new QWidget;
     auto* l = new QVBoxLayout(strana);
     grafTeploty_ = Graf(QStringLiteral("Součinitel přestupu tepla v závislosti na teplotě"),
-                        QStringLiteral("Teplota [°C]"), kOsaAlfa);
+                        QStringLiteral("Teplota [°C]"), kOsaAlfa, sep_);
     radaTeploty_ = grafTeploty_->AddLineSeries(QString(), Qt::blue, 2.0);
     PopupGrafu(
         *grafTeploty_, [this] { grafTeploty_->CopyToClipboard(); }, [this] { ExportTeploty(); },
@@ -316,7 +316,7 @@ QWidget* TFNozzleNew::stranaParametry() {
 QWidget* TFNozzleNew::strana3D() {
     const TStrana3D s =
         VytvorStranu3D(QStringLiteral("Součinitel přestupu tepla pod tryskou"),
-                       QStringLiteral("Šířka [mm]"), kOsaAlfa, QStringLiteral("Délka [mm]"));
+                       QStringLiteral("Šířka [mm]"), kOsaAlfa, QStringLiteral("Délka [mm]"), sep_);
     titulek3D_ = s.Titulek;
     plocha_ = s.Plocha;
     paticka3D_ = s.Paticka;
@@ -327,9 +327,9 @@ QWidget* TFNozzleNew::strana2D() {
     auto* strana = new QWidget;
     auto* l = new QVBoxLayout(strana);
     grafNapric_ = Graf(QStringLiteral("Součinitel přestupu tepla napříč"),
-                       QStringLiteral("Šířka [mm]"), kOsaAlfa);
+                       QStringLiteral("Šířka [mm]"), kOsaAlfa, sep_);
     grafPodel_ = Graf(QStringLiteral("Součinitel přestupu tepla podél"),
-                      QStringLiteral("Délka [mm]"), kOsaAlfa);
+                      QStringLiteral("Délka [mm]"), kOsaAlfa, sep_);
     radaNapric_ = grafNapric_->AddLineSeries(QString(), Qt::blue, 2.0);
     radaPodel_ = grafPodel_->AddLineSeries(QString(), Qt::blue, 2.0);
     PopupGrafu(*grafNapric_, [this] { grafNapric_->CopyToClipboard(); }, {}, {});
@@ -347,7 +347,7 @@ QWidget* TFNozzleNew::strana2D() {
 QWidget* TFNozzleNew::stranaCharakteristika() {
     grafCharakteristiky_ =
         Graf(QStringLiteral("Odvedený tepelný tok tryskou"), QStringLiteral("Průtok [l/min]"),
-             QStringLiteral("Tepelný tok [kW]"));
+             QStringLiteral("Tepelný tok [kW]"), sep_);
     grafCharakteristiky_->SetLegend(TGraphEx::TLegenda::Dole);
     const QColor barvy[3] = {Qt::blue, Qt::magenta, Qt::red};
     for (std::size_t c = 0; c < 3; ++c)

@@ -49,9 +49,7 @@ QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky) 
 }
 
 void NastavOddelovac(QWidget* okno, char decSep) {
-    QLocale locale(decSep == ',' ? QLocale::Czech : QLocale::C);
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    okno->setLocale(locale);
+    okno->setLocale(LocaleOddelovace(decSep));
 }
 
 std::vector<double> KrokyOd(double od, double do_, double krok) {
@@ -96,8 +94,22 @@ bool OpenGLDostupne() {
     return kontext.create();
 }
 
+void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
+    if (!plocha)
+        return;
+    plocha->setLocale(LocaleOddelovace(decSep));
+    Q3DTheme* tema = plocha->activeTheme();
+    QFont pismo = tema->font();
+    pismo.setPointSizeF(BodyPismaPlochy);
+    tema->setFont(pismo);
+    for (QAbstract3DAxis* osa : {static_cast<QAbstract3DAxis*>(plocha->axisX()),
+                                 static_cast<QAbstract3DAxis*>(plocha->axisY()),
+                                 static_cast<QAbstract3DAxis*>(plocha->axisZ())})
+        osa->setTitleVisible(true);
+}
+
 Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osaX,
-                         const QString& osaY, const QString& osaZ) {
+                         const QString& osaY, const QString& osaZ, char decSep) {
     if (!OpenGLDostupne()) {
         auto* poznamka = new QLabel(
             QStringLiteral("Prostorový graf nelze zobrazit: displej nepodporuje OpenGL."), owner);
@@ -110,6 +122,7 @@ Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osa
     plocha->setAxisY(Osa(osaY));
     plocha->setAxisZ(Osa(osaZ));
     plocha->axisY()->setLabelFormat(QStringLiteral("%.0f"));
+    NastavPlochu3D(plocha, decSep);
     auto* rada = new QSurface3DSeries;
     rada->setDrawMode(QSurface3DSeries::DrawSurface);
     rada->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
@@ -120,7 +133,7 @@ Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osa
 }
 
 TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
-                         const QString& osaZ) {
+                         const QString& osaZ, char decSep) {
     TStrana3D s;
     s.Strana = new QWidget;
     auto* l = new QVBoxLayout(s.Strana);
@@ -130,7 +143,7 @@ TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QStr
     s.Titulek->setFont(tucne);
     s.Titulek->setAlignment(Qt::AlignCenter);
     l->addWidget(s.Titulek);
-    s.Plocha = VytvorPlochu(l, s.Strana, osaX, osaY, osaZ);
+    s.Plocha = VytvorPlochu(l, s.Strana, osaX, osaY, osaZ, decSep);
     s.Paticka = new QLabel;
     l->addWidget(s.Paticka);
     return s;
@@ -149,8 +162,9 @@ void JenKeCteni(QAbstractSpinBox* pole) {
     pole->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
-TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY) {
+TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep) {
     auto* g = new TGraphEx;
+    g->SetDecSep(decSep);
     g->SetLegend(TGraphEx::TLegenda::Skryta);
     g->SetAxisTitle(g->XAxis(), osaX);
     g->SetAxisTitle(g->YAxis(), osaY);

@@ -40,10 +40,18 @@ std::vector<QColor> PaletaPlochy();
 // Whether this display can embed a 3-D view (an OpenGL context on a windowing platform).
 bool OpenGLDostupne();
 
+// Point size of the font of the 3-D labels and axis titles: the surface scales its labels
+// with this size, and the theme's own (the application font) leaves them a few pixels high.
+constexpr float BodyPismaPlochy = 60.0f;
+// What every 3-D surface shares: labels and axis titles as readable as a 2-D chart's
+// (the theme's font enlarged, titles shown beside their axes) and tick labels with the
+// display decimal separator.
+void NastavPlochu3D(Q3DSurface* plocha, char decSep);
+
 // A 3-D surface view with its title above, put into the layout; null (and a note in its
 // place) where the display has no OpenGL.
 Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osaX,
-                         const QString& osaY, const QString& osaZ);
+                         const QString& osaY, const QString& osaZ, char decSep);
 // A page with a bold title, the 3-D surface (or its note) and a footer label.
 struct TStrana3D {
     QWidget* Strana = nullptr;
@@ -52,7 +60,7 @@ struct TStrana3D {
     QLabel* Paticka = nullptr;
 };
 TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QString& osaY,
-                         const QString& osaZ);
+                         const QString& osaZ, char decSep);
 
 // The data of a surface from its rows; empty with fewer than two rows or a row of fewer
 // than two points, which no surface can draw.
@@ -64,8 +72,8 @@ void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
 QDoubleSpinBox* CiselnePole(int decimals, double step, double min = -1e9, double max = 1e9);
 // Makes a number field show its value only: read-only, without the step buttons.
 void JenKeCteni(QAbstractSpinBox* pole);
-// A chart with a hidden legend and its axis captions.
-TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY);
+// A chart with a hidden legend, its axis captions and the display decimal separator.
+TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep);
 // The red note of a viewer that has nothing to draw (hidden until a text is set).
 QLabel* ZpravaOkna();
 // Centres the window on the primary screen.

@@ -37,6 +37,12 @@ constexpr int VyskaExportu = 600;
 
 } // namespace
 
+QLocale LocaleOddelovace(char decSep) {
+    QLocale locale = decSep == ',' ? QLocale(QLocale::Czech, QLocale::CzechRepublic) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 TGraphEx::TGraphEx(QWidget* parent)
     : QWidget(parent), Graf(new QCustomPlot(this)), Nastroje(new QToolBar(this)),
       Titulek(new QCPTextElement(Graf)), Paticka(new QCPTextElement(Graf)) {
@@ -57,6 +63,27 @@ TGraphEx::TGraphEx(QWidget* parent)
     BuildLayers();
     BuildToolBar();
     RebuildLayout();
+    SetDecSep(',');
+}
+
+void TGraphEx::SetDecSep(char decSep) {
+    SetDecSep([decSep] { return decSep; });
+}
+
+void TGraphEx::SetDecSep(std::function<char()> zdroj) {
+    Oddelovac = std::move(zdroj);
+    ApplyDecSep();
+}
+
+// The axes write their tick labels through the plot's locale (date-time axes included).
+void TGraphEx::ApplyDecSep() {
+    if (!Oddelovac)
+        return;
+    const char sep = Oddelovac();
+    if (sep == PouzityOddelovac)
+        return;
+    Graf->setLocale(LocaleOddelovace(sep));
+    PouzityOddelovac = sep;
 }
 
 void TGraphEx::BuildLayers() {
@@ -324,6 +351,7 @@ void TGraphEx::ApplyAxisEnds() {
 }
 
 void TGraphEx::Replot() {
+    ApplyDecSep();
     ApplyAxisEnds();
     Graf->replot();
 }

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QWidget>
 #include <qcustomplot.h>
 
@@ -19,6 +20,11 @@
 
 class QPrinter;
 class QToolBar;
+
+// The locale that writes numbers for the user with the display decimal separator: "," as
+// in Czech, anything else as ".", never with group separators. Widgets and charts take it
+// as their own; the process-wide default stays as it is.
+QLocale LocaleOddelovace(char decSep);
 
 class TGraphEx : public QWidget {
     Q_OBJECT
@@ -32,6 +38,13 @@ public:
     // Bottom and left axes, the ones most views use.
     QCPAxis* XAxis() const { return Graf->xAxis; }
     QCPAxis* YAxis() const { return Graf->yAxis; }
+
+    // Decimal separator of the tick labels of every axis of this chart (default ",").
+    // The source is asked again at every Replot, so a changed setting reaches a chart that
+    // stays open.
+    void SetDecSep(char decSep);
+    void SetDecSep(std::function<char()> zdroj);
+    char DecSep() const { return PouzityOddelovac; }
 
     // Title and footer.
     void SetTitle(const QString& text, bool bold = true);
@@ -118,6 +131,8 @@ private:
         std::optional<double> Min, Max;
     };
     QHash<QCPAxis*, TMeze> Meze;
+    std::function<char()> Oddelovac;
+    char PouzityOddelovac = 0;
 
     void BuildToolBar();
     void BuildLayers();
@@ -125,6 +140,7 @@ private:
     void LegendClick(QCPLegend* legend, QCPAbstractLegendItem* item, QMouseEvent* event);
     void RescaleAxis(QCPAxis* axis);
     void ApplyAxisEnds();
+    void ApplyDecSep();
     QSize ExportSize() const;
     bool SavePdf(QIODevice& out, QSize size);
     bool SaveSvg(QIODevice& out, QSize size);

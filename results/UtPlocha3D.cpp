@@ -45,7 +45,7 @@ std::vector<QColor> TPlocha3D::Paleta() {
     return PaletaPlochy();
 }
 
-TPlocha3D::TPlocha3D(QWidget* parent) : QWidget(parent) {
+TPlocha3D::TPlocha3D(char decSep, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -76,6 +76,7 @@ TPlocha3D::TPlocha3D(QWidget* parent) : QWidget(parent) {
         prechod.setColorAt(double(n) / double(barvy.size() - 1), barvy[n]);
     rada->setBaseGradient(prechod);
     Plocha->addSeries(rada);
+    NastavPlochu3D(Plocha, decSep);
     Plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
     layout->addWidget(QWidget::createWindowContainer(Plocha, this), 1);
     BuildToolBar();

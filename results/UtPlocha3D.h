@@ -25,7 +25,8 @@ class TPlocha3D : public QWidget {
 public:
     static constexpr int KrokuPalety = 32;
 
-    explicit TPlocha3D(QWidget* parent = nullptr);
+    // decSep: the display decimal separator of the tick labels.
+    explicit TPlocha3D(char decSep, QWidget* parent = nullptr);
 
     // Whether this display can show a surface: an OpenGL context and a platform that
     // embeds the surface's window.
