@@ -90,6 +90,9 @@ TEST(GrafPohledu, FollowsTheContextSeparator) {
     QApplication::processEvents();
     view.ReDraw();
     OcekavejOddelovac(view.Chart()->YAxis(), ',');
+    const QByteArray slozka = qgetenv("ZORVIDA_VIEW_PICTURES"); // a folder to look at them
+    if (!slozka.isEmpty())
+        view.grab().save(QString::fromLocal8Bit(slozka) + QStringLiteral("/teplo.png"));
     k.DecSep = '.';
     view.ReDraw();
     OcekavejOddelovac(view.Chart()->YAxis(), '.');
@@ -141,6 +144,13 @@ TEST(Plocha3D, OpenGLSurfacesUseTheSeparatorAndAReadableFont) {
         << popisky.join(QLatin1Char('|')).toStdString();
     TPlocha3D tecka('.');
     EXPECT_EQ(tecka.Surface()->locale().decimalPoint(), QStringLiteral("."));
+    const QByteArray slozka = qgetenv("ZORVIDA_VIEW_PICTURES"); // a folder to look at them
+    if (!slozka.isEmpty()) {
+        plocha.SetOsy(QStringLiteral("Délka"), QStringLiteral("Teplota [°C]"),
+                      QStringLiteral("Šířka"));
+        plocha.Obrazek(QSize(1100, 650))
+            .save(QString::fromLocal8Bit(slozka) + QStringLiteral("/plocha3d.png"));
+    }
 }
 
 } // namespace
