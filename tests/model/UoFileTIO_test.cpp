@@ -358,16 +358,17 @@ TEST(UoFileTIO, ResultReadBackKnowsWhetherTheFrontsWereReached) {
         TModel n(Kanal::Posledni + 1, "fronty2");
         n.Pole.FileName = m.Pole.FileNameVysledky;
         ASSERT_TRUE(n.Pole.LoadFromFile(n.Vazby())) << p.co;
-        ASSERT_EQ(n.Material.StoredTSolidus(), TS) << p.co;
+        // The record keeps the phase temperatures to a tenth of a degree: 5 mm more.
+        ASSERT_NEAR(n.Material.StoredTSolidus(), TS, 0.05 + 1e-9) << p.co;
         for (bool znovu : {false, true}) {
             if (znovu)
                 TEvalue(n.Vazby()).ChannelsToModel();
             EXPECT_EQ(n.Pole.MetalurgickaDelkaDosazena, p.delka.Dosazena) << p.co << znovu;
-            EXPECT_NEAR(n.Pole.MetalurgickaDelka, p.delka.Poloha, 5.0) << p.co << znovu;
+            EXPECT_NEAR(n.Pole.MetalurgickaDelka, p.delka.Poloha, 10.0) << p.co << znovu;
         }
         EXPECT_EQ(n.Pole.Fronta(0, 1, TTemperatureFile::FrontaSolidu).Dosazena, p.delka.Dosazena)
             << p.co;
-        EXPECT_NEAR(n.Pole.Fronta(2, 2, TTemperatureFile::FrontaSolidu).Poloha, p.ostatni, 5.0)
+        EXPECT_NEAR(n.Pole.Fronta(2, 2, TTemperatureFile::FrontaSolidu).Poloha, p.ostatni, 10.0)
             << p.co;
     }
 }
