@@ -249,8 +249,8 @@ void FillGrafKontext(TGrafKontext& k, TDataGlobal& g) {
     k.Width = g.Slab.Width;
     k.Height = g.Slab.Height;
     k.Odlitadelka = g.TemperatureFile.Odlitadelka();
-    k.MetalurgickaDelka = g.TemperatureFile.MetalurgickaDelka;
-    k.MetalurgickyPool = g.TemperatureFile.MetalurgickyPool;
+    k.MetalurgickaDelka = g.TemperatureFile.Metalurgicka();
+    k.MetalurgickyPool = g.TemperatureFile.Pool();
     for (int c = 0; c < TGrafKontext::PocetOkruhu; ++c)
         k.Prutoky[static_cast<std::size_t>(c)] = c < g.SekudarniChlazeni.OkruhuVSeznamu()
                                                      ? g.SekudarniChlazeni.GetItem(c).GetPrutok()
@@ -283,9 +283,9 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
             cislo > 0 ? std::to_string(cislo) : std::string(),
             FormatFixed(g.Technology.TCast, 0, 1, sep),
             FormatFixed(g.Technology.CastSpeed, 0, 2, sep),
-            Nedosazeno(g.TemperatureFile.MetalurgickaDelka)
-                ? std::string("nedosaženo")
-                : FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep),
+            g.TemperatureFile.MetalurgickaDelkaDosazena
+                ? FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep)
+                : std::string("nedosaženo"),
             FormatFixed(g.TemperatureFile.Tmax, 0, 1, sep)};
 }
 

@@ -225,7 +225,8 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
                 c.Bufery);
     std::printf("bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
                 static_cast<double>(c.Bajty) / 1e6);
-    std::printf("metallurgical length %.3f m, solidification constant %.2f mm/min^0.5\n", metLength,
+    std::printf("metallurgical length %.3f m%s, solidification constant %.2f mm/min^0.5\n",
+                metLength, p.MetalurgickaDelkaDosazena ? "" : " (never reached)",
                 p.KonstantaTuhnuti);
     TiskniPostrikovanouZonu(g);
     std::printf(

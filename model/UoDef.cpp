@@ -151,15 +151,23 @@ std::string FormatRychlost(double speed, double superheat, double castLength, ch
            " °C, Délka: " + FormatFixed(castLength, 8, 2, decSep) + " m";
 }
 
-std::string FormatPolohaFronty(double polohaMm, int width, int decimals, char decSep) {
-    if (Nedosazeno(polohaMm))
-        return "nedosaženo";
-    return FormatFixed(polohaMm / 1000.0, width, decimals, decSep) + " m";
+TPolohaFronty TPolohaFronty::ZeZaznamu(double polohaMm) {
+    // Channels and files keep the position in metres to three decimals; a number that is
+    // not one names no position.
+    if (!std::isfinite(polohaMm) || std::fabs(polohaMm - NedosazenaPoloha) < 0.5)
+        return Nedosazena();
+    return V(polohaMm);
 }
 
-std::string FormatMetalurgickaDelka(double metLengthMm, double poolMm, char decSep) {
-    return "Metalurgická délka: " + FormatPolohaFronty(metLengthMm, 8, 3, decSep) +
-           "; Délka tekuté fáze: " + FormatPolohaFronty(poolMm, 8, 3, decSep);
+std::string FormatPolohaFronty(TPolohaFronty fronta, int width, int decimals, char decSep) {
+    if (!fronta.Dosazena)
+        return "nedosaženo";
+    return FormatFixed(fronta.Poloha / 1000.0, width, decimals, decSep) + " m";
+}
+
+std::string FormatMetalurgickaDelka(TPolohaFronty metLength, TPolohaFronty pool, char decSep) {
+    return "Metalurgická délka: " + FormatPolohaFronty(metLength, 8, 3, decSep) +
+           "; Délka tekuté fáze: " + FormatPolohaFronty(pool, 8, 3, decSep);
 }
 
 std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep) {

@@ -101,20 +101,35 @@ void LogHlaseni(int code, const std::string& text);
 // Forgets the previous text (tests, and a new log file).
 void ResetPosledniHlaseni();
 
-// Position (mm below the meniscus) the solidification evaluation gives a front that is
-// never reached. Files and channels keep it; what the user reads says "nedosaženo".
+// Position (mm below the meniscus) the solidification evaluation writes for a front that
+// is never reached. Files and channels keep this number; the program keeps beside every
+// position whether its front was reached, so a front reached at or beyond this depth is a
+// real position like any other.
 inline constexpr double NedosazenaPoloha = 24000;
-inline bool Nedosazeno(double polohaMm) {
-    return polohaMm >= NedosazenaPoloha;
-}
+
+// A front position (mm below the meniscus) and whether the front was reached at all; a
+// front never reached holds NedosazenaPoloha.
+struct TPolohaFronty {
+    double Poloha = NedosazenaPoloha;
+    bool Dosazena = false;
+
+    static TPolohaFronty Nedosazena() { return {}; }
+    static TPolohaFronty V(double polohaMm) { return {polohaMm, true}; }
+    // A position read back where only its number was kept (a channel, a record or result
+    // file): the number written for a front never reached, to the record's millimetre,
+    // means never reached; any other number is a reached position.
+    static TPolohaFronty ZeZaznamu(double polohaMm);
+    bool operator==(const TPolohaFronty&) const = default;
+};
+
 // A front position in metres, "%*.*f m" with the separator, or "nedosaženo".
-std::string FormatPolohaFronty(double polohaMm, int width, int decimals, char decSep);
+std::string FormatPolohaFronty(TPolohaFronty fronta, int width, int decimals, char decSep);
 
 // Chart footers. decSep is the display decimal separator (from the settings).
 std::string FormatTavba(const std::string& heatId, int grade, double width, double height,
                         char decSep);
 std::string FormatRychlost(double speed, double superheat, double castLength, char decSep);
-std::string FormatMetalurgickaDelka(double metLengthMm, double poolMm, char decSep);
+std::string FormatMetalurgickaDelka(TPolohaFronty metLength, TPolohaFronty pool, char decSep);
 std::string FormatCasTuhnutiMax(double time, double x, double y, char decSep);
 std::string FormatPrutoky(const std::array<double, 13>& flows, char decSep);
 

@@ -375,8 +375,12 @@ void TEvalue::ChannelsToModel() {
         m_.TemperatureFile.cislovypoctu = Zaokrouhli(v);
     if (Cti(208, v))
         m_.Setting.MaxMetDelka = v * 1000.0;
-    if (Cti(209, v))
+    if (Cti(209, v)) {
+        // The record keeps the number alone: its never-reached mark reads back as such.
+        const TPolohaFronty delka = TPolohaFronty::ZeZaznamu(v * 1000.0);
         m_.TemperatureFile.MetalurgickaDelka = v * 1000.0;
+        m_.TemperatureFile.MetalurgickaDelkaDosazena = delka.Dosazena;
+    }
     m_.Slab.ComputeGrid();
     if (Cti(455, v))
         m_.Setting.VypKrok = v;

@@ -26,6 +26,13 @@ int TruncSlice(double positionMm, double dz) {
     return static_cast<int>(std::clamp(q, -1.0, 1e9));
 }
 
+// The deeper of two fronts; a front never reached lies deeper than any reached one.
+TPolohaFronty Hlubsi(TPolohaFronty a, TPolohaFronty b) {
+    if (!a.Dosazena || !b.Dosazena)
+        return TPolohaFronty::Nedosazena();
+    return b.Poloha >= a.Poloha ? b : a;
+}
+
 } // namespace
 
 void TPole3D::Resize(int n1, int n2, int n3) {
@@ -45,10 +52,34 @@ TTemperatureFile::TTemperatureFile(TFieldLimits limits) : Limits(limits) {
     Tmin = Limits.Tmaximalni;
     PoleTeplot.Resize(1, 1, 1);
     PoleEntalpie.Resize(1, 1, 1);
-    PoleTuhnuti.Resize(1, 1, 3);
+    SizeTuhnuti(1, 1);
     EntalpieRezu.assign(1, 0.0);
     OdvedeneTeplo.assign(1, 0.0);
     SizeSegmentTables(0);
+}
+
+void TTemperatureFile::SizeTuhnuti(int n1, int n2) {
+    PoleTuhnuti.Resize(n1, n2, 3);
+    dosazeno_.assign(static_cast<std::size_t>(std::max(n1, 0)) * std::max(n2, 0) * 2, 0);
+}
+
+TPolohaFronty TTemperatureFile::Fronta(int i, int j, int fronta) const {
+    if (fronta < 0 || fronta > 1 || !PoleTuhnuti.Contains(i, j, fronta))
+        return TPolohaFronty::Nedosazena();
+    const std::size_t n = (static_cast<std::size_t>(i) * PoleTuhnuti.Size2() + j) * 2 + fronta;
+    if (n >= dosazeno_.size() || !dosazeno_[n])
+        return TPolohaFronty::Nedosazena();
+    return TPolohaFronty::V(PoleTuhnuti(i, j, fronta));
+}
+
+void TTemperatureFile::SetFronta(int i, int j, int fronta, TPolohaFronty poloha) {
+    if (fronta < 0 || fronta > 1 || !PoleTuhnuti.Contains(i, j, fronta))
+        return;
+    const std::size_t n = (static_cast<std::size_t>(i) * PoleTuhnuti.Size2() + j) * 2 + fronta;
+    if (n >= dosazeno_.size())
+        return;
+    PoleTuhnuti(i, j, fronta) = poloha.Dosazena ? poloha.Poloha : NedosazenaPoloha;
+    dosazeno_[n] = poloha.Dosazena ? 1 : 0;
 }
 
 bool TTemperatureFile::CountsFitField() const {
@@ -128,7 +159,7 @@ void TTemperatureFile::Reset(const TFieldGeometry& grid, const std::vector<doubl
     OdvedeneTeplo.assign(std::size_t(nz) + 1, 0.0);
     PoleEntalpie.Resize(nw + 1, nh + 1, nz + 1);
     PoleTeplot.Resize(nw + 1, nh + 1, nz + 1);
-    PoleTuhnuti.Resize(nw + 1, nh + 1, 3);
+    SizeTuhnuti(nw + 1, nh + 1);
     SizeSegmentTables(static_cast<int>(segmentEnds.size()));
     SetSegmentEnds(segmentEnds, hladina, grid.dz);
     OdlitadelkaZmena = 0;
@@ -198,25 +229,36 @@ void TTemperatureFile::ComputeFronts(double dz, const TTuhnutiInputs& in) {
                     break;
                 }
             }
-            double zL = kL < 0 ? NedosazenaPoloha : FrontPosition(i, j, kL, in.Tlikvidus, dz);
-            double zS = kS < 0 ? NedosazenaPoloha : FrontPosition(i, j, kS, in.TSolidus, dz);
-            PoleTuhnuti(i, j, 0) = zS;
-            PoleTuhnuti(i, j, 1) = zL;
+            const TPolohaFronty likvidus =
+                kL < 0 ? TPolohaFronty::Nedosazena()
+                       : TPolohaFronty::V(FrontPosition(i, j, kL, in.Tlikvidus, dz));
+            const TPolohaFronty solidus =
+                kS < 0 ? TPolohaFronty::Nedosazena()
+                       : TPolohaFronty::V(FrontPosition(i, j, kS, in.TSolidus, dz));
+            SetFronta(i, j, FrontaSolidu, solidus);
+            SetFronta(i, j, FrontaLikvidu, likvidus);
+            const double zS = PoleTuhnuti(i, j, 0), zL = PoleTuhnuti(i, j, 1);
             double v = in.CastSpeed;
             PoleTuhnuti(i, j, 2) = v > 0.1 ? ((zS - zL) / 1000.0) / (v / 60.0) : 0.0;
         }
 }
 
 void TTemperatureFile::ComputeMaxima() {
+    // The section is solid (liquid-free) only where every node reached the front: one
+    // node that never did leaves the section without a metallurgical length (pool),
+    // whatever depth the other nodes reached.
     CasTuhnutiMax = 0;
-    MetalurgickaDelka = 0;
-    MetalurgickyPool = 0;
+    TPolohaFronty delka = TPolohaFronty::V(0), pool = TPolohaFronty::V(0);
     for (int i = 0; i < nw; ++i)
         for (int j = 0; j < nh; ++j) {
             CasTuhnutiMax = std::max(CasTuhnutiMax, PoleTuhnuti(i, j, 2));
-            MetalurgickaDelka = std::max(MetalurgickaDelka, PoleTuhnuti(i, j, 0));
-            MetalurgickyPool = std::max(MetalurgickyPool, PoleTuhnuti(i, j, 1));
+            delka = Hlubsi(delka, Fronta(i, j, FrontaSolidu));
+            pool = Hlubsi(pool, Fronta(i, j, FrontaLikvidu));
         }
+    MetalurgickaDelka = delka.Poloha;
+    MetalurgickaDelkaDosazena = delka.Dosazena;
+    MetalurgickyPool = pool.Poloha;
+    MetalurgickyPoolDosazen = pool.Dosazena;
 }
 
 void TTemperatureFile::ComputeHeatRemoved(const TFieldGeometry& grid) {

@@ -153,6 +153,18 @@ public:
     void ComputeTminTmax();
     void ComputeTuhnuti(const TFieldGeometry& grid, const TTuhnutiInputs& in);
 
+    // Fronts of the cross-section node (i, j): fronta 0 the solidus, 1 the liquidus. The
+    // position is PoleTuhnuti(i, j, fronta); beside it the field keeps whether the front
+    // was reached. A node outside the field has no front reached.
+    static constexpr int FrontaSolidu = 0;
+    static constexpr int FrontaLikvidu = 1;
+    TPolohaFronty Fronta(int i, int j, int fronta) const;
+    // Sets a node's front: its position, or NedosazenaPoloha when it was never reached.
+    void SetFronta(int i, int j, int fronta, TPolohaFronty poloha);
+    // The metallurgical length and the liquid pool with whether they were reached.
+    TPolohaFronty Metalurgicka() const { return {MetalurgickaDelka, MetalurgickaDelkaDosazena}; }
+    TPolohaFronty Pool() const { return {MetalurgickyPool, MetalurgickyPoolDosazen}; }
+
     // Cast length (m); the setter also sets MaxIZ, the slice it reaches.
     double Odlitadelka() const { return odlitadelka_; }
     void SetOdlitadelka(double value, double dz);
@@ -221,8 +233,12 @@ public:
     std::string FileName;
     int nw = 0, nh = 0, nz = 0;
     double Tmax = 0, Tmin = 0;
+    // The largest solidus and liquidus positions (mm) when every node of the section
+    // reached the front, else NedosazenaPoloha with the flag false.
     double MetalurgickaDelka = 0;
     double MetalurgickyPool = 0;
+    bool MetalurgickaDelkaDosazena = false;
+    bool MetalurgickyPoolDosazen = false;
     double KonstantaTuhnuti = 0;
     double VypocetPyrometr1 = 0, VypocetPyrometr2 = 0;
     double VypocetPyrometr1a = 0, VypocetPyrometr2a = 0;
@@ -242,6 +258,8 @@ public:
     bool FileReady = false;
 
 private:
+    // Sizes PoleTuhnuti to n1 x n2 x 3 entries, all 0, with no front reached.
+    void SizeTuhnuti(int n1, int n2);
     // The counts lie within the allocated field (guards the evaluation against counts
     // set without resizing the arrays).
     bool CountsFitField() const;
@@ -261,6 +279,9 @@ private:
     double MeanOfFour(int i0, int i1, int k) const;
     void ComputePyrometers(const TFieldGeometry& grid, const TTuhnutiInputs& in);
 
+    // Whether the front of PoleTuhnuti(i, j, fronta) was reached, at (i * Size2 + j) * 2 +
+    // fronta, for fronta 0 and 1.
+    std::vector<unsigned char> dosazeno_;
     double odlitadelka_ = 0;
     int maxIZ_ = 0;
     int nSegmentu_ = 0;

@@ -545,7 +545,7 @@ bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab) {
     nz = f.nz;
     PoleEntalpie.Resize(nw + 1, nh + 1, nz + 1);
     PoleTeplot.Resize(nw + 1, nh + 1, nz + 1);
-    PoleTuhnuti.Resize(nw + 1, nh + 1, 3);
+    SizeTuhnuti(nw + 1, nh + 1);
     EntalpieRezu.assign(std::size_t(nz) + 1, 0.0);
     OdvedeneTeplo.assign(std::size_t(nz) + 1, 0.0);
     std::size_t idx = 0;

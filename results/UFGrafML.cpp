@@ -40,13 +40,17 @@ std::vector<QPointF> TFGrafML::FrontaSirky(const TTemperatureFile& pole, TFronta
     std::vector<QPointF> body;
     if (!MaUzly(pole, pole.nw - 1, m))
         return body;
-    // A node whose front was never reached has no position to draw.
+    // A node whose front was never reached has no position to draw; a reached one is
+    // drawn wherever it lies.
+    auto pridej = [&](int i, double y) {
+        const TPolohaFronty f = pole.Fronta(i, m, fronta);
+        if (f.Dosazena)
+            body.emplace_back(f.Poloha, y);
+    };
     for (int i = pole.nw - 1; i >= 0; --i)
-        if (!Nedosazeno(pole.PoleTuhnuti(i, m, fronta)))
-            body.emplace_back(pole.PoleTuhnuti(i, m, fronta), -i * dw);
+        pridej(i, -i * dw);
     for (int i = 0; i < pole.nw; ++i)
-        if (!Nedosazeno(pole.PoleTuhnuti(i, m, fronta)))
-            body.emplace_back(pole.PoleTuhnuti(i, m, fronta), i * dw);
+        pridej(i, i * dw);
     return body;
 }
 
@@ -56,8 +60,8 @@ std::vector<QPointF> TFGrafML::FrontaTloustky(const TTemperatureFile& pole, TFro
     if (!MaUzly(pole, 0, pole.nh - 1))
         return body;
     for (int j = 0; j < pole.nh; ++j)
-        if (!Nedosazeno(pole.PoleTuhnuti(0, j, fronta)))
-            body.emplace_back(pole.PoleTuhnuti(0, j, fronta), j * dh);
+        if (const TPolohaFronty f = pole.Fronta(0, j, fronta); f.Dosazena)
+            body.emplace_back(f.Poloha, j * dh);
     return body;
 }
 

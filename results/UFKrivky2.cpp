@@ -35,9 +35,16 @@ const std::array<TRadaTeploty, TFKrivky2::PocetTeplot> RadyTeplot = {{
 const QColor BarvaKury(255, 0, 0);
 const QColor BarvaZakona(255, 128, 0);
 
-// Solidus position (mm below the meniscus) of thickness row j on the centre line.
-double PolohaSolidu(const TTemperatureFile& pole, int j) {
-    return pole.PoleTuhnuti(0, j, 0);
+// Solidus front (mm below the meniscus) of thickness row j on the centre line.
+TPolohaFronty PolohaSolidu(const TTemperatureFile& pole, int j) {
+    return pole.Fronta(0, j, TTemperatureFile::FrontaSolidu);
+}
+
+// A front never reached lies deeper than any reached one.
+bool HlubsiNeboStejna(TPolohaFronty a, TPolohaFronty b) {
+    if (!a.Dosazena)
+        return true;
+    return b.Dosazena && a.Poloha >= b.Poloha;
 }
 
 } // namespace
@@ -61,9 +68,9 @@ std::optional<int> TFKrivky2::RadekKury(const TTemperatureFile& pole) {
     if (pole.nw < 1 || pole.nh < 1 || !pole.PoleTuhnuti.Contains(0, pole.nh - 1, 0))
         return std::nullopt;
     std::optional<int> jm;
-    double max = 0.0;
+    TPolohaFronty max = TPolohaFronty::V(0.0);
     for (int j = 0; j < pole.nh; ++j)
-        if (PolohaSolidu(pole, j) >= max) {
+        if (HlubsiNeboStejna(PolohaSolidu(pole, j), max)) {
             max = PolohaSolidu(pole, j);
             jm = j;
         }
@@ -106,9 +113,10 @@ std::vector<QPointF> TFKrivky2::ParabolickyZakon(const TTemperatureFile& pole, c
     if (!jm || !(castSpeed > 0.0) || !(slab.dz >= 0.0))
         return {};
     // A centre line that never solidifies gives the law no end to reach.
-    if (Nedosazeno(PolohaSolidu(pole, *jm)))
+    const TPolohaFronty konec = PolohaSolidu(pole, *jm);
+    if (!konec.Dosazena)
         return {};
-    const double tml = PolohaSolidu(pole, *jm) / 1000.0 / castSpeed; // min
+    const double tml = konec.Poloha / 1000.0 / castSpeed; // min
     if (!(tml > 0.0) || !std::isfinite(tml))
         return {};
     const double K = slab.Height / (2.0 * std::pow(tml, ExponentKury));
@@ -198,7 +206,7 @@ void TFKrivky2::PlaceMarks() {
                       QBrush(QColor(255, 255, 0, 128), Qt::DiagCrossPattern));
     g.Tag(Pasmo, StitekMetalurgie);
     // Without a metallurgical length the band has no end.
-    Pasmo->setVisible(!Nedosazeno(Pole.MetalurgickaDelka));
+    Pasmo->setVisible(Pole.MetalurgickaDelkaDosazena);
     const double y = g.YAxis()->coordToPixel(Kontext().TSolidus) + PosunPyrometru;
     const std::array<std::pair<double, double>, 2> pyrometry = {
         {{Setting.PolohaPyr1, Pole.VypocetPyrometr1}, {Setting.PolohaPyr2, Pole.VypocetPyrometr2}}};

@@ -33,8 +33,9 @@ public:
     // The six temperature curves "11", "13", "21", "23", "31", "33"; without points when
     // the field has nothing to sample.
     static std::vector<TKrivka> Krivky(const TTemperatureFile& pole, double dz, double level);
-    // The thickness row of the centre line whose solidus lies deepest; a tie goes to the
-    // later row. None when the field has no such row.
+    // The thickness row of the centre line whose solidus lies deepest (a row that never
+    // solidified lies deeper than any other); a tie goes to the later row. None when the
+    // field has no such row.
     static std::optional<int> RadekKury(const TTemperatureFile& pole);
     // Shell thickness on the centre line, one point per slice k at level + k * dz: the depth
     // below the small-radius face where the temperature falls to the solidus TS, linear

@@ -3,6 +3,8 @@
 // it asks the views to redraw; the views never change it.
 #pragma once
 
+#include "model/UoDef.h"
+
 #include <array>
 #include <string>
 
@@ -31,10 +33,10 @@ struct TGrafKontext {
     double Height = 0.0;
 
     // Temperature field: cast length of the result (m), metallurgical length and liquid
-    // pool (mm).
+    // pool (mm) with whether they were reached.
     double Odlitadelka = 0.0;
-    double MetalurgickaDelka = 0.0;
-    double MetalurgickyPool = 0.0;
+    TPolohaFronty MetalurgickaDelka;
+    TPolohaFronty MetalurgickyPool;
 
     // Flows of the secondary-cooling circuits 1 to 13 (l/min).
     std::array<double, PocetOkruhu> Prutoky{};

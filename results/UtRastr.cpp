@@ -487,7 +487,7 @@ void TKuzel::Overlays(QPainter& p) const {
     p.setPen(Qt::black);
     Obdelnik(p, 90, 0, 110 + t, 50);
     Obdelnik(p, 30 + t, 0, 10, 50);
-    if (F.MetalurgickaDelka > In.CrystHeight && !Nedosazeno(F.MetalurgickaDelka)) {
+    if (F.MetalurgickaDelkaDosazena && F.MetalurgickaDelka > In.CrystHeight) {
         const int x = 240 + NearestInt(s2 * (F.MetalurgickaDelka - KonecOblouku));
         p.setPen(Purpurova);
         p.drawLine(x, 200, x, 510);

@@ -8,6 +8,7 @@
 #include "results/UFGraf.h"
 
 #include "AppTestSupport.h"
+#include "support/FrontyTestSupport.h"
 #include "support/ZipTestSupport.h"
 
 #include <QAction>
@@ -498,9 +499,9 @@ TEST_F(MainPagesTest, ARunningCalculationBlocksLoadingStepsAndEditorsAndStopsThe
 }
 
 TEST_F(MainPagesTest, BrowsingPanelShowsAMetallurgicalLengthNeverReachedAsSuch) {
-    global->TemperatureFile.MetalurgickaDelka = 18456.0;
+    global->TemperatureFile = frontytest::PoleSeStredem(18456.0, 15000);
     EXPECT_EQ(InfoProhlizeni(*global, "")[7], "18,46");
-    global->TemperatureFile.MetalurgickaDelka = NedosazenaPoloha;
+    global->TemperatureFile = frontytest::PoleSeStredem(frontytest::NikdyTekuty, 15000);
     EXPECT_EQ(InfoProhlizeni(*global, "")[7], "nedosaženo");
 }
 
@@ -537,6 +538,47 @@ TEST(GrafKontext, FilledFromTheModelObjects) {
 }
 
 #include "app/UResultViews.h"
+
+// The browsing panel and the footers of "Kužel tuhnutí" and "Křivky+kůra" show a
+// metallurgical length reached beyond 24 m as that length, and a section whose centre
+// never solidifies as "nedosaženo", however deep the other nodes reached; at every refresh.
+TEST_F(MainPagesTest, MetallurgicalLengthShownWhereverItWasReached) {
+    RegisterResultViews(*main, *global);
+    main->Action("AKuzel")->trigger();
+    main->Action("AKrivky2")->trigger();
+    TFGraf* kuzel = nullptr;
+    TFGraf* krivky = nullptr;
+    for (const TPanelList& p : main->Panels())
+        (p.Kind == 5 ? kuzel : krivky) = qobject_cast<TFGraf*>(p.Page);
+    ASSERT_TRUE(kuzel && krivky);
+    struct Pripad {
+        const char* co;
+        double stred, ostatni;
+        const char* panel;
+        const char* delka;
+    } pripady[] = {
+        {"centre at 25.8 m", 25800, 22000, "25,80",
+         "Metalurgická délka:   25,800 m; Délka tekuté fáze:   23,300 m"},
+        {"centre never solidifies, the rest at 30 m", 32000, 30000, "nedosaženo",
+         "Metalurgická délka: nedosaženo; Délka tekuté fáze:   29,500 m"},
+        {"pool beyond 24 m too", 29000, 27000, "29,00",
+         "Metalurgická délka:   29,000 m; Délka tekuté fáze:   26,500 m"},
+    };
+    for (const Pripad& p : pripady) {
+        global->TemperatureFile = frontytest::PoleSeStredem(p.stred, p.ostatni);
+        main->RefreshViews();
+        EXPECT_EQ(InfoProhlizeni(*global, "")[7], p.panel) << p.co;
+        const QString delka = QString::fromUtf8(p.delka);
+        const QStringList patickaKuzele = kuzel->Chart()->Footer();
+        ASSERT_EQ(patickaKuzele.size(), 3) << p.co;
+        EXPECT_TRUE(patickaKuzele[1].endsWith(delka))
+            << p.co << ": " << patickaKuzele[1].toStdString();
+        const QStringList patickaKrivek = krivky->Chart()->Footer();
+        ASSERT_FALSE(patickaKrivek.isEmpty()) << p.co;
+        EXPECT_TRUE(patickaKrivek[0].startsWith(delka))
+            << p.co << ": " << patickaKrivek[0].toStdString();
+    }
+}
 
 TEST_F(MainPagesTest, TheProgramsOwnViewsOpenOnTheirPagesAndCloseByTheirOk) {
     RegisterResultViews(*main, *global);

@@ -210,6 +210,7 @@ TEST_F(VypocetTest, DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
     const double delka = pole.MetalurgickaDelka / 1000.0;
     EXPECT_GE(delka, v * std::pow(s / 30.0, 2));
     EXPECT_LE(delka, v * std::pow(s / 24.0, 2));
+    EXPECT_TRUE(pole.MetalurgickaDelkaDosazena);
     const TStroj& stroj = global->Stroj;
     EXPECT_LT(pole.MetalurgickaDelka + global->Hladina(), stroj.KotaEnd[stroj.NSegmentu - 1]);
 

@@ -141,6 +141,8 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
     struct Case {
         std::string actual, expected;
     };
+    const auto V = TPolohaFronty::V;
+    const TPolohaFronty Nikdy = TPolohaFronty::Nedosazena();
     const std::array<double, 13> flows = {0.5, 2.5, 3.5, 40,  50,  60, 70,
                                           80,  90,  100, 110, 120, 130};
     const Case cases[] = {
@@ -150,16 +152,20 @@ TEST(Formatters, ExactTextsWithEitherSeparator) {
          "Rychlost: 0,85 m/min, Přehřátí:  25 °C, Délka:  1234,57 m"},
         {FormatRychlost(0.85, 25, 1234.567, '.'),
          "Rychlost: 0.85 m/min, Přehřátí:  25 °C, Délka:  1234.57 m"},
-        {FormatMetalurgickaDelka(23456.7, 18000, ','),
+        {FormatMetalurgickaDelka(V(23456.7), V(18000), ','),
          "Metalurgická délka:   23,457 m; Délka tekuté fáze:   18,000 m"},
-        {FormatMetalurgickaDelka(23456.7, 18000, '.'),
+        {FormatMetalurgickaDelka(V(23456.7), V(18000), '.'),
          "Metalurgická délka:   23.457 m; Délka tekuté fáze:   18.000 m"},
-        // A front never reached is no length of 24 m.
-        {FormatMetalurgickaDelka(24000, 18000, ','),
+        // A reached front is a length wherever it lies, also at or beyond 24 m.
+        {FormatMetalurgickaDelka(V(25785), V(24000), ','),
+         "Metalurgická délka:   25,785 m; Délka tekuté fáze:   24,000 m"},
+        // A front never reached is no length at all.
+        {FormatMetalurgickaDelka(Nikdy, V(18000), ','),
          "Metalurgická délka: nedosaženo; Délka tekuté fáze:   18,000 m"},
-        {FormatMetalurgickaDelka(24000, 24000, ','),
+        {FormatMetalurgickaDelka(Nikdy, Nikdy, ','),
          "Metalurgická délka: nedosaženo; Délka tekuté fáze: nedosaženo"},
-        {FormatPolohaFronty(23999.9, 0, 2, ','), "24,00 m"},
+        {FormatPolohaFronty(V(23999.9), 0, 2, ','), "24,00 m"},
+        {FormatPolohaFronty(V(30470), 0, 2, ','), "30,47 m"},
         {FormatCasTuhnutiMax(1234.56, 75, 12.5, ','),
          "Maximální čas   1234,6 s v x =     75,0 mm, y =    12,5 mm"},
         {FormatCasTuhnutiMax(1234.56, 75, 12.5, '.'),

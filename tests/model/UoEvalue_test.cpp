@@ -1,6 +1,7 @@
 #include "model/UoEvalue.h"
 
 #include "tests/model/EvalueModel.h"
+#include "tests/support/FrontyTestSupport.h"
 #include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,7 @@ TEST(UoEvalue, ChannelsSetTheModelInOrder) {
     EXPECT_EQ(m.Pole.cislovypoctu, 2); // ties to even
     EXPECT_EQ(m.Setting.MaxMetDelka, 21000);
     EXPECT_EQ(m.Pole.MetalurgickaDelka, 19500);
+    EXPECT_TRUE(m.Pole.MetalurgickaDelkaDosazena);
     EXPECT_DOUBLE_EQ(m.Setting.VypKrok, 0.4);
     EXPECT_EQ(m.Material.StoredTlikvidus(), 1515);
     EXPECT_EQ(m.Material.StoredTSolidus(), 1470);
@@ -362,4 +364,41 @@ TEST(UoEvalue, ChannelsTheListLacksAreSkipped) {
     EXPECT_EQ(m.Slab.Width, 1530);
     EXPECT_EQ(m.Technology.CastSpeed, 0.9);
     EXPECT_FALSE(h.HasCode(889));
+}
+
+// The record keeps 24 m for a metallurgical length never reached and the real length
+// wherever it lies; a centre that never solidifies leaves the section without one, however
+// deep the other nodes reached.
+TEST(UoEvalue, MetallurgicalLengthChannelKeepsTheNeverReachedNumber) {
+    struct Pripad {
+        const char* co;
+        double stred, ostatni, kanal;
+    } pripady[] = {
+        {"centre at 25.8 m", 25800, 22000, 25.8},
+        {"centre never solidifies, the rest at 30 m", 32000, 30000, 24.0},
+    };
+    for (const Pripad& p : pripady) {
+        TModel m;
+        m.Pole = frontytest::PoleSeStredem(p.stred, p.ostatni);
+        TEvalue(m.Vazby()).ModelToChannels();
+        EXPECT_NEAR(m.K(209).Aktualni(), p.kanal, 1e-9) << p.co;
+    }
+}
+
+// Read back from a record, where only the number is kept: the never-reached number, to
+// the record's millimetre, is never reached; every other number is a reached length.
+TEST(UoEvalue, MetallurgicalLengthReadBackKnowsWhetherItWasReached) {
+    struct Pripad {
+        double kanal;
+        bool dosazena;
+    } pripady[] = {{24.0, false},  {24.0004, false}, {25.785, true},
+                   {24.001, true}, {23.999, true},   {30.47, true}};
+    for (const Pripad& p : pripady) {
+        TModel m;
+        m.Pole = frontytest::PoleSeStredem(20000, 18000);
+        m.K(209).SetAktualni(p.kanal);
+        TEvalue(m.Vazby()).ChannelsToModel();
+        EXPECT_DOUBLE_EQ(m.Pole.MetalurgickaDelka, p.kanal * 1000) << p.kanal;
+        EXPECT_EQ(m.Pole.MetalurgickaDelkaDosazena, p.dosazena) << p.kanal;
+    }
 }

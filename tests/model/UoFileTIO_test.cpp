@@ -378,6 +378,64 @@ TEST(UoFileTIO, SlabKeepsTheGridOfTheFieldItReads) {
     EXPECT_NEAR(n.Slab.Width, 1530.0, 1e-9);
 }
 
+// A result read back knows whether its fronts were reached: the field in the file is
+// evaluated again, so a metallurgical length beyond 24 m comes back as that length and a
+// centre that never solidified (the other nodes at 30 m) as never reached; the record's
+// channel, read again by the program after the file, agrees.
+TEST(UoFileTIO, ResultReadBackKnowsWhetherTheFrontsWereReached) {
+    struct Pripad {
+        const char* co;
+        double stred, ostatni;
+        TPolohaFronty delka;
+    } pripady[] = {
+        {"centre at 25.8 m", 25800, 22000, TPolohaFronty::V(25800)},
+        {"centre never solidifies, the rest at 30 m", 32000, 30000, TPolohaFronty::Nedosazena()},
+    };
+    for (const Pripad& p : pripady) {
+        TModel m(Kanal::Posledni + 1, "fronty");
+        m.Slab.Width = 40;
+        m.Slab.Height = 20;
+        m.Slab.delka = 30500;
+        m.Slab.nodeyes = true;
+        m.Slab.nw = m.Slab.nh = 3;
+        m.Slab.nz = 306;
+        ASSERT_TRUE(m.Slab.ComputeSpacing());
+        m.Technology.Meltage = "654321";
+        m.Technology.CastSpeed = 1.0;
+        const double TS = m.Material.GetTSolidus();
+        const double TL = m.Material.GetTlikvidus();
+        ASSERT_LT(TS, TL);
+        // 0.02 K/mm along the strand: the 0.1 K of the file moves a front by 5 mm at most.
+        m.Pole3D(3, 3, 306, [&](int i, int j, int k) {
+            const double hloubka = i == 0 && j == 1 ? p.stred : p.ostatni;
+            return TS + 0.02 * (hloubka - k * m.Slab.dz);
+        });
+        TTuhnutiInputs in;
+        in.Tlikvidus = TL;
+        in.TSolidus = TS;
+        in.CastSpeed = 1.0;
+        m.Pole.ComputeTuhnuti({3, 3, 306, m.Slab.dw, m.Slab.dh, m.Slab.dz, m.Slab.Height}, in);
+        TEvalue(m.Vazby()).ModelToChannels();
+        ASSERT_TRUE(m.Pole.SaveToFile(m.Channels, m.Slab, DataSlozka(m), m.Technology.Meltage));
+
+        TModel n(Kanal::Posledni + 1, "fronty2");
+        n.Pole.FileName = m.Pole.FileNameVysledky;
+        ASSERT_TRUE(n.Pole.LoadFromFile(n.Vazby())) << p.co;
+        // The record keeps the phase temperatures to a tenth of a degree: 5 mm more.
+        ASSERT_NEAR(n.Material.StoredTSolidus(), TS, 0.05 + 1e-9) << p.co;
+        for (bool znovu : {false, true}) {
+            if (znovu)
+                TEvalue(n.Vazby()).ChannelsToModel();
+            EXPECT_EQ(n.Pole.MetalurgickaDelkaDosazena, p.delka.Dosazena) << p.co << znovu;
+            EXPECT_NEAR(n.Pole.MetalurgickaDelka, p.delka.Poloha, 10.0) << p.co << znovu;
+        }
+        EXPECT_EQ(n.Pole.Fronta(0, 1, TTemperatureFile::FrontaSolidu).Dosazena, p.delka.Dosazena)
+            << p.co;
+        EXPECT_NEAR(n.Pole.Fronta(2, 2, TTemperatureFile::FrontaSolidu).Poloha, p.ostatni, 10.0)
+            << p.co;
+    }
+}
+
 TEST(UoFileTIO, CorruptInputsChangeNothing) {
     TModel vzor(Kanal::Posledni + 1, "vzor");
     MalyPripad(vzor);

@@ -1,7 +1,10 @@
 #include "model/UoFileT.h"
 
+#include "tests/support/FrontyTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -184,25 +187,104 @@ TEST(TemperatureFieldFronts, EdgeCasesAlongTheStrand) {
         const char* name;
         std::vector<double> profile;
         double zS, zL;
+        bool solidus, likvidus; // reached
     } cases[] = {
-        {"never solidified", {1600, 1600, 1600, 1600, 1600}, 24000, 24000},
+        {"never solidified", {1600, 1600, 1600, 1600, 1600}, 24000, 24000, false, false},
         {"below liquidus at slice 1",
          {1520, 1480, 1300, 1300, 1300},
          100 + 80 * 100 / 180.0,
-         20 * 100 / 40.0},
-        {"equal at the crossing", {1450, 1450, 1300, 1300, 1300}, 100 + 50 * 100 / 150.0, 0},
-        {"equal below both limits", {1350, 1350, 1300, 1300, 1300}, 0, 0},
-        {"slice 0 is never examined", {1300, 1600, 1600, 1600, 1600}, 24000, 24000},
-        {"liquidus only", {1600, 1550, 1450, 1420, 1410}, 24000, 100 + 50 * 100 / 100.0},
+         20 * 100 / 40.0,
+         true,
+         true},
+        {"equal at the crossing",
+         {1450, 1450, 1300, 1300, 1300},
+         100 + 50 * 100 / 150.0,
+         0,
+         true,
+         true},
+        {"equal below both limits", {1350, 1350, 1300, 1300, 1300}, 0, 0, true, true},
+        {"slice 0 is never examined", {1300, 1600, 1600, 1600, 1600}, 24000, 24000, false, false},
+        {"liquidus only",
+         {1600, 1550, 1450, 1420, 1410},
+         24000,
+         100 + 50 * 100 / 100.0,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         TTemperatureFile pole = Field(Grid(2, 2, 5), Along(c.profile));
         pole.ComputeTuhnuti(Grid(2, 2, 5), Steel(1.0));
         EXPECT_NEAR(pole.PoleTuhnuti[1][0][0], c.zS, 1e-9) << c.name;
         EXPECT_NEAR(pole.PoleTuhnuti[1][0][1], c.zL, 1e-9) << c.name;
+        EXPECT_EQ(pole.Fronta(1, 0, TTemperatureFile::FrontaSolidu).Dosazena, c.solidus) << c.name;
+        EXPECT_EQ(pole.Fronta(1, 0, TTemperatureFile::FrontaLikvidu).Dosazena, c.likvidus)
+            << c.name;
         EXPECT_NEAR(pole.PoleTuhnuti[0][1][2], (c.zS - c.zL) / 1000 * 60, 1e-9) << c.name;
         EXPECT_NEAR(pole.MetalurgickaDelka, c.zS, 1e-9) << c.name;
+        EXPECT_EQ(pole.MetalurgickaDelkaDosazena, c.solidus) << c.name;
+        EXPECT_EQ(pole.MetalurgickyPoolDosazen, c.likvidus) << c.name;
     }
+}
+
+// A front is a position wherever it lies, also at or beyond the 24 m that the files write
+// for a front never reached; a section with one node that never reaches the solidus (the
+// liquidus) has no metallurgical length (pool), however deep the other nodes reached.
+TEST(TemperatureFieldFronts, ReachedFrontsAreRealPositionsAtAnyDepth) {
+    using namespace frontytest;
+    const double never = 32000; // liquidus at 29.5 m, solidus beyond the 30.5 m strand
+    struct Case {
+        const char* name;
+        double centre, others;
+        TPolohaFronty delka, pool;
+    } cases[] = {
+        {"centre at 25.8 m", 25800, 22000, TPolohaFronty::V(25800),
+         TPolohaFronty::V(25800 - OdstupLikvidu)},
+        {"pool beyond 24 m too", 29000, 27000, TPolohaFronty::V(29000), TPolohaFronty::V(26500)},
+        {"exactly at 24 m", 24000, 20000, TPolohaFronty::V(24000), TPolohaFronty::V(21500)},
+        {"centre never solidifies, the rest at 30 m", never, 30000, TPolohaFronty::Nedosazena(),
+         TPolohaFronty::V(never - OdstupLikvidu)},
+        {"centre never even below the liquidus", NikdyTekuty, 30000, TPolohaFronty::Nedosazena(),
+         TPolohaFronty::Nedosazena()},
+        {"off-centre node never solidifies", 10000, never, TPolohaFronty::Nedosazena(),
+         TPolohaFronty::V(never - OdstupLikvidu)},
+    };
+    for (const Case& c : cases) {
+        const TTemperatureFile pole = PoleSeStredem(c.centre, c.others);
+        EXPECT_EQ(pole.MetalurgickaDelkaDosazena, c.delka.Dosazena) << c.name;
+        EXPECT_NEAR(pole.MetalurgickaDelka, c.delka.Poloha, 1e-6) << c.name;
+        EXPECT_EQ(pole.MetalurgickyPoolDosazen, c.pool.Dosazena) << c.name;
+        EXPECT_NEAR(pole.MetalurgickyPool, c.pool.Poloha, 1e-6) << c.name;
+    }
+}
+
+TEST(TemperatureFieldFronts, EachNodeKeepsWhetherItsFrontWasReached) {
+    using namespace frontytest;
+    const TTemperatureFile pole = PoleSeStredem(32000, 30000);
+    const TPolohaFronty stred = pole.Fronta(0, 1, TTemperatureFile::FrontaSolidu);
+    EXPECT_FALSE(stred.Dosazena);
+    // The files keep their number for a front never reached.
+    EXPECT_EQ(pole.PoleTuhnuti(0, 1, 0), NedosazenaPoloha);
+    EXPECT_EQ(pole.MetalurgickaDelka, NedosazenaPoloha);
+    const TPolohaFronty kraj = pole.Fronta(2, 1, TTemperatureFile::FrontaSolidu);
+    EXPECT_TRUE(kraj.Dosazena);
+    EXPECT_NEAR(kraj.Poloha, 30000, 1e-6);
+    const TPolohaFronty likvidus = pole.Fronta(0, 1, TTemperatureFile::FrontaLikvidu);
+    EXPECT_TRUE(likvidus.Dosazena);
+    EXPECT_NEAR(likvidus.Poloha, 29500, 1e-6);
+    // Outside the field, or another index than the two fronts: nothing reached.
+    for (auto [i, j, f] : {std::array{3, 0, 0}, std::array{0, -1, 0}, std::array{0, 0, 2}})
+        EXPECT_FALSE(pole.Fronta(i, j, f).Dosazena) << i << " " << j << " " << f;
+    // A copy for the results work and the views keeps the state.
+    EXPECT_FALSE(pole.Snapshot().Fronta(0, 1, TTemperatureFile::FrontaSolidu).Dosazena);
+    EXPECT_TRUE(pole.Snapshot().Fronta(2, 1, TTemperatureFile::FrontaSolidu).Dosazena);
+}
+
+TEST(TemperatureFieldFronts, ResetForgetsTheReachedFronts) {
+    TTemperatureFile pole = frontytest::PoleSeStredem(25800, 22000);
+    ASSERT_TRUE(pole.Fronta(0, 1, TTemperatureFile::FrontaSolidu).Dosazena);
+    pole.Reset(Grid(3, 3, 306), {}, 0);
+    EXPECT_FALSE(pole.Fronta(0, 1, TTemperatureFile::FrontaSolidu).Dosazena);
+    EXPECT_FALSE(pole.Fronta(2, 2, TTemperatureFile::FrontaLikvidu).Dosazena);
 }
 
 TEST(TemperatureFieldFronts, NeverSolidifiedNodeSetsTheMetallurgicalLength) {
@@ -213,6 +295,8 @@ TEST(TemperatureFieldFronts, NeverSolidifiedNodeSetsTheMetallurgicalLength) {
     EXPECT_EQ(pole.PoleTuhnuti[2][1][2], 0.0);
     EXPECT_EQ(pole.MetalurgickaDelka, 24000.0);
     EXPECT_EQ(pole.MetalurgickyPool, 24000.0);
+    EXPECT_FALSE(pole.MetalurgickaDelkaDosazena);
+    EXPECT_FALSE(pole.MetalurgickyPoolDosazen);
     EXPECT_NEAR(pole.CasTuhnutiMax, 12.0, 1e-9);
 }
 

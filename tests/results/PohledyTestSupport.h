@@ -36,8 +36,10 @@ inline TTemperatureFile PoleUzlu(int nw, int nh, int nz, double dz = 20.0) {
         for (int j = 0; j < nh; ++j) {
             for (int k = 0; k < nz; ++k)
                 pole.SetT(i, j, k, TUzlu(i, j, k));
-            pole.PoleTuhnuti(i, j, 0) = SolidusUzlu(i, j);
-            pole.PoleTuhnuti(i, j, 1) = LikvidusUzlu(i, j);
+            pole.SetFronta(i, j, TTemperatureFile::FrontaSolidu,
+                           TPolohaFronty::V(SolidusUzlu(i, j)));
+            pole.SetFronta(i, j, TTemperatureFile::FrontaLikvidu,
+                           TPolohaFronty::V(LikvidusUzlu(i, j)));
             pole.PoleTuhnuti(i, j, 2) = CasUzlu(i, j);
         }
     return pole;

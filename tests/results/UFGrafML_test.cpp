@@ -2,6 +2,7 @@
 
 #include "tests/results/PohledyTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/FrontyTestSupport.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -38,12 +39,13 @@ TEST(ConeData, ThicknessFrontsAtTheCentrePlaneUnmirrored) {
               QPointF(SolidusUzlu(0, 1), 12.5));
 }
 
-// Nodes whose front was never reached (the evaluation's 24000 mm) are left out of the
-// curves instead of being drawn 24 m down the strand.
+// Nodes whose front was never reached are left out of the curves instead of being drawn
+// at the 24 m the files write for them.
 TEST(ConeData, FrontsNeverReachedAreLeftOut) {
     TTemperatureFile pole = PoleUzlu(3, 3, 2);
-    pole.PoleTuhnuti(0, 1, 0) = NedosazenaPoloha; // centre of the middle row still liquid
-    pole.PoleTuhnuti(0, 2, 0) = NedosazenaPoloha;
+    // The centre of the middle row and of the last row still liquid.
+    pole.SetFronta(0, 1, TFGrafML::Solidus, TPolohaFronty::Nedosazena());
+    pole.SetFronta(0, 2, TFGrafML::Solidus, TPolohaFronty::Nedosazena());
     const std::vector<QPointF> sirka = {{SolidusUzlu(2, 1), -20},
                                         {SolidusUzlu(1, 1), -10},
                                         {SolidusUzlu(1, 1), 10},
@@ -52,6 +54,38 @@ TEST(ConeData, FrontsNeverReachedAreLeftOut) {
     const std::vector<QPointF> tloustka = {{SolidusUzlu(0, 0), 0}};
     EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, 10.0), tloustka);
     EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Likvidus, 10.0).size(), 3u);
+}
+
+// Evaluated strands of the demo machine's length: a front reached beyond 24 m is drawn
+// where it lies; a centre that never solidifies is left out while the nodes that did reach
+// 30 m are drawn there.
+TEST(ConeData, FrontsReachedBeyondTwentyFourMetresAreDrawn) {
+    using namespace frontytest;
+    const TTemperatureFile pole = PoleSeStredem(25800, 22000); // 3 x 3 nodes, middle row 1
+    const std::vector<QPointF> sirka = TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, 10.0);
+    ASSERT_EQ(sirka.size(), 6u);
+    for (std::size_t n : {0u, 1u, 4u, 5u})
+        EXPECT_NEAR(sirka[n].x(), 22000, 1e-6) << n;
+    EXPECT_NEAR(sirka[2].x(), 25800, 1e-6);
+    EXPECT_NEAR(sirka[3].x(), 25800, 1e-6);
+    const std::vector<QPointF> tloustka = TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, 10.0);
+    ASSERT_EQ(tloustka.size(), 3u);
+    EXPECT_EQ(tloustka[1], QPointF(tloustka[1].x(), 10.0));
+    EXPECT_NEAR(tloustka[1].x(), 25800, 1e-6);
+    const std::vector<QPointF> likvidus = TFGrafML::FrontaSirky(
+        PoleSeStredem(29000, 27000), TFGrafML::Likvidus, 10.0); // pool to 26.5 m
+    ASSERT_EQ(likvidus.size(), 6u);
+    EXPECT_NEAR(likvidus[2].x(), 26500, 1e-6);
+
+    const TTemperatureFile tekuty = PoleSeStredem(32000, 30000);
+    const std::vector<QPointF> bezStredu = TFGrafML::FrontaSirky(tekuty, TFGrafML::Solidus, 10.0);
+    ASSERT_EQ(bezStredu.size(), 4u);
+    for (const QPointF& b : bezStredu) {
+        EXPECT_NEAR(b.x(), 30000, 1e-6);
+        EXPECT_NE(b.y(), 0.0);
+    }
+    EXPECT_EQ(TFGrafML::FrontaTloustky(tekuty, TFGrafML::Solidus, 10.0).size(), 2u);
+    EXPECT_EQ(TFGrafML::FrontaTloustky(tekuty, TFGrafML::Likvidus, 10.0).size(), 3u);
 }
 
 TEST(ConeData, BadCountsGiveEmptyFronts) {

@@ -1,6 +1,7 @@
 #include "results/UFKrivky2.h"
 
 #include "tests/results/PohledyTestSupport.h"
+#include "tests/support/FrontyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,11 @@ namespace {
 
 using namespace restest;
 
-// Sets the solidus positions of the centre line, row by row.
+// Sets the reached solidus positions of the centre line, row by row.
 void SolidusStredu(TTemperatureFile& pole, const std::vector<double>& polohy) {
     for (std::size_t j = 0; j < polohy.size(); ++j)
-        pole.PoleTuhnuti(0, static_cast<int>(j), 0) = polohy[j];
+        pole.SetFronta(0, static_cast<int>(j), TTemperatureFile::FrontaSolidu,
+                       TPolohaFronty::V(polohy[j]));
 }
 
 TEST(TemperatureCurves2, SixCurvesOfTheOuterColumns) {
@@ -98,12 +100,28 @@ TEST(PowerLaw, ReachesHalfTheThicknessWhereTheCentreSolidifies) {
     EXPECT_NEAR(body[1].y(), 20 * std::pow(0.5, 0.6), 1e-12);
 }
 
-// A centre line that never solidifies (the evaluation's 24000 mm) draws no power law and
-// no metallurgical band; the footer says "nedosaženo".
+// A centre line that never solidifies draws no power law, however deep its other rows
+// solidified; one that solidifies beyond 24 m draws it to there.
 TEST(PowerLaw, NoCurveWithoutAMetallurgicalLength) {
     TTemperatureFile pole = PoleUzlu(2, 2, 2);
-    SolidusStredu(pole, {NedosazenaPoloha, 400});
+    SolidusStredu(pole, {0, 400});
+    pole.SetFronta(0, 0, TTemperatureFile::FrontaSolidu, TPolohaFronty::Nedosazena());
     EXPECT_TRUE(TFKrivky2::ParabolickyZakon(pole, SlabPohledu(), 0.0, 1.0).empty());
+    EXPECT_EQ(TFKrivky2::RadekKury(pole), 0);
+}
+
+TEST(PowerLaw, FollowsTheEvaluatedCentreLineAtAnyDepth) {
+    TSlab slab = SlabPohledu(3, 3, 306);
+    slab.dz = 100;
+    // Solid at 25.8 m after 25.8 min at 1 m/min: K = 20 / 25.8^0.6.
+    const std::vector<QPointF> body =
+        TFKrivky2::ParabolickyZakon(frontytest::PoleSeStredem(25800, 22000), slab, 0.0, 1.0);
+    ASSERT_EQ(body.size(), 307u);
+    EXPECT_NEAR(body[258].y(), 20.0, 1e-9);
+    EXPECT_NEAR(body[100].y(), 20.0 * std::pow(10.0 / 25.8, 0.6), 1e-9);
+    // The middle row never solidifies, the others do at 30 m.
+    EXPECT_TRUE(TFKrivky2::ParabolickyZakon(frontytest::PoleSeStredem(32000, 30000), slab, 0.0, 1.0)
+                    .empty());
 }
 
 TEST(PowerLaw, UndefinedScaleSkipsTheCurve) {
@@ -131,6 +149,7 @@ protected:
         pole.VypocetPyrometr2 = 987.6;
         pole.MetalurgickyPool = 4000;
         pole.MetalurgickaDelka = 6000;
+        pole.MetalurgickyPoolDosazen = pole.MetalurgickaDelkaDosazena = true;
         SolidusStredu(pole, {1000, 2000, 3000, 2500});
     }
     TTemperatureFile pole = PoleUzlu(5, 4, 3);
@@ -180,11 +199,26 @@ TEST_F(TFKrivky2View, MetallurgicalBandAndPyrometerNotes) {
     EXPECT_TRUE(view.PasmoMetalurgie()->visible());
     // Without a metallurgical length the band has no end and is not shown.
     pole.MetalurgickaDelka = NedosazenaPoloha;
-    k.MetalurgickaDelka = NedosazenaPoloha;
+    pole.MetalurgickaDelkaDosazena = false;
+    k.MetalurgickaDelka = TPolohaFronty::Nedosazena();
     view.ReDraw();
     EXPECT_FALSE(view.PasmoMetalurgie()->visible());
     EXPECT_TRUE(view.Chart()->Footer().front().startsWith(
         QStringLiteral("Metalurgická délka: nedosaženo;")));
+}
+
+// Evaluated strands of the demo machine's length: the band runs from the pool to a
+// metallurgical length beyond 24 m; a centre that never solidifies shows none, however
+// deep the other nodes reached.
+TEST_F(TFKrivky2View, MetallurgicalBandWhereverTheSectionSolidified) {
+    pole = frontytest::PoleSeStredem(25800, 22000);
+    TFKrivky2 view(pole, slab, setting, k);
+    EXPECT_TRUE(view.PasmoMetalurgie()->visible());
+    EXPECT_NEAR(view.PasmoMetalurgie()->topLeft->coords().x(), 23300.0, 1e-6);
+    EXPECT_NEAR(view.PasmoMetalurgie()->bottomRight->coords().x(), 25800.0, 1e-6);
+    pole = frontytest::PoleSeStredem(32000, 30000);
+    view.ReDraw();
+    EXPECT_FALSE(view.PasmoMetalurgie()->visible());
 }
 
 TEST_F(TFKrivky2View, SpeedZeroDrawsNoPowerLawAndBadFieldsDrawNothing) {

@@ -19,8 +19,8 @@ TGrafKontext Kontext() {
     k.Prehrati = 27.4;
     k.Odlitadelka = 123.456;
     k.OdlitaDelka = 45.5;
-    k.MetalurgickaDelka = 18250;
-    k.MetalurgickyPool = 17125;
+    k.MetalurgickaDelka = TPolohaFronty::V(18250);
+    k.MetalurgickyPool = TPolohaFronty::V(17125);
     k.Prutoky = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 5.4};
     return k;
 }

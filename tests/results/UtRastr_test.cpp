@@ -3,6 +3,7 @@
 #include "results/UtGrafKontext.h"
 
 #include "tests/results/RastrTestSupport.h"
+#include "tests/support/FrontyTestSupport.h"
 
 #include <QPainter>
 
@@ -191,6 +192,45 @@ TEST(ConePicture, FieldAtOrBelowOneDegreeIsAllGrey) {
     const QImage img = DrawKuzel(f, k, Kuzel(), QSize(800, 600));
     EXPECT_EQ(Pixel(img, 20, 420), QColor(200, 200, 200));
     EXPECT_EQ(Pixel(img, 600, 450), QColor(200, 200, 200));
+}
+
+// The demo machine's 30.5 m strand at 100 mm: the straight part from slice 61.
+TKuzelVstup DlouhyKuzel() {
+    TKuzelVstup in = Kuzel();
+    in.nz = 306;
+    in.PosledniRez = 305;
+    in.StraightPart = 24000;
+    in.MaxMetDelka = 0; // no mark of the settings' limit
+    return in;
+}
+
+// Pixels of the metallurgical length's magenta mark in column x of the straight part.
+int ZnackaMetalurgie(const QImage& img, int x) {
+    int n = 0;
+    for (int y = 200; y <= 510; ++y)
+        n += Pixel(img, x, y) == QColor(255, 0, 255);
+    return n;
+}
+
+// The picture marks the metallurgical length where it lies, also beyond 24 m, and marks
+// none when the centre never solidifies, however deep the other nodes reached.
+TEST(ConePicture, MetallurgicalLengthMarkedWhereverItWasReached) {
+    const frontytest::TPasmo pasmo{4, 6, 306, 100.0};
+    const TKuzelVstup in = DlouhyKuzel();
+    ASSERT_TRUE(KuzelLzeKreslit(in));
+    const double konecOblouku = in.CrystHeight + 3.141592653589793 * in.Radius / 2;
+    auto sloupec = [&](double z) {
+        return 240 + static_cast<int>(std::nearbyint(550.0 / 24500 * (z - konecOblouku)));
+    };
+    TGrafKontext k;
+    const QImage dosazena =
+        DrawKuzel(frontytest::PoleSeStredem(25800, 22000, pasmo), k, in, QSize(800, 600));
+    EXPECT_GT(ZnackaMetalurgie(dosazena, sloupec(25800)), 250);
+
+    const QImage tekutyStred =
+        DrawKuzel(frontytest::PoleSeStredem(32000, 30000, pasmo), k, in, QSize(800, 600));
+    for (int x = 240; x < 800; ++x)
+        EXPECT_EQ(ZnackaMetalurgie(tekutyStred, x), 0) << "x = " << x;
 }
 
 TEST(ConePicture, MeshWithoutShapeGivesABlankPicture) {
