@@ -116,6 +116,18 @@ public:
         return celkem > 0 ? 100.0 * navic / celkem : 0.0;
     }
     std::size_t Pocet() const { return mezery_.size(); }
+    // Seconds from the probe's start to the end of the longest gap.
+    double KonecNejdelsi() const {
+        double t = 0, konec = 0, nej = -1;
+        for (double m : mezery_) {
+            t += m;
+            if (m > nej) {
+                nej = m;
+                konec = t;
+            }
+        }
+        return konec / 1000.0;
+    }
 
 private:
     QTimer casovac_;
@@ -232,6 +244,8 @@ int Run(const TVolby& v) {
     sonda.Start();
     const auto t0 = std::chrono::steady_clock::now();
     panel->JvImgBtnStartClick();
+    const double start =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     hlidac.start(20);
     smycka.exec();
     const double wall =
@@ -247,6 +261,9 @@ int Run(const TVolby& v) {
     std::printf("wall time %.3f s, model time %.1f s, outputs reaching the window %d, result "
                 "files written %d\n",
                 wall, g.TemperatureFile.AktualniCas, pocitadlo.Vystupy, vystupy);
+    std::printf(
+        "start sequence on the GUI thread %.3f s; longest gap ends %.3f s after the start\n", start,
+        sonda.KonecNejdelsi());
     std::printf("event loop: %zu probe ticks of %d ms; longest gap %.1f ms, 99th percentile "
                 "%.1f ms, median %.1f ms; busy %.1f %% of the run\n",
                 sonda.Pocet(), ProbeMs, sonda.Nejdelsi(), sonda.Percentil(0.99),
