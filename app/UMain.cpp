@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
@@ -507,6 +508,9 @@ void TMain::createTimers() {
     connect(tmrCPU_, &QTimer::timeout, this, [this] { RunGuarded([this] { OnCpuTimer(); }); });
     sampler_ = std::make_unique<TProcessorLoad>();
     tmrCPU_->start();
+    refresh_ = new QTimer(this);
+    refresh_->setSingleShot(true);
+    connect(refresh_, &QTimer::timeout, this, [this] { redrawShown(); });
 
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
@@ -648,6 +652,8 @@ void TMain::openResultView(int kind, const TViewFactory& create, const QString& 
     const QString title = page->windowTitle().isEmpty() ? caption : page->windowTitle();
     watchViewClose(page.get(), kind);
     QWidget* widget = page.release();
+    // A page shown again after newer outputs than its view shows is redrawn then.
+    widget->installEventFilter(this);
     Panels_.push_back(TPanelList{kind, widget, view});
     rightPager_->setCurrentIndex(rightPager_->addTab(widget, title));
     widget->show();
@@ -696,24 +702,68 @@ void TMain::onRightPagerClose(int index) {
 void TMain::redraw(const std::vector<TPanelList>& panels) {
     FillGrafKontext(Kontext_, global_);
     for (const TPanelList& panel : panels) {
-        // A view closed by an earlier redraw is not touched.
-        const bool open = std::any_of(Panels_.begin(), Panels_.end(),
-                                      [&](const TPanelList& p) { return p.Page == panel.Page; });
-        if (open)
-            panel.View->ReDraw();
+        // A view closed by an earlier redraw is not touched; one that is not shown keeps
+        // its mark and is redrawn when shown.
+        auto open = std::find_if(Panels_.begin(), Panels_.end(),
+                                 [&](const TPanelList& p) { return p.Page == panel.Page; });
+        if (open == Panels_.end() || !open->Zastaraly || !open->Page->isVisible())
+            continue;
+        open->Zastaraly = false;
+        panel.View->ReDraw();
     }
 }
 
+// Marks the views of a kind (0: every kind) as showing an older output than the newest.
+void TMain::markStale(int kind) {
+    for (TPanelList& panel : Panels_)
+        if (kind == 0 || panel.Kind == kind)
+            panel.Zastaraly = true;
+}
+
 void TMain::RefreshViews() {
+    markStale(0);
     redraw(Panels_);
 }
 
 void TMain::RefreshLastView() {
     for (const TPanelList& panel : Panels_)
         if (panel.Kind == LastKind_) {
+            markStale(LastKind_);
             redraw({panel});
             return;
         }
+}
+
+void TMain::RefreshViewsLater() {
+    markStale(0);
+    if (refresh_->isActive())
+        return; // the queued redraw will show this output
+    refresh_->start(static_cast<int>(std::min<qint64>(lastRefreshMs_, 1000)));
+}
+
+bool TMain::RefreshPending() const {
+    return refresh_->isActive();
+}
+
+void TMain::redrawShown() {
+    QElapsedTimer trvani;
+    trvani.start();
+    // A view that fails is logged like any handler's failure; the others still redraw.
+    const std::vector<TPanelList> panels = Panels_;
+    for (const TPanelList& panel : panels)
+        RunGuarded([this, &panel] { redraw({panel}); });
+    lastRefreshMs_ = trvani.elapsed();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !refresh_->isActive()) {
+        const bool stale = std::any_of(Panels_.begin(), Panels_.end(), [&](const TPanelList& p) {
+            return p.Page == watched && p.Zastaraly;
+        });
+        if (stale)
+            refresh_->start(0);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- result files
@@ -936,7 +986,7 @@ void TMain::handleWindowMessage(int code) {
 void TMain::onResult(bool endOfRun) {
     if (calculation_)
         calculation_->ShowProgress();
-    RefreshViews();
+    RefreshViewsLater();
     if (endOfRun) {
         if (calculation_)
             calculation_->SetStopEnabled(false);

@@ -115,10 +115,17 @@ public:
     const std::vector<TPanelList>& Panels() const { return Panels_; }
     int PanelCount() const { return static_cast<int>(Panels_.size()); }
     int LastKind() const { return LastKind_; }
-    // Redraws every open view, in page order.
+    // Redraws every open view that is shown, in page order; a hidden one is redrawn when
+    // its page is shown.
     void RefreshViews();
-    // Redraws the view of the page created last, if that page is still open.
+    // Redraws the view of the page created last, if that page is still open (when shown).
     void RefreshLastView();
+    // After an output: the open views are to show the newest output. One redraw of the
+    // shown views is queued, however many outputs come before it runs; it runs no sooner
+    // after the previous one than that one took, so that redraws never fill the GUI thread.
+    void RefreshViewsLater();
+    // A redraw queued by RefreshViewsLater or by a page being shown has not run yet.
+    bool RefreshPending() const;
 
     // "&Načti": a result file (*.DAT) or a heat archive (*.ZIP), whose set is unpacked
     // into the temporary folder; the first file is shown and every open view redrawn.
@@ -211,6 +218,9 @@ private:
     void openResultView(int kind, const TViewFactory& create, const QString& caption);
     void watchViewClose(QWidget* view, int kind);
     void redraw(const std::vector<TPanelList>& panels);
+    void markStale(int kind);
+    void redrawShown();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void nactiZeSady(int index);
     bool nactiVysledek(const std::string& name);
     void ukazInfo();
@@ -240,6 +250,8 @@ private:
     std::function<void()> schemaRefresh_;
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
+    QTimer* refresh_ = nullptr; // the one queued redraw of the shown views
+    qint64 lastRefreshMs_ = 0;  // how long that redraw took last time
     TResultSet ResultSet_;
     TRozbaleneSoubory rozbaleno_; // the files of the set unpacked last, removed at exit
     TGrafKontext Kontext_;

@@ -11,6 +11,8 @@ struct TPanelList {
     int Kind = 0;
     QWidget* Page = nullptr;
     IResultView* View = nullptr;
+    // A newer output or file than the view shows: it is redrawn once it is shown.
+    bool Zastaraly = false;
 };
 
 // The calculation panel, as the main window's message handlers and the shut-down use it.

@@ -2,8 +2,11 @@
 
 #include "results/UtVolby.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
                  QWidget* parent)
@@ -39,6 +42,7 @@ void TFCCM3D::Kresli(TRovina rovina, const TMrizka& mrizka) {
 }
 
 void TFCCM3D::KresliRovinu(TRovina rovina, const TMrizka& mrizka) {
+    Kresleni.Zrus();
     if (rovina != TRovina::Zadna)
         Titulek->setText(TitulekRoviny(rovina));
     Kresli(rovina, mrizka);
@@ -50,14 +54,29 @@ void TFCCM3D::PatickaRezu(const QString& popis) {
 }
 
 void TFCCM3D::ReDraw() {
-    TMrizka mrizka;
-    if (Rovina() != TRovina::Zadna) {
-        OverRez(Rovina());
-        mrizka = MrizkaBodu(BodyRoviny(Pole, Rovina(), Rez().s));
-    }
+    const TRovina rovina = Rovina();
     Titulek->setText(TitulekRoviny(TRovina::XZ));
-    Kresli(Rovina(), mrizka);
+    if (rovina == TRovina::Zadna) {
+        Kresleni.Zrus();
+        Kresli(rovina, {});
+    } else {
+        OverRez(rovina);
+        Kresleni.Spust(
+            [this, rovina, body = BodyRoviny(Pole, rovina, Rez().s)]() -> TPozadi::TPouziti {
+                auto radky = std::make_shared<const std::vector<std::vector<QVector3D>>>(
+                    RadkyPlochy(MrizkaBodu(body)));
+                return [this, rovina, radky] {
+                    Plocha3D->Naplnit(*radky);
+                    Plocha3D->SetZoom(ZoomRoviny(rovina));
+                };
+            });
+    }
     const TGrafKontext& k = Kontext();
     SetRadky({TextSekce(Rez()) + QStringLiteral(";   ") + RadekPrutoky(k),
               RadekRychlost(k, k.Odlitadelka), RadekTavba(k)});
+}
+
+void TFCCM3D::DokonciKresleni() {
+    Kresleni.Dokonci();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

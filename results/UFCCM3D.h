@@ -4,6 +4,7 @@
 #pragma once
 
 #include "results/UtPlocha3D.h"
+#include "results/UtPozadi.h"
 #include "results/UtRovinaPohled.h"
 
 #include <QStringList>
@@ -21,7 +22,12 @@ public:
     TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
             QWidget* parent = nullptr);
 
+    // The surface grows with the grid: its rows are computed on a worker from a copy of
+    // the plane and shown when done; rows overtaken by a newer drawing (or by the plane
+    // handlers, which draw at once) are never shown.
     void ReDraw() override;
+    // Waits for the rows under way and shows them (tests).
+    void DokonciKresleni();
 
     // Camera zoom of a plane (%): the cross-section a little closer.
     static float ZoomRoviny(TRovina rovina) { return rovina == TRovina::XY ? 97.0f : 95.0f; }
@@ -42,6 +48,7 @@ private:
     QLabel* Titulek;
     QLabel* Paticka;
     QStringList Radky;
+    TPozadi Kresleni{this}; // last member: freed first, while the view still exists
 
     void Kresli(TRovina rovina, const TMrizka& mrizka);
     void SetRadky(const QStringList& radky);

@@ -7,9 +7,11 @@
 #include "results/UFRezy.h"
 #include "results/UtPohledObrazu.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 TFKuzel::TFKuzel(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
                  const TStroj& stroj, const TSetting& setting, QWidget* parent)
@@ -20,7 +22,7 @@ TFKuzel::TFKuzel(const TGrafKontext& kontext, const TTemperatureFile& field, con
     // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off.
     Telo()->addWidget(Image1, 1);
     Ulozit = AddSavePictureButton([this] { return Obraz; });
-    ReDraw();
+    Kresli(false);
 }
 
 TKuzelVstup TFKuzel::Vstup() const {
@@ -50,6 +52,10 @@ TKuzelVstup TFKuzel::Vstup() const {
 }
 
 void TFKuzel::ReDraw() {
+    Kresli(true);
+}
+
+void TFKuzel::Kresli(bool naPozadi) {
     // Before any field exists the picture stays as it was (blank at first).
     if (!PoleKZobrazeni(Pole)) {
         if (Obraz.isNull()) {
@@ -59,6 +65,24 @@ void TFKuzel::ReDraw() {
         }
         return;
     }
-    Obraz = DrawKuzel(Pole, Kontext(), Vstup(), QSize(SirkaObrazu, VyskaObrazu));
-    Image1->SetImage(Obraz);
+    if (!naPozadi) {
+        Kresleni.Zrus();
+        Obraz = DrawKuzel(Pole, Kontext(), Vstup(), QSize(SirkaObrazu, VyskaObrazu));
+        Image1->SetImage(Obraz);
+        return;
+    }
+    // The picture grows with the grid: drawn on the worker from a copy of the field.
+    auto pole = std::make_shared<const TTemperatureFile>(Pole.Snapshot());
+    Kresleni.Spust([this, pole, kontext = Kontext(), in = Vstup()]() -> TPozadi::TPouziti {
+        QImage obraz = DrawKuzel(*pole, kontext, in, QSize(SirkaObrazu, VyskaObrazu));
+        return [this, obraz] {
+            Obraz = obraz;
+            Image1->SetImage(Obraz);
+        };
+    });
+}
+
+void TFKuzel::DokonciKresleni() {
+    Kresleni.Dokonci();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "results/UFGraf.h"
+#include "results/UtPozadi.h"
 #include "results/UtRastr.h"
 
 class TPohledObrazu;
@@ -23,7 +24,11 @@ public:
     TFKuzel(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
             const TStroj& stroj, const TSetting& setting, QWidget* parent = nullptr);
 
+    // The picture is drawn on a worker from a copy of the field and shown when done; a
+    // picture overtaken by a newer ReDraw is never shown.
     void ReDraw() override;
+    // Waits for the picture under way and shows it (tests, saving).
+    void DokonciKresleni();
 
     // What the picture is drawn from, read from the model now.
     TKuzelVstup Vstup() const;
@@ -38,4 +43,8 @@ private:
     QImage Obraz;
     TPohledObrazu* Image1;
     QPushButton* Ulozit;
+    TPozadi Kresleni{this}; // last member: freed first, while the view still exists
+
+    // On the worker, or at once (the drawing at creation).
+    void Kresli(bool naPozadi);
 };

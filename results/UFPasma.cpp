@@ -2,9 +2,12 @@
 
 #include "model/UoTechnology.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 
 TFPasma::TFPasma(const TTemperatureFile& pole, const TSlab& slab, const TTechnology& technology,
                  const TGrafKontext& kontext, QWidget* parent)
@@ -21,7 +24,7 @@ TFPasma::TFPasma(const TTemperatureFile& pole, const TSlab& slab, const TTechnol
     graf.SetTitle(TitulekRoviny(TRovina::XZ));
     OkButton()->setToolTip(QStringLiteral("Zavře panel zobrazení pásem"));
     BottomPanel()->insertWidget(0, new QLabel(this));
-    ReDraw();
+    KresliPodelny(false);
 }
 
 std::vector<TUroven> TFPasma::UrovnePasem(double solidus, double likvidus, double tcast) {
@@ -49,12 +52,23 @@ std::vector<TUroven> TFPasma::UrovnePasem(double solidus, double likvidus, doubl
     return urovne;
 }
 
-// The level values follow the steel and the technology as they are at each drawing.
+// The level values follow the steel and the technology as they are at each drawing; the
+// iso-lines are rebuilt only when a level has changed, so that those shown stay until the
+// new map arrives.
 void TFPasma::ObnovUrovne() {
-    Kontura->SetUrovne(UrovnePasem(Kontext().TSolidus, Kontext().Tlikvidus, Technology.TCast));
+    const std::vector<TUroven> urovne =
+        SeradUrovne(UrovnePasem(Kontext().TSolidus, Kontext().Tlikvidus, Technology.TCast));
+    const std::vector<TUroven>& ted = Kontura->Urovne();
+    const bool stejne = std::equal(urovne.begin(), urovne.end(), ted.begin(), ted.end(),
+                                   [](const TUroven& a, const TUroven& b) {
+                                       return a.Hodnota == b.Hodnota && a.Barva == b.Barva;
+                                   });
+    if (!stejne)
+        Kontura->SetUrovne(urovne);
 }
 
 void TFPasma::KresliRovinu(TRovina rovina, const TMrizka& mrizka) {
+    Kresleni.Zrus();
     ObnovUrovne();
     if (rovina != TRovina::Zadna)
         Chart()->SetTitle(TitulekRoviny(rovina));
@@ -69,11 +83,30 @@ void TFPasma::PatickaRezu(const QString& popis) {
 }
 
 void TFPasma::ReDraw() {
+    KresliPodelny(true);
+}
+
+void TFPasma::KresliPodelny(bool naPozadi) {
     OverRez(TRovina::XZ);
     ObnovUrovne();
     Chart()->SetTitle(TitulekRoviny(TRovina::XZ));
     const TGrafKontext& k = Kontext();
     SetPaticka({RadekPrutoky(k), RadekRychlost(k, k.OdlitaDelka),
                 TextSekce(Rez()) + QStringLiteral(";      ") + RadekTavba(k)});
-    Kontura->Naplnit(MrizkaBodu(BodyRoviny(Pole, TRovina::XZ, Rez().s)));
+    if (!naPozadi) {
+        Kresleni.Zrus();
+        Kontura->Naplnit(MrizkaBodu(BodyRoviny(Pole, TRovina::XZ, Rez().s)));
+        return;
+    }
+    Kresleni.Spust([this, body = BodyRoviny(Pole, TRovina::XZ, Rez().s),
+                    urovne = Kontura->Urovne()]() -> TPozadi::TPouziti {
+        auto obsah = std::make_shared<const TKonturGraf::TObsah>(
+            TKonturGraf::Spocitej(MrizkaBodu(body), urovne));
+        return [this, obsah] { Kontura->Naplnit(*obsah); };
+    });
+}
+
+void TFPasma::DokonciKresleni() {
+    Kresleni.Dokonci();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

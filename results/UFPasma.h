@@ -6,6 +6,7 @@
 #pragma once
 
 #include "results/UtKonturGraf.h"
+#include "results/UtPozadi.h"
 #include "results/UtRovinaPohled.h"
 
 #include <QStringList>
@@ -24,7 +25,12 @@ public:
     TFPasma(const TTemperatureFile& pole, const TSlab& slab, const TTechnology& technology,
             const TGrafKontext& kontext, QWidget* parent = nullptr);
 
+    // The contour map grows with the grid: its bands and lines are computed on a worker
+    // from a copy of the plane and shown when done; a map overtaken by a newer drawing
+    // (or by the plane handlers, which draw at once) is never shown.
     void ReDraw() override;
+    // Waits for the map under way and shows it (tests).
+    void DokonciKresleni();
 
     // The 16 levels in their table order (°C, colours of the form).
     static std::vector<TUroven> UrovnePasem(double solidus, double likvidus, double tcast);
@@ -42,6 +48,9 @@ protected:
 private:
     const TTechnology& Technology;
     TKonturGraf* Kontura;
+    TPozadi Kresleni{this}; // freed before the chart, while the view still exists
 
     void ObnovUrovne();
+    // The refresh's plane on the worker, or at once (the drawing at creation).
+    void KresliPodelny(bool naPozadi);
 };

@@ -6,7 +6,10 @@
 
 #include "results/UtPohledObrazu.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -27,15 +30,15 @@ TFRezy::TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const
         Polohy[static_cast<std::size_t>(n - 1)] = setting.GetZvypRez(n);
     Telo()->addWidget(Image1, 1);
     Ulozit = AddSavePictureButton([this] { return Obraz; });
-    Kresli();
+    Kresli(false);
 }
 
 void TFRezy::ReDraw() {
     if (Nastaveni.RezyYes)
-        Kresli();
+        Kresli(true);
 }
 
-void TFRezy::Kresli() {
+void TFRezy::Kresli(bool naPozadi) {
     if (!PoleKZobrazeni(Pole))
         return; // no field yet: the previous picture stays
     TRezyVstup in;
@@ -48,7 +51,25 @@ void TFRezy::Kresli() {
     in.Tmax = Pole.Tmax;
     in.TS = Kontext().TSolidus;
     in.TL = Kontext().Tlikvidus;
-    // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off.
-    Obraz = DrawRezy(Pole, in, VelikostRezu);
-    Image1->SetImage(Obraz);
+    // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off; the
+    // picture grows with the grid, so it is drawn on the worker from a copy of the field.
+    if (!naPozadi) {
+        Kresleni.Zrus();
+        Obraz = DrawRezy(Pole, in, VelikostRezu);
+        Image1->SetImage(Obraz);
+        return;
+    }
+    auto pole = std::make_shared<const TTemperatureFile>(Pole.Snapshot());
+    Kresleni.Spust([this, pole, in]() -> TPozadi::TPouziti {
+        QImage obraz = DrawRezy(*pole, in, VelikostRezu);
+        return [this, obraz] {
+            Obraz = obraz;
+            Image1->SetImage(Obraz);
+        };
+    });
+}
+
+void TFRezy::DokonciKresleni() {
+    Kresleni.Dokonci();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

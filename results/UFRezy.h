@@ -3,6 +3,7 @@
 #pragma once
 
 #include "results/UFGraf.h"
+#include "results/UtPozadi.h"
 #include "results/UtRastr.h"
 
 class TPohledObrazu;
@@ -24,8 +25,12 @@ public:
     TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
            const TSetting& setting, QWidget* parent = nullptr);
 
-    // Draws again only when the settings' RezyYes is set.
+    // Draws again only when the settings' RezyYes is set. The picture is drawn on a worker
+    // from a copy of the field and shown when done; one overtaken by a newer drawing is
+    // never shown.
     void ReDraw() override;
+    // Waits for the picture under way and shows it (tests, saving).
+    void DokonciKresleni();
 
     const QImage& Picture() const { return Obraz; }
     const std::array<double, 6>& Rezy() const { return Polohy; }
@@ -39,6 +44,8 @@ private:
     QImage Obraz;
     TPohledObrazu* Image1;
     QPushButton* Ulozit;
+    TPozadi Kresleni{this}; // last member: freed first, while the view still exists
 
-    void Kresli();
+    // On the worker, or at once (the drawing at creation).
+    void Kresli(bool naPozadi);
 };

@@ -125,16 +125,32 @@ int TKonturGraf::Jemnost(int nx, int ny) {
     return std::clamp(j, 1, MaxJemnost);
 }
 
+TKonturGraf::TObsah TKonturGraf::Spocitej(const TMrizka& mrizka,
+                                          const std::vector<TUroven>& serazene) {
+    TObsah o;
+    o.Cary.resize(serazene.size());
+    if (!mrizka.Platna())
+        return o;
+    o.Mrizka = mrizka;
+    o.Pasma = PasmaMrizky(mrizka, serazene, Jemnost(mrizka.Nx, mrizka.Ny));
+    for (std::size_t u = 0; u < serazene.size(); ++u)
+        o.Cary[u] = Izocara(mrizka, serazene[u].Hodnota);
+    return o;
+}
+
 void TKonturGraf::Naplnit(const TMrizka& mrizka) {
+    Naplnit(Spocitej(mrizka, Serazene));
+}
+
+void TKonturGraf::Naplnit(const TObsah& obsah) {
+    const TMrizka& mrizka = obsah.Mrizka;
     const bool platna = mrizka.Platna();
-    NaplnMapu(MapaPlochy, platna ? mrizka : TMrizka{});
-    NaplnMapu(MapaPasem,
-              platna ? PasmaMrizky(mrizka, Serazene, Jemnost(mrizka.Nx, mrizka.Ny)) : TMrizka{});
+    NaplnMapu(MapaPlochy, mrizka);
+    NaplnMapu(MapaPasem, obsah.Pasma);
     if (platna)
         MapaPlochy->rescaleDataRange(true);
     for (std::size_t u = 0; u < Izocary.size(); ++u)
-        NaplnCaru(Izocary[u],
-                  platna ? Izocara(mrizka, Serazene[u].Hodnota) : std::vector<TUsecka>{});
+        NaplnCaru(Izocary[u], u < obsah.Cary.size() ? obsah.Cary[u] : std::vector<TUsecka>{});
     if (platna) {
         Graf.SetAxisRange(Graf.XAxis(), mrizka.X(0), mrizka.X(mrizka.Nx - 1));
         Graf.SetAxisRange(Graf.YAxis(), mrizka.Y(0), mrizka.Y(mrizka.Ny - 1));

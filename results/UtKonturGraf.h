@@ -32,9 +32,19 @@ public:
     // The levels, ordered by value, each with its colour; the legend lists them.
     void SetUrovne(const std::vector<TUroven>& urovne);
     const std::vector<TUroven>& Urovne() const { return Serazene; }
+    // What a grid shows at the given levels: the grid itself, its level bands and the
+    // segments of each level's iso-line. Plain data, computed on any thread.
+    struct TObsah {
+        TMrizka Mrizka;
+        TMrizka Pasma;
+        std::vector<std::vector<TUsecka>> Cary;
+    };
+    static TObsah Spocitej(const TMrizka& mrizka, const std::vector<TUroven>& serazene);
     // Refills the bands, the lines and the surface from the grid and redraws; a grid with
     // fewer than two nodes either way leaves everything empty.
     void Naplnit(const TMrizka& mrizka);
+    // The same from what Spocitej made of a grid at the levels shown now.
+    void Naplnit(const TObsah& obsah);
     void SetRezim(TRezim rezim);
     TRezim Rezim() const { return RezimZobrazeni; }
 

@@ -16,11 +16,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <stdexcept>
 
@@ -47,13 +50,35 @@ public:
         const double t = pole_.PoleTeplot.Contains(0, 0, 0) ? pole_.GetT(0, 0, 0) : 0.0;
         redraws_.push_back({Kind(), t});
         Meltage = Kontext().Meltage;
+        if (auto during = std::exchange(WhileDrawing, nullptr))
+            during();
     }
     static inline int Created = 0;
     std::string Meltage;
+    // Done once, in the middle of the next redraw (outputs that come while the view draws).
+    std::function<void()> WhileDrawing;
 
 private:
     const TTemperatureFile& pole_;
     std::vector<TRedraw>& redraws_;
+};
+
+// A calculation panel whose progress display takes the next output into the field, as the
+// real one takes the newest output of the results work: output n has node (0, 0, 0) at
+// 1000 + n °C.
+class TNextOutput : public ICalculationPanel {
+public:
+    explicit TNextOutput(TTemperatureFile& pole) : pole_(pole) {}
+    void ShowProgress() override { pole_.SetT(0, 0, 0, 1000.0 + ++Outputs); }
+    void SetStopEnabled(bool) override {}
+    void SetStartEnabled(bool) override {}
+    bool DemoActive() const override { return false; }
+    void CtiDemo() override {}
+    void StopAndWait() override {}
+    int Outputs = 0;
+
+private:
+    TTemperatureFile& pole_;
 };
 
 // A view whose set-up fails after the frame was built.
@@ -77,6 +102,8 @@ protected:
         main = std::make_unique<TMain>(*global);
         for (int kind = 1; kind <= ResultKindCount; ++kind)
             registerView(kind);
+        // Views redraw only while shown: the window is on screen, one page at a time.
+        main->show();
     }
     void TearDown() override {
         main.reset();
@@ -145,7 +172,20 @@ protected:
         return archive;
     }
     double shownT() const { return global->TemperatureFile.GetT(0, 0, 0); }
-    void drain() { QCoreApplication::processEvents(); }
+    // Posted messages, and the redraw they queue, done.
+    void drain() {
+        for (int n = 0; n < 2000; ++n) {
+            QCoreApplication::processEvents();
+            if (!main->RefreshPending())
+                break;
+            QThread::msleep(1);
+        }
+        QCoreApplication::processEvents();
+    }
+    void showPage(int kind) {
+        main->RightPager()->setCurrentWidget(view(kind));
+        drain();
+    }
 
     apptest::TempFolder folder;
     std::unique_ptr<TDataGlobal> global;
@@ -185,9 +225,64 @@ TEST_F(MainPagesTest, ClosingKind3Of1357KeepsTheOrderOfTheOthers) {
     EXPECT_EQ(kinds(), (std::vector<int>{1, 5, 7}));
     EXPECT_EQ(main->RightPager()->count(), 4);
     EXPECT_EQ(main->LastKind(), 7);
+    // The results message redraws the view shown; the others when their pages are shown.
     PostToMain(main.get(), WM_VYSLEDEK);
     drain();
-    EXPECT_EQ(redrawnKinds(), (std::vector<int>{1, 5, 7}));
+    EXPECT_EQ(redrawnKinds(), (std::vector<int>{7}));
+    showPage(1);
+    showPage(5);
+    EXPECT_EQ(redrawnKinds(), (std::vector<int>{7, 1, 5}));
+}
+
+TEST_F(MainPagesTest, OutputsWhileTheShownViewDrawsLeadToOneRedrawWithTheNewest) {
+    TNextOutput calculation(global->TemperatureFile);
+    main->SetCalculationPanel(new QWidget, &calculation);
+    global->TemperatureFile.Reset({NodesW, NodesH, NodesZ, 10.0, 10.0, 10.0, 100.0}, {}, 100);
+    main->OpenPanel(1);
+    main->OpenPanel(4);
+    redraws.clear();
+    // Three more outputs come while the view draws the first.
+    view(4)->WhileDrawing = [this] {
+        for (int n = 0; n < 3; ++n)
+            PostToMain(main.get(), WM_VYSLEDEK);
+    };
+    PostToMain(main.get(), WM_VYSLEDEK);
+    drain();
+    EXPECT_EQ(calculation.Outputs, 4); // every output reached the window
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{4, 1001.0}, {4, 1004.0}}));
+    EXPECT_FALSE(main->RefreshPending());
+    main.reset(); // before the calculation panel it knows
+}
+
+TEST_F(MainPagesTest, AHiddenPageIsRedrawnWhenShownAndOnlyThen) {
+    TNextOutput calculation(global->TemperatureFile);
+    main->SetCalculationPanel(new QWidget, &calculation);
+    global->TemperatureFile.Reset({NodesW, NodesH, NodesZ, 10.0, 10.0, 10.0, 100.0}, {}, 100);
+    main->OpenPanel(2);
+    main->OpenPanel(6);
+    redraws.clear();
+    for (int n = 0; n < 2; ++n) {
+        PostToMain(main.get(), WM_VYSLEDEK);
+        drain();
+    }
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{6, 1001.0}, {6, 1002.0}}));
+    // Kind 2 shows the newest output once its page is shown, and is not drawn again when
+    // shown again with nothing newer.
+    showPage(2);
+    EXPECT_EQ(redraws.back(), (TRedraw{2, 1002.0}));
+    showPage(6);
+    showPage(2);
+    EXPECT_EQ(redraws.size(), 3u);
+    // A window that is not on screen redraws nothing until it is shown again.
+    main->hide();
+    PostToMain(main.get(), WM_VYSLEDEK);
+    drain();
+    EXPECT_EQ(redraws.size(), 3u);
+    main->show();
+    drain();
+    EXPECT_EQ(redraws.back(), (TRedraw{2, 1003.0}));
+    EXPECT_EQ(redraws.size(), 4u);
+    main.reset(); // before the calculation panel it knows
 }
 
 TEST_F(MainPagesTest, ACloseForAKindWithNoPageChangesNothing) {
@@ -253,7 +348,10 @@ TEST_F(MainPagesTest, AHeatArchiveIsUnpackedAndItsFirstFileShownInEveryView) {
     EXPECT_EQ(set.FileSetIndex, 0);
     EXPECT_EQ(SouborVysledku, (tmp / "H123.1.DAT").string());
     EXPECT_EQ(global->TemperatureFile.nz, NodesZ);
-    EXPECT_EQ(redraws, (std::vector<TRedraw>{{1, 1001.0}, {4, 1001.0}}));
+    // The view shown at once, the other one when its page is shown.
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{4, 1001.0}}));
+    showPage(1);
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{4, 1001.0}, {1, 1001.0}}));
     EXPECT_TRUE(main->Action("Adalsi")->isEnabled());
     // The browsing panel shows the output number and the field's highest temperature.
     global->Setting.DecSep = ",";
@@ -306,7 +404,12 @@ TEST_F(MainPagesTest, OnlyTheViewOfThePageCreatedLastFollowsStepping) {
     redraws.clear();
     main->Dalsi();
     main->AnimaceTick();
-    EXPECT_EQ(redraws, (std::vector<TRedraw>{{5, 1002.0}, {5, 1003.0}}));
+    // The view of the last page follows, when its page is shown, with the file shown last.
+    EXPECT_TRUE(redraws.empty());
+    showPage(5);
+    main->Prvni();
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{5, 1003.0}, {5, 1001.0}}));
+    showPage(2);
     // The kind of the last page is closed: stepping loads but touches no view.
     main->ClosePanel(5);
     redraws.clear();
@@ -315,7 +418,7 @@ TEST_F(MainPagesTest, OnlyTheViewOfThePageCreatedLastFollowsStepping) {
     EXPECT_EQ(shownT(), 1002.0);
     EXPECT_TRUE(redraws.empty());
     EXPECT_EQ(main->LastKind(), 5);
-    // A results message still reaches every open view.
+    // A results message still reaches the open view shown.
     PostToMain(main.get(), WM_VYSLEDEK);
     drain();
     EXPECT_EQ(redrawnKinds(), (std::vector<int>{2}));

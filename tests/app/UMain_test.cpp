@@ -9,13 +9,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
-#include <QTableWidget>
 #include <QDialog>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -80,7 +81,16 @@ protected:
         });
     }
     void post(int code) { PostToMain(main.get(), code); }
-    void drain() { QCoreApplication::processEvents(); }
+    // Posted messages, and the redraw they queue, done.
+    void drain() {
+        for (int n = 0; n < 2000; ++n) {
+            QCoreApplication::processEvents();
+            if (!main->RefreshPending())
+                break;
+            QThread::msleep(1);
+        }
+        QCoreApplication::processEvents();
+    }
 
     apptest::TempFolder folder;
     std::unique_ptr<TDataGlobal> global;
@@ -114,7 +124,8 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsHintsShortcutsAndState) {
         {"AVypocet", "&Výpočet", "Spuštění výpočtu", "F5", false},
         {"AKuzel", "&Kužel tuhnutí", "Zobrazuje metalurgickou délku a její tvar", "F11", false},
         {"ATHistory", "&Teplotní historie", "", "F12", false},
-        {"ASekundarni", "&Sekundarní chlazení", "Nastavení průtoků sekundárním chlazením", "", false},
+        {"ASekundarni", "&Sekundarní chlazení", "Nastavení průtoků sekundárním chlazením", "",
+         false},
     };
     for (const TActionCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,8 +161,9 @@ TEST_F(MainWindowTest, MenusAndToolBarsHoldTheirActionsInOrder) {
     ASSERT_EQ(bars.size(), 9);
     EXPECT_EQ(bars[2]->objectName(), "AdvToolBar3");
     EXPECT_EQ(bars[2]->actions().size(), 12);
-    EXPECT_EQ(bars[5]->actions(), (QList<QAction*>{main->Action("Aabout"), main->Action("Anapoveda"),
-                                                   main->Action("AKonec")}));
+    EXPECT_EQ(bars[5]->actions(),
+              (QList<QAction*>{main->Action("Aabout"), main->Action("Anapoveda"),
+                               main->Action("AKonec")}));
 }
 
 TEST_F(MainWindowTest, PagersAndStatusBarAsLaidOut) {
@@ -222,7 +234,8 @@ TEST_F(MainWindowTest, ProcessorLoadFromACannedStatPair) {
     const char* readings[] = {"cpu0 50 0 50 400 0 0 0 0\ncpu1 0 0 0 100 0 0 0 0\n",
                               "cpu0 110 0 65 520 5 0 0 0\ncpu1 10 0 0 290 0 0 0 0\n"};
     int next = 0;
-    main->SetProcessorLoad(std::make_unique<TProcessorLoad>([&] { return std::string(readings[next++]); }));
+    main->SetProcessorLoad(
+        std::make_unique<TProcessorLoad>([&] { return std::string(readings[next++]); }));
     global->Setting.DecSep = ".";
     main->OnCpuTimer();
     EXPECT_EQ(main->StatusText(2), "CPU:  37.5 %");
@@ -231,9 +244,12 @@ TEST_F(MainWindowTest, ProcessorLoadFromACannedStatPair) {
     EXPECT_TRUE(main->CpuTimer()->isActive());
 }
 
-TEST_F(MainWindowTest, TwoResultMessagesRefreshOpenViewsTwiceInPageOrder) {
+// Views redraw with the newest output only and only when shown: two results messages in
+// quick succession redraw the view shown once; the other one is redrawn when shown.
+TEST_F(MainWindowTest, TwoResultMessagesRedrawTheShownViewOnce) {
     TFakeCalculation calculation;
     main->SetCalculationPanel(new QWidget, &calculation);
+    main->show();
     registerView(3);
     registerView(1);
     EXPECT_TRUE(main->Action("A3D")->isEnabled());
@@ -245,15 +261,19 @@ TEST_F(MainWindowTest, TwoResultMessagesRefreshOpenViewsTwiceInPageOrder) {
     post(WM_VYSLEDEK);
     post(WM_VYSLEDEK);
     drain();
-    EXPECT_EQ(redraws, (std::vector<int>{3, 1, 3, 1}));
+    EXPECT_EQ(redraws, (std::vector<int>{3}));
     EXPECT_EQ(calculation.Progress, 2);
     EXPECT_EQ(calculation.DemoLines, 0);
+    main->OpenPanel(1);
+    drain();
+    EXPECT_EQ(redraws, (std::vector<int>{3, 1}));
 }
 
 TEST_F(MainWindowTest, EndOfRunRefreshesThenSwitchesTheButtons) {
     TFakeCalculation calculation;
     calculation.Demo = true;
     main->SetCalculationPanel(new QWidget, &calculation);
+    main->show();
     registerView(2);
     main->OpenPanel(2);
     post(WM_KONECVYPOCTU);
@@ -272,6 +292,7 @@ TEST_F(MainWindowTest, EndOfRunRefreshesThenSwitchesTheButtons) {
 }
 
 TEST_F(MainWindowTest, HandlerExceptionIsLoggedAndTheProgramGoesOn) {
+    main->show();
     registerView(4, true);
     main->OpenPanel(4);
     post(WM_VYSLEDEK);
@@ -319,9 +340,8 @@ TEST_F(MainWindowTest, ModalFormIsFreedAndTheSchemaRefreshedAlsoOnFailure) {
     EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(refreshes, 1);
 
-    main->RegisterModalForm("ABrama", [](QWidget*) -> QDialog* {
-        throw std::runtime_error("formulář selhal");
-    });
+    main->RegisterModalForm(
+        "ABrama", [](QWidget*) -> QDialog* { throw std::runtime_error("formulář selhal"); });
     EXPECT_TRUE(main->Action("ABrama")->isEnabled());
     main->Action("ABrama")->trigger();
     EXPECT_EQ(refreshes, 2);

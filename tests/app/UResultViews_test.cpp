@@ -253,6 +253,7 @@ TEST_F(DemoViews, EachViewRendersTheDemoResultOpenGL) {
     htcStroj.Rovina()->button(1)->click();
     obrazky.emplace_back("htc_stroj_tok", htcStroj.grab().toImage());
     TFCCM3D pole(G().TemperatureFile, G().Slab, k);
+    pole.DokonciKresleni(); // its surface is computed off the GUI thread
     TFHTC3D htc3d(G().OkrajVstupy(), k);
     if (TPlocha3D::OpenGLDostupne()) {
         for (QWidget* w : {static_cast<QWidget*>(&pole), static_cast<QWidget*>(&htc3d)}) {

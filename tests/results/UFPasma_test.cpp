@@ -126,6 +126,7 @@ TEST_F(PasmaView, CrossSectionUntilTheNextRefreshAndSectionsBeyondThePlane) {
     EXPECT_EQ(view.Kontury()->Plocha()->data()->valueSize(), 4); // thickness nodes
     // The refresh shows the longitudinal plane; s = 2 is a thickness node there too.
     view.ReDraw();
+    view.DokonciKresleni();
     EXPECT_EQ(view.Chart()->Title(), QStringLiteral("Teplotní pole v podélném řezu"));
     EXPECT_EQ(view.Kontury()->Plocha()->data()->valueSize(), 9);
     // YZ: a section beyond the half width falls back to section 0.
@@ -140,6 +141,7 @@ TEST_F(PasmaView, CrossSectionUntilTheNextRefreshAndSectionsBeyondThePlane) {
     ASSERT_EQ(view.Rez().s, 3);
     pole = PoleUzlu(5, 2, 3);
     view.ReDraw();
+    view.DokonciKresleni();
     EXPECT_EQ(std::make_pair(view.Rez().s, view.Rez().c), std::make_pair(0, 0.0));
     EXPECT_EQ(view.EditRezu()->value(), 0.0);
 }
@@ -261,6 +263,7 @@ TEST_F(CCM3DView, OpenGLSurfaceOfEachPlaneAndItsPicture) {
     EXPECT_FALSE(QImage(dir.File("pole.png")).isNull());
     pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
+    view.DokonciKresleni();
     EXPECT_EQ(data->rowCount(), 0);
 }
 

@@ -79,6 +79,7 @@ TEST(CrossSectionView, RedrawsOnlyWithRezyYesAndKeepsItsCuts) {
     EXPECT_EQ(view.Picture(), prvni);
     o.nastaveni.RezyYes = true;
     view.ReDraw();
+    view.DokonciKresleni();
     EXPECT_NE(view.Picture(), prvni);
     EXPECT_EQ(view.Rezy()[0], 0.0); // the cut read at creation
 }
