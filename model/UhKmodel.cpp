@@ -397,7 +397,7 @@ void TKontiModel::Execute() {
     TEndReason reason = TEndReason::Stop;
     std::string text;
     try {
-        while (!StopVypoctu.load() && !stacionarni_) {
+        for (bool posledni = false; !posledni && !stacionarni_;) {
             if (!TimeStep(dt, doVypisu, t)) {
                 const TKontiDivergence& d = kernel_->Divergence();
                 reason = TEndReason::Divergence;
@@ -409,8 +409,10 @@ void TKontiModel::Execute() {
                 LogHlaseni(KodChyby, text);
                 break;
             }
-            if (doVypisu <= 0.0 || StopVypoctu.load())
-                Output(t, doVypisu);
+            // Read once: the output of a step that saw the stop is the last one.
+            posledni = StopVypoctu.load();
+            if (doVypisu <= 0.0 || posledni)
+                Output(t, doVypisu, posledni);
         }
         if (stacionarni_)
             reason = TEndReason::Stacionarni;
@@ -437,7 +439,7 @@ bool TKontiModel::TimeStep(double& dt, double& doVypisu, double& t) {
     return true;
 }
 
-void TKontiModel::Output(double t, double& doVypisu) {
+void TKontiModel::Output(double t, double& doVypisu, bool posledni) {
     const auto now = std::chrono::steady_clock::now();
     TOutputData d;
     d.nw = sit_.nw;
@@ -477,6 +479,6 @@ void TKontiModel::Output(double t, double& doVypisu) {
             pending_.okraje.reset();
         }
     }
-    d.Posledni = StopVypoctu.load();
+    d.Posledni = posledni;
     output_.OnOutput(d);
 }

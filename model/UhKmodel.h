@@ -5,8 +5,10 @@
 // on the calling thread), outputs through IKontiOutput, end on Stop, on the steady state,
 // on divergence or on an error; OnEnd says which. The model owns the stop flag StopVypoctu:
 // Start clears it before the solver thread exists, Stop sets it, and the end of a run sets
-// it; nothing else writes it. While it runs, Zmena hands
-// over new parameters and PredejOkraje new face maps; both are taken between steps.
+// it; nothing else writes it. The flag is read once at the end of every step: a stop read
+// there makes that step's output the last one and ends the run, so a run that is stopped
+// always ends with exactly one last output. While it runs, Zmena hands over new parameters
+// and PredejOkraje new face maps; both are taken between steps.
 #pragma once
 
 #include "model/UhKernel.h"
@@ -131,7 +133,7 @@ private:
 
     void Execute();
     bool TimeStep(double& dt, double& doVypisu, double& t);
-    void Output(double t, double& doVypisu);
+    void Output(double t, double& doVypisu, bool posledni);
     void TakePending();
     bool Pripraven() const;                               // mutex_ held
     bool CheckStability(const TKontiParametry& p) const;  // mutex_ held

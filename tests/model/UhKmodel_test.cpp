@@ -44,8 +44,9 @@ private:
     std::vector<std::pair<int, std::string>> messages_;
 };
 
-// Records the outputs of a run; stops it after a given number of outputs, and can hand a
-// "Změna" over at a given output.
+// Records the outputs of a run; stops it so that it ends with a given number of outputs (the
+// stop is set during the output before, and the step after it makes the last output), and
+// can hand a "Změna" over at a given output.
 class Recorder : public IKontiOutput {
 public:
     struct Output {
@@ -74,7 +75,7 @@ public:
         const int count = static_cast<int>(outputs.size());
         if (count == zmenaAt)
             model->Zmena(zmena);
-        if (count == stopAfter)
+        if (count + 1 == stopAfter)
             StopVypoctu = true;
     }
     void OnEnd(TEndReason reason, const std::string& text) override {
@@ -841,7 +842,7 @@ TEST(KontiModel, AStopAtOnceAfterStartIsNotLostAndTheNextStartRuns) {
     m.Join();
     ASSERT_EQ(rec.outputs.size(), pred + 2);
     EXPECT_FALSE(rec.outputs[pred].Posledni);
-    EXPECT_FALSE(rec.outputs[pred + 1].Posledni);
+    EXPECT_TRUE(rec.outputs[pred + 1].Posledni);
     EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop, TEndReason::Stop));
 }
 
@@ -881,6 +882,26 @@ TEST(KontiModel, NewFaceMapsTakenAtTheNextOutput) {
     EXPECT_EQ(rec.outputs[0].H[corner], hc);
     EXPECT_EQ(rec.outputs[1].H[corner], hc); // maps taken at output 1, used from step 2
     EXPECT_LT(rec.outputs[2].H[corner], hc);
+}
+
+// A stop that comes while an output is being handed over (here: set by the receiver during
+// it) is read at the end of the next step, whose output is then the last one: a stopped run
+// always ends with exactly one last output, whatever the moment of the stop.
+TEST(KontiModel, AStopDuringAnOutputGivesALastOutputAStepLater) {
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(4, 4, 10);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 1.0); // an output every second step or so
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 300.0, 0.0, 30.0)));
+    rec.stopAfter = 3;
+    m.Run();
+    ASSERT_EQ(rec.outputs.size(), 3u);
+    EXPECT_FALSE(rec.outputs[1].Posledni);
+    EXPECT_TRUE(rec.outputs[2].Posledni);
+    // One step after the output that saw the stop: 0.5 or 0.75 s later.
+    const double krok = rec.outputs[2].AktualniCas - rec.outputs[1].AktualniCas;
+    EXPECT_TRUE(std::fabs(krok - 0.5) < 1e-12 || std::fabs(krok - 0.75) < 1e-12) << krok;
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
 }
 
 // A time step beyond the stability bound is refused with a message naming the largest
