@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -229,6 +230,52 @@ TEST_F(VypocetTest, DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
     }
     // both wide faces sprayed from below the mould to about 20 m
     EXPECT_GT(postrikanych, 2 * 900);
+}
+
+// Two runs of the same case on different thread counts leave the same record and result
+// files, byte for byte: the boundary maps the results work recomputes at an output act from
+// a step fixed by that output, however far the results work is behind the solver.
+TEST_F(VypocetTest, RunsRepeatBitForBitWhateverTheThreadCount) {
+    struct TBeh {
+        std::string zaznam;
+        std::vector<std::string> jmena, vysledky;
+    };
+    const int poradi = global->Technology.Poradi;
+    auto beh = [&](int vlakna) {
+        // Each run as the first of the heat, from the uniform casting field.
+        std::error_code ec;
+        fs::remove(fs::path(global->Setting.AdrTmp) / "E.BIN", ec);
+        fs::remove(Data("500001.zip"), ec);
+        fs::remove(Data("500001.CSV"), ec);
+        global->Technology.Poradi = poradi;
+        PocetKroku = 0; // as in a program just started
+        TBeh b;
+        TNotify n;
+        TVypocet v(*global, n);
+        TVypocetVolby o = volby;
+        o.Vlakna = vlakna;
+        EXPECT_TRUE(v.Start(o));
+        EXPECT_TRUE(n.CekejKonec(600));
+        EXPECT_EQ(n.Duvod(), TEndReason::Stacionarni);
+        std::ifstream in(Data("500001.CSV"), std::ios::binary);
+        b.zaznam.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(ziptest::ZipEntries(Data("500001.zip"), b.jmena));
+        for (const std::string& jmeno : b.jmena) {
+            std::string obsah;
+            EXPECT_TRUE(ziptest::ZipReadEntry(Data("500001.zip"), jmeno, obsah)) << jmeno;
+            b.vysledky.push_back(std::move(obsah));
+        }
+        return b;
+    };
+    const TBeh jedno = beh(1);
+    const TBeh ctyri = beh(4);
+    ASSERT_GT(Radku(Data("500001.CSV")), 10);
+    ASSERT_FALSE(jedno.jmena.empty());
+    EXPECT_TRUE(jedno.zaznam == ctyri.zaznam) << "the record files differ";
+    EXPECT_EQ(jedno.jmena, ctyri.jmena);
+    ASSERT_EQ(jedno.vysledky.size(), ctyri.vysledky.size());
+    for (std::size_t n = 0; n < jedno.vysledky.size(); ++n)
+        EXPECT_TRUE(jedno.vysledky[n] == ctyri.vysledky[n]) << jedno.jmena[n] << " differs";
 }
 
 TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {

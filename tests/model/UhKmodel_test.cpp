@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <numbers>
+#include <optional>
+#include <thread>
 
 using namespace konti_test;
 
@@ -904,6 +907,75 @@ TEST(KontiModel, AStopDuringAnOutputGivesALastOutputAStepLater) {
     EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
 }
 
+namespace {
+
+// Answers every output but the last with face maps (new ones to output 1, none after), at
+// once or late from another thread.
+class MapAnswers : public Recorder {
+public:
+    TKontiOkraje maps;
+    bool late = false;
+    std::vector<std::thread> threads;
+
+    bool VraciOkraje() const override { return true; }
+    void OnOutput(const TOutputData& d) override {
+        Recorder::OnOutput(d);
+        if (d.Posledni)
+            return;
+        auto answer = [this, n = d.Cislo] {
+            model->OkrajeVystupu(n, n == 1 ? std::optional(maps) : std::nullopt);
+        };
+        if (!late) {
+            answer();
+            return;
+        }
+        threads.emplace_back([answer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            answer();
+        });
+    }
+    // The answers still under way (the last but one output's is never waited for).
+    void Join() {
+        for (auto& t : threads)
+            t.join();
+        threads.clear();
+    }
+    ~MapAnswers() override { Join(); }
+};
+
+} // namespace
+
+// The maps answered to output n act from the step after output n + 1, however late the
+// answer comes (the solver waits for it there): a run repeats bit for bit.
+TEST(KontiModel, MapsAnsweredToAnOutputActFromTheNextOutput) {
+    const TKontiSit s = SmallSit(3, 3, 5);
+    const auto tables = SteelTables();
+    std::vector<std::vector<double>> fields[2];
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late answers" : "answers at once");
+        MapAnswers rec;
+        TKontiModel m(rec);
+        rec.model = &m;
+        rec.late = late;
+        m.Parametry = Params(s, 1540.0, 0.0, 0.5, 0.01); // an output at every step
+        // Insulated at first: ambient above the steel and no α, so nothing changes.
+        ASSERT_TRUE(m.Init(tables, UniformFaces(s, 0.0, 0.0, 1600.0)));
+        rec.maps = UniformFaces(s, 2000.0, 0.0, 20.0);
+        rec.keepFields = true;
+        rec.stopAfter = 5;
+        m.Run();
+        rec.Join();
+        ASSERT_EQ(rec.outputs.size(), 5u);
+        const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
+        const std::size_t corner = s.Index(s.nw - 1, 0, s.nz - 1);
+        EXPECT_EQ(rec.outputs[1].H[corner], hc); // taken at output 2, used from step 3
+        EXPECT_LT(rec.outputs[2].H[corner], hc);
+        for (const auto& o : rec.outputs)
+            fields[late].push_back(o.H);
+    }
+    EXPECT_EQ(fields[0], fields[1]);
+}
+
 // A time step beyond the stability bound is refused with a message naming the largest
 // stable step; the bound is the positivity limit of the explicit update.
 TEST(KontiModel, StepBeyondStabilityBoundRefused) {
@@ -975,7 +1047,8 @@ TEST(KontiModel, EndSliceHalfCellBoundsTheStep) {
     TKontiModel m(rec);
     m.Parametry = Params(s, 1500.0, speed, largest + 2e-4, 1e-3);
     EXPECT_FALSE(m.Init(tables, faces, H));
-    EXPECT_TRUE(log.Has(889, "největší stabilní časový krok je " + FormatFixed(largest, 0, 4)));
+    EXPECT_TRUE(log.Has(889, "Největší stabilní časový krok je " + FormatFixed(largest, 0, 4) +
+                                 " s: krok "));
     m.Parametry.VypKrok = largest;
     ASSERT_TRUE(m.Init(tables, faces, H));
     rec.keepFields = true;
