@@ -207,14 +207,14 @@ bool TKontiModel::CheckStability(const TKontiParametry& p) const {
     if (1.5 * p.VypKrok <= mez)
         return true;
     // Steps alternate VypKrok and 1.5 VypKrok, so the longer one must stay within the bound.
+    // The step the user can take comes first: a status line that cuts the text keeps it.
     const double nejvetsi = std::floor(mez / 1.5 * 1e4) / 1e4;
     const char sep = p.DecSep;
-    LogHlaseni(KodChyby, "Časový krok " + Cislo(p.VypKrok, 4, sep) +
+    LogHlaseni(KodChyby, "Největší stabilní časový krok je " + Cislo(nejvetsi, 4, sep) +
+                             " s: krok " + Cislo(p.VypKrok, 4, sep) +
                              " s překračuje mez stability výpočtu (kroky se střídají " +
                              Cislo(p.VypKrok, 4, sep) + " s a " + Cislo(1.5 * p.VypKrok, 4, sep) +
-                             " s, mez jednoho kroku je " + Cislo(mez, 4, sep) +
-                             " s); největší stabilní časový krok je " + Cislo(nejvetsi, 4, sep) +
-                             " s");
+                             " s, mez jednoho kroku je " + Cislo(mez, 4, sep) + " s)");
     return false;
 }
 

@@ -309,7 +309,7 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
     };
     const Case cases[] = {
         {"step beyond the stability bound", [](TDataGlobal&, TVypocetVolby& v) { v.VypKrok = 60; },
-         "největší stabilní časový krok je"},
+         "Největší stabilní časový krok je"},
         {"mould maps fail", [](TDataGlobal& g, TVypocetVolby&) { g.Stroj.CrystHeight = 0; },
          "Výpočet nelze spustit: okrajové podmínky krystalizátoru nelze spočítat"},
         {"heat id with a path",

@@ -1006,7 +1006,12 @@ TEST(KontiModel, StepBeyondStabilityBoundRefused) {
     TKontiModel m(rec);
     m.Parametry = Params(s, 1540.0, speed, bound / 1.5 * 1.01, 10.0);
     EXPECT_FALSE(m.Init(tables, faces));
-    EXPECT_TRUE(log.Has(889, "největší stabilní časový krok je " + FormatFixed(largest, 0, 4)));
+    // The step the user can take opens the message, so that a cut status line still has it.
+    const std::string prefix =
+        "Největší stabilní časový krok je " + FormatFixed(largest, 0, 4) + " s: ";
+    EXPECT_TRUE(std::ranges::any_of(log.Messages(), [&](const auto& msg) {
+        return msg.first == 889 && msg.second.rfind(prefix, 0) == 0;
+    }));
     m.Parametry.VypKrok = largest;
     ASSERT_TRUE(m.Init(tables, faces));
     EXPECT_NEAR(m.MezStability(), bound, 1e-12);
