@@ -301,6 +301,48 @@ TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
     EXPECT_TRUE(messages.Has(889, "Výpočet neběží, změnu nelze předat"));
 }
 
+// Start names the steel and the property model in force, so that two runs can be compared:
+// the composition formulas at start-up, a grade's tables (with their file) once a grade is
+// chosen.
+TEST_F(VypocetTest, StartLogsTheSteelAndItsPropertySource) {
+    struct Case {
+        const char* name;
+        std::function<void(TDataGlobal&)> change;
+        std::vector<std::string> parts;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"composition formulas",
+         [](TDataGlobal&) {},
+         {"Materiál výpočtu: ocel ", "vlastnosti ze vzorců podle složení (C "},
+         "tabulek"},
+        {"a grade's tables",
+         [this](TDataGlobal& g) { ASSERT_EQ(g.Material.LoadZnacka(db->Db(), 11375), 2); },
+         {"Materiál výpočtu: ocel S235JR (11375), vlastnosti z tabulek jakosti, soubor 11375.um"},
+         "vzorců"},
+    };
+    volby.VypKrok = 1.0; // within the bound whichever properties are in force
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*global);
+        const std::string nazev = global->Material.Nazev();
+        TMessageCapture messages;
+        ASSERT_TRUE(Vypocet().Start(volby));
+        Vypocet().StopAndWait();
+        std::vector<std::string> radky;
+        for (const auto& [kod, text] : messages.Messages())
+            if (text.rfind("Materiál výpočtu", 0) == 0) {
+                EXPECT_EQ(kod, 3);
+                radky.push_back(text);
+            }
+        ASSERT_EQ(radky.size(), 1u);
+        EXPECT_NE(radky[0].find("ocel " + nazev + " ("), std::string::npos) << radky[0];
+        for (const std::string& part : c.parts)
+            EXPECT_NE(radky[0].find(part), std::string::npos) << radky[0];
+        EXPECT_EQ(radky[0].find(c.absent), std::string::npos) << radky[0];
+    }
+}
+
 TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
     struct Case {
         const char* name;
