@@ -290,10 +290,10 @@ TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
     EXPECT_EQ(c.Vystupy, c.Vyhodnocene + 1); // the last output is not evaluated
     EXPECT_EQ(notify.Vysledky(), c.Vyhodnocene);
     ASSERT_TRUE(Vypocet().PrevezmiVysledek());
-    // The field of the last output: not before the last evaluated one (a stop seen in the
-    // step that made an output copies that same field) and before the next one.
+    // The field of the last output: after the last evaluated one and not beyond the next
+    // one (a stop read at the step of an output that was due makes that output the last).
     EXPECT_GE(global->TemperatureFile.AktualniCas, c.Vyhodnocene * volby.VypTisk);
-    EXPECT_LT(global->TemperatureFile.AktualniCas, (c.Vyhodnocene + 1) * volby.VypTisk);
+    EXPECT_LE(global->TemperatureFile.AktualniCas, (c.Vyhodnocene + 1) * volby.VypTisk);
     EXPECT_EQ(Radku(Data("500001.CSV")), c.Vyhodnocene + 1);
     // Zmena reaches no ended solver.
     TMessageCapture messages;
