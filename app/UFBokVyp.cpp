@@ -5,6 +5,7 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "model/UoZachytHlaseni.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -269,7 +270,10 @@ void TFBokVyp::JvImgBtnStartClick() {
     vypocet_->UlozNastaveni(volby);
     // A refusal (a step beyond the stability bound among them) has been logged by the
     // calculation; Start stays offered and nothing runs.
-    if (!vypocet_->Start(volby))
+    TZachytHlaseni zachyt;
+    const bool ok = vypocet_->Start(volby);
+    setOdmitnuti(ok ? std::string() : zachyt.Posledni());
+    if (!ok)
         return;
     setRunning(true);
 }
@@ -278,7 +282,14 @@ void TFBokVyp::JvImgBtnZmenaClick() {
     // Nothing reaches a solver that has ended.
     if (!runActive_ || !vypocet_->Running())
         return;
-    vypocet_->Zmena(Volby());
+    TZachytHlaseni zachyt;
+    const bool ok = vypocet_->Zmena(Volby());
+    setOdmitnuti(ok ? std::string() : zachyt.Posledni());
+}
+
+void TFBokVyp::setOdmitnuti(const std::string& text) {
+    odmitnuti_ = QString::fromStdString(text);
+    emit OdmitnutiChanged(odmitnuti_);
 }
 
 void TFBokVyp::JvImgBtnStopClick() {

@@ -90,9 +90,15 @@ public:
     // The demo lines after the header, as read by OpenDemo, and the next one to feed.
     const std::vector<std::string>& DemoLines() const { return demoLines_; }
 
+    // What refused the latest Start or "Změna" (the last message they logged); empty when
+    // it was taken.
+    const QString& Odmitnuti() const { return odmitnuti_; }
+
 signals:
     // The enabled states of Start, "Změna" or Stop have changed.
     void ButtonStatesChanged();
+    // Start or "Změna" was refused (the text says why) or taken (empty text).
+    void OdmitnutiChanged(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +110,7 @@ private:
     void loadFloatEdits();
     void loadSwitches();
     void setRunning(bool running);
+    void setOdmitnuti(const std::string& text);
     bool nextDemoLine(std::string& line);
     // The line's channels into the channel list and the model; false, with a message, for a
     // line that is no channel record.
@@ -114,6 +121,7 @@ private:
     std::unique_ptr<TNotify> notify_; // outlives vypocet_
     std::unique_ptr<TVypocet> vypocet_;
     bool runActive_ = false;
+    QString odmitnuti_;
     bool demo_ = false;
     bool demoOpen_ = false;
     std::vector<std::string> demoLines_;

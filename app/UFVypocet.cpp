@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +38,8 @@ TFVypocet::TFVypocet(TFBokVyp& panel, TDataGlobal& global, QWidget* parent)
     copyButtonStates();
     // The panel's run may end while the dialog is open: Start follows it.
     connect(&panel_, &TFBokVyp::ButtonStatesChanged, this, [this] { copyButtonStates(); });
+    connect(&panel_, &TFBokVyp::OdmitnutiChanged, this,
+            [this](const QString& text) { showOdmitnuti(text); });
     resize(900, 620);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -69,6 +72,14 @@ void TFVypocet::buildControls() {
     for (QPushButton* b : {start_, zmena_, stop_})
         tLayout->addWidget(b);
     left->addWidget(tlacitka);
+    // A refusal in full, wrapped to the column: the step the user can take is in it.
+    hlaseni_ = new QLabel;
+    hlaseni_->setObjectName(QStringLiteral("LabelHlaseni"));
+    hlaseni_->setWordWrap(true);
+    hlaseni_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hlaseni_->setStyleSheet(QStringLiteral("QLabel { color: #B00000; }"));
+    hlaseni_->hide();
+    left->addWidget(hlaseni_);
     connect(start_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { ButtonVypocetClick(); }); });
     connect(zmena_, &QPushButton::clicked, this,
@@ -116,6 +127,11 @@ void TFVypocet::buildControls() {
     timer_ = new QTimer(this);
     timer_->setInterval(10000);
     connect(timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
+}
+
+void TFVypocet::showOdmitnuti(const QString& text) {
+    hlaseni_->setText(text);
+    hlaseni_->setVisible(!text.isEmpty());
 }
 
 void TFVypocet::copyButtonStates() {

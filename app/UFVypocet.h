@@ -9,6 +9,7 @@
 
 class QCPGraph;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -37,6 +38,8 @@ public:
     QPushButton* ButtonOK() const { return ok_; }
     QPushButton* ButtonStorno() const { return storno_; }
     QTimer* Timer1() const { return timer_; }
+    // Why the panel refused the latest Start or "Změna", whole (wrapped); hidden otherwise.
+    QLabel* LabelHlaseni() const { return hlaseni_; }
     TGraphEx* Chart() const { return chart_; }
     // Series 1 to 4: centre plane at mid-thickness, small-radius face, large-radius face,
     // narrow side.
@@ -45,6 +48,7 @@ public:
 private:
     void buildControls();
     void copyButtonStates();
+    void showOdmitnuti(const QString& text);
 
     TFBokVyp& panel_;
     TDataGlobal& g_;
@@ -55,6 +59,7 @@ private:
     QPushButton* stop_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* storno_ = nullptr;
+    QLabel* hlaseni_ = nullptr;
     QTimer* timer_ = nullptr;
     TGraphEx* chart_ = nullptr;
     std::array<QCPGraph*, 4> series_{};

@@ -33,6 +33,8 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     list_->setColumnWidth(2, ColumnTextWidth);
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setDefaultSectionSize(18);
+    list_->setWordWrap(true);
+    list_->setTextElideMode(Qt::ElideNone);
     list_->setShowGrid(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,6 +72,11 @@ void TFListHlaseni::AddMessage(const QString& time, int code, const QString& tex
             item->setBackground(kEvenRowColour);
         list_->setItem(row, column, item);
     }
+    list_->item(row, 2)->setToolTip(text);
+    const int sirka = TextWidth(text);
+    rowsByWidth_.emplace(sirka, row);
+    if (sirka > list_->columnWidth(2))
+        list_->resizeRowToContents(row);
     ScrollToLast();
     emit MessageAdded(text);
 }
@@ -79,6 +86,20 @@ void TFListHlaseni::FitTextColumn() {
     // horizontal scroll bar covers the newest row.
     int width = list_->viewport()->width() - list_->columnWidth(0) - list_->columnWidth(1);
     list_->setColumnWidth(2, std::max(width, 0));
+    FitLongRows(std::min(fittedWidth_, list_->columnWidth(2)));
+    fittedWidth_ = list_->columnWidth(2);
+}
+
+// A row wraps when its text is wider than the column: only rows that wrapped at the old
+// width or wrap at the new one change their height.
+void TFListHlaseni::FitLongRows(int sirka) {
+    for (auto it = rowsByWidth_.upper_bound(sirka); it != rowsByWidth_.end(); ++it)
+        list_->resizeRowToContents(it->second);
+}
+
+// The text on one line with the cell's margins.
+int TFListHlaseni::TextWidth(const QString& text) const {
+    return list_->fontMetrics().horizontalAdvance(text) + 8;
 }
 
 void TFListHlaseni::ScrollToLast() {

@@ -1,8 +1,12 @@
 // The message list: one row per logged message (time, code, text). While it exists it is
-// LogHlaseni's second output; rows are added on the GUI thread whatever thread logged.
+// LogHlaseni's second output; rows are added on the GUI thread whatever thread logged. A text
+// wider than its column wraps, its row as high as the lines it takes, so that the end of a
+// message (a number the user needs) is never cut off.
 #pragma once
 
 #include <QWidget>
+
+#include <map>
 
 class QTableWidget;
 
@@ -32,5 +36,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fits the rows whose one-line text is wider than `sirka` (pixels of the text column).
+    void FitLongRows(int sirka);
+    int TextWidth(const QString& text) const;
+
     QTableWidget* list_;
+    // Rows by the width of their text on one line, so that a change of the column's width
+    // refits only the rows that wrap at either width.
+    std::multimap<int, int> rowsByWidth_;
+    int fittedWidth_ = 0;
 };

@@ -2,15 +2,32 @@
 
 #include "app/UMain.h"
 #include "app/Udglobal.h"
+#include "model/UoMaterial.h"
 
 #include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace {
 constexpr int KodVypoctu = 889;
+constexpr int KodZahajeni = 3;
+
+// The steel of a run and where its properties come from, so that runs can be compared: the
+// composition formulas (with the composition and phase temperatures they use) or a grade's
+// tables (with the file they were read from).
+std::string MaterialVypoctu(const ToMaterial& m, char sep) {
+    std::string text = "Materiál výpočtu: ocel " + m.Nazev() + " (" + std::to_string(m.Znacka()) +
+                       "), vlastnosti ";
+    if (m.IDSYes())
+        return text + "z tabulek jakosti, soubor " + m.FileName();
+    return text + "ze vzorců podle složení (C " + FormatFixed(m.C(), 0, 3, sep) + " %, Si " +
+           FormatFixed(m.Si(), 0, 3, sep) + " %, Mn " + FormatFixed(m.Mn(), 0, 3, sep) +
+           " %; likvidus " + FormatFixed(m.StoredTlikvidus(), 0, 1, sep) + " °C, solidus " +
+           FormatFixed(m.StoredTSolidus(), 0, 1, sep) + " °C)";
+}
 } // namespace
 
 TVypocet::TVypocet(TDataGlobal& global, IKontiNotify& notify) : g_(global), notify_(notify) {}
@@ -121,6 +138,7 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
                        TVysledkySoubory{g_.Setting.AdrData, g_.Setting.AdrTmp,
                                         g_.Technology.Meltage, volby.SaveOkrajYes});
     vysledky_->SetModel(model_.get());
+    LogHlaseni(KodZahajeni, MaterialVypoctu(g_.Material, g_.Setting.DecSepChar()));
     vysledky_->Start();
     model_->Start();
     return true;

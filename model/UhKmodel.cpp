@@ -207,14 +207,14 @@ bool TKontiModel::CheckStability(const TKontiParametry& p) const {
     if (1.5 * p.VypKrok <= mez)
         return true;
     // Steps alternate VypKrok and 1.5 VypKrok, so the longer one must stay within the bound.
+    // The step the user can take comes first: a status line that cuts the text keeps it.
     const double nejvetsi = std::floor(mez / 1.5 * 1e4) / 1e4;
     const char sep = p.DecSep;
-    LogHlaseni(KodChyby, "Časový krok " + Cislo(p.VypKrok, 4, sep) +
+    LogHlaseni(KodChyby, "Největší stabilní časový krok je " + Cislo(nejvetsi, 4, sep) +
+                             " s: krok " + Cislo(p.VypKrok, 4, sep) +
                              " s překračuje mez stability výpočtu (kroky se střídají " +
                              Cislo(p.VypKrok, 4, sep) + " s a " + Cislo(1.5 * p.VypKrok, 4, sep) +
-                             " s, mez jednoho kroku je " + Cislo(mez, 4, sep) +
-                             " s); největší stabilní časový krok je " + Cislo(nejvetsi, 4, sep) +
-                             " s");
+                             " s, mez jednoho kroku je " + Cislo(mez, 4, sep) + " s)");
     return false;
 }
 
@@ -249,6 +249,8 @@ bool TKontiModel::Init(const TSolverMaterialTables& tables, const TKontiOkraje& 
             return false;
         aktivni_ = p;
         pending_ = {};
+        odpovedi_.clear();
+        vystup_ = 0;
     }
     tables_ = tables;
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
@@ -293,6 +295,9 @@ void TKontiModel::Run() {
 
 void TKontiModel::Stop() {
     StopVypoctu = true;
+    // A solver waiting for the results work's maps sees the stop at once.
+    std::lock_guard lock(mutex_);
+    odpoved_.notify_all();
 }
 
 void TKontiModel::Join() {
@@ -325,6 +330,14 @@ bool TKontiModel::PredejOkraje(const TKontiOkraje& okraje) {
         return false;
     pending_.okraje = okraje;
     return true;
+}
+
+void TKontiModel::OkrajeVystupu(int vystup, std::optional<TKontiOkraje> okraje) {
+    std::lock_guard lock(mutex_);
+    if (okraje && (sit_.nw < 2 || !CheckOkraje(*okraje, sit_)))
+        okraje.reset();
+    odpovedi_[vystup] = std::move(okraje);
+    odpoved_.notify_all();
 }
 
 bool TKontiModel::RefreshMaterial(const TSolverMaterialTables& tables) {
@@ -397,7 +410,7 @@ void TKontiModel::Execute() {
     TEndReason reason = TEndReason::Stop;
     std::string text;
     try {
-        while (!StopVypoctu.load() && !stacionarni_) {
+        for (bool posledni = false; !posledni && !stacionarni_;) {
             if (!TimeStep(dt, doVypisu, t)) {
                 const TKontiDivergence& d = kernel_->Divergence();
                 reason = TEndReason::Divergence;
@@ -409,8 +422,10 @@ void TKontiModel::Execute() {
                 LogHlaseni(KodChyby, text);
                 break;
             }
-            if (doVypisu <= 0.0 || StopVypoctu.load())
-                Output(t, doVypisu);
+            // Read once: the output of a step that saw the stop is the last one.
+            posledni = StopVypoctu.load();
+            if (doVypisu <= 0.0 || posledni)
+                Output(t, doVypisu, posledni);
         }
         if (stacionarni_)
             reason = TEndReason::Stacionarni;
@@ -437,9 +452,11 @@ bool TKontiModel::TimeStep(double& dt, double& doVypisu, double& t) {
     return true;
 }
 
-void TKontiModel::Output(double t, double& doVypisu) {
+void TKontiModel::Output(double t, double& doVypisu, bool posledni) {
     const auto now = std::chrono::steady_clock::now();
     TOutputData d;
+    d.Cislo = ++vystup_;
+    d.PocetKroku = PocetKroku.load();
     d.nw = sit_.nw;
     d.nh = sit_.nh;
     d.nz = sit_.nz;
@@ -469,6 +486,9 @@ void TKontiModel::Output(double t, double& doVypisu) {
     }
 
     ApplyCasting(); // speed and casting temperature changed while running
+    // No step follows the last output nor the steady state.
+    if (!posledni && !stacionarni_ && d.Cislo > 1 && output_.VraciOkraje())
+        PrevezmiOkrajeVystupu(d.Cislo - 1);
     {
         std::lock_guard lock(mutex_);
         if (pending_.okraje) {
@@ -477,6 +497,23 @@ void TKontiModel::Output(double t, double& doVypisu) {
             pending_.okraje.reset();
         }
     }
-    d.Posledni = StopVypoctu.load();
+    d.Posledni = posledni;
     output_.OnOutput(d);
+}
+
+// The maps recomputed from output `vystup`, waited for: they take 2 to 6 ms, so the wait is
+// short unless the results work is behind. A stop ends the wait (the run's end is timed by
+// the user anyway).
+void TKontiModel::PrevezmiOkrajeVystupu(int vystup) {
+    std::unique_lock lock(mutex_);
+    while (!odpovedi_.contains(vystup) && !StopVypoctu.load())
+        odpoved_.wait_for(lock, std::chrono::milliseconds(50));
+    const auto it = odpovedi_.find(vystup);
+    if (it == odpovedi_.end())
+        return;
+    if (it->second) {
+        kernel_->SetFaces(*it->second);
+        NoteFaces(*it->second);
+    }
+    odpovedi_.erase(odpovedi_.begin(), std::next(it));
 }

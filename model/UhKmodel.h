@@ -5,8 +5,17 @@
 // on the calling thread), outputs through IKontiOutput, end on Stop, on the steady state,
 // on divergence or on an error; OnEnd says which. The model owns the stop flag StopVypoctu:
 // Start clears it before the solver thread exists, Stop sets it, and the end of a run sets
-// it; nothing else writes it. While it runs, Zmena hands
-// over new parameters and PredejOkraje new face maps; both are taken between steps.
+// it; nothing else writes it. The flag is read once at the end of every step: a stop read
+// there makes that step's output the last one and ends the run, so a run that is stopped
+// always ends with exactly one last output. While it runs, Zmena hands over new parameters
+// and PredejOkraje new face maps; both are taken between steps.
+//
+// Boundary maps recomputed by the results work: when the receiver of the outputs hands
+// them back (IKontiOutput::VraciOkraje), it answers every output n but the last with
+// OkrajeVystupu(n, maps or none), and the solver applies the answer to output n at output
+// n + 1, waiting for it there if it has not come yet. So the steps a set of maps acts on
+// are fixed by the output it was computed from, and a run repeats bit for bit whatever the
+// timing of the results work and the number of threads.
 #pragma once
 
 #include "model/UhKernel.h"
@@ -14,6 +23,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,6 +64,8 @@ struct TOutputData {
     double AktualniCas = 0.0;    // s of model time
     double CasodStartu = 0.0;    // s of wall time since the start
     double Odlitadelka = 0.0;    // m cast
+    int Cislo = 0;               // number of the output in the run, from 1
+    int PocetKroku = 0;          // the solver step counter at this output
     bool Posledni = false;       // output made because the run was stopped
 };
 
@@ -66,6 +79,9 @@ public:
     virtual ~IKontiOutput() = default;
     virtual void OnOutput(const TOutputData& data) = 0;
     virtual void OnEnd(TEndReason reason, const std::string& text) = 0;
+    // True when every output but the last is answered by OkrajeVystupu; asked on the
+    // solver thread at every output.
+    virtual bool VraciOkraje() const { return false; }
 };
 
 class TKontiModel {
@@ -95,8 +111,12 @@ public:
     // from the next step, speed, casting temperature and output interval from the next
     // output. Refused, with a message, beyond the stability bound.
     bool Zmena(const TKontiParametry& p);
-    // New face maps, taken at the next output.
+    // New face maps, taken at the next output (after the results work's answer that output
+    // takes, so that what the user changed stands).
     bool PredejOkraje(const TKontiOkraje& okraje);
+    // The results work's answer to output `vystup`: the face maps recomputed from its field,
+    // or none (not recomputed, or the computation failed). Applied at the next output.
+    void OkrajeVystupu(int vystup, std::optional<TKontiOkraje> okraje);
     // New material tables, taken before the next step.
     bool RefreshMaterial(const TSolverMaterialTables& tables);
 
@@ -131,7 +151,8 @@ private:
 
     void Execute();
     bool TimeStep(double& dt, double& doVypisu, double& t);
-    void Output(double t, double& doVypisu);
+    void Output(double t, double& doVypisu, bool posledni);
+    void PrevezmiOkrajeVystupu(int vystup);
     void TakePending();
     bool Pripraven() const;                               // mutex_ held
     bool CheckStability(const TKontiParametry& p) const;  // mutex_ held
@@ -154,11 +175,15 @@ private:
     int slot_ = 0;
     bool stacionarni_ = false;
 
-    // Guards pending_, aktivni_ against Zmena's reads, and the stability inputs.
+    // Guards pending_, aktivni_ against Zmena's reads, the stability inputs and odpovedi_.
     mutable std::mutex mutex_;
     TPending pending_;
     double lambdaMax_ = 0.0, kapacitaMin_ = 0.0; // of the current tables
     double alfaMapMax_ = 0.0, tokoliMin_ = 0.0;  // of the current face maps
+    // Answers of the results work by output number, and the outputs made in this run.
+    std::map<int, std::optional<TKontiOkraje>> odpovedi_;
+    std::condition_variable odpoved_;
+    int vystup_ = 0;
     std::atomic<bool> running_{false};
     std::thread thread_;
 };

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int KodChybyVlakna = 888;
+constexpr int KanalKroku = 201; // the solver step counter
 const char* const ChybaVlakna = "Chyba ve vlákně kopírování souboru";
 
 class TStopky {
@@ -262,6 +263,27 @@ void TVysledky::OnEnd(TEndReason reason, const std::string& text) {
 
 // ---------------------------------------------------------------- worker
 
+// The answer to one output for the solver, given once: the recomputed maps, or none on every
+// other way out (maps not recomputed, a failed computation, an error), at the latest when
+// the output's work ends.
+class TVysledky::TOdpoved {
+public:
+    TOdpoved(TKontiModel* model, int vystup) : model_(model), vystup_(vystup) {}
+    ~TOdpoved() { Predej(std::nullopt); }
+    TOdpoved(const TOdpoved&) = delete;
+    TOdpoved& operator=(const TOdpoved&) = delete;
+    void Predej(std::optional<TKontiOkraje> okraje) {
+        if (model_ && !hotovo_)
+            model_->OkrajeVystupu(vystup_, std::move(okraje));
+        hotovo_ = true;
+    }
+
+private:
+    TKontiModel* model_;
+    int vystup_;
+    bool hotovo_ = false;
+};
+
 void TVysledky::Worker() {
     for (;;) {
         TUloha u;
@@ -307,6 +329,7 @@ void TVysledky::Ukonci(const TUloha& u) {
 // The output made because the run was stopped only leaves its field: no evaluation, no
 // files, no message to the main window.
 void TVysledky::Zpracuj(TUloha& u) {
+    TOdpoved odpoved(u.Data.Posledni ? nullptr : model_, u.Data.Cislo);
     try {
         std::unique_lock model(modelMutex_);
         KopirujPole(u);
@@ -315,7 +338,7 @@ void TVysledky::Zpracuj(TUloha& u) {
             Zverejni();
             return;
         }
-        const bool ok = Vyhodnot();
+        const bool ok = Vyhodnot(odpoved);
         // The files read nothing of the shared model objects but the slab, copied here:
         // the GUI thread may take the lock while they are written. A run whose results
         // cannot be kept writes no more of them.
@@ -369,18 +392,20 @@ void TVysledky::KopirujPole(const TUloha& u) {
     pole_.TeplotniRozdil = d.TeplotniRozdil;
     pole_.AktualniCas = d.AktualniCas;
     pole_.SetOdlitadelka(d.Odlitadelka, m_.Slab.dz);
+    krokyVystupu_ = d.PocetKroku;
     std::lock_guard lock(mutex_);
     casy_.Kopie += stopky.Sekundy();
 }
 
 // Extremes, boundary conditions, solidification, channels and the channel record.
-bool TVysledky::Vyhodnot() {
+bool TVysledky::Vyhodnot(TOdpoved& odpoved) {
     TStopky stopky;
     pole_.ComputeTminTmax();
     double tVyhodnoceni = stopky.Sekundy();
     TStopky okraj;
     if (!m_.Setting.OkrajNemenit)
-        PrepocitejOkraj();
+        PrepocitejOkraj(odpoved);
+    odpoved.Predej(std::nullopt); // when no maps were handed: the solver need not wait
     const double tOkraj = okraj.Sekundy();
     TStopky tuhnuti;
     const TSlab& s = m_.Slab;
@@ -397,6 +422,10 @@ bool TVysledky::Vyhodnot() {
     TEvalue evalue({kanaly_, m_.Setting, m_.Slab, m_.Technology, krystalizator_,
                     m_.SekudarniChlazeni, m_.Material, pole_, nullptr});
     evalue.ModelToChannels();
+    // The step counter of this output, not of the step the solver has reached meanwhile: the
+    // record of a run repeats.
+    if (kanaly_.IsValidIndex(KanalKroku))
+        kanaly_.GetItem(KanalKroku).SetAktualni(krokyVystupu_);
     const fs::path zaznam = NazevZaznamu(soubory_.AdrData, soubory_.Meltage);
     const std::uint64_t pred = Velikost(zaznam);
     const bool ok = pole_.AppendToCSV(kanaly_, soubory_.AdrData, soubory_.Meltage);
@@ -411,15 +440,14 @@ bool TVysledky::Vyhodnot() {
 
 // New maps from the new surface temperatures; a computation whose mould part failed is
 // not handed to the solver, which keeps the maps it has.
-void TVysledky::PrepocitejOkraj() {
+void TVysledky::PrepocitejOkraj(TOdpoved& odpoved) {
     const TOkrajVstupy in{m_.Slab,       m_.Stroj,          m_.Mould,       m_.SekudarniChlazeni,
                           m_.Technology, m_.OstrikPlan,     m_.Valce,       m_.Trysky,
                           pole_,         saveOkraj_.load(), soubory_.AdrTmp};
     if (!okraj_.Compute(in))
         return;
     krystalizator_ = okraj_.Krystalizator();
-    if (model_)
-        model_->PredejOkraje(OkrajeProModel(okraj_));
+    odpoved.Predej(OkrajeProModel(okraj_));
 }
 
 void TVysledky::Zverejni() {

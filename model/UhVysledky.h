@@ -5,11 +5,12 @@
 // waits in OnOutput before its next step, so no output is dropped and the buffers do not
 // grow with the length of the run. The worker's work per output: the copy into the field object,
 // its extremes, the boundary conditions from the new surface temperatures (handed back to the
-// solver), the solidification evaluation, the channels, the channel record, and at every
-// RedeniTisku-th output the result file, its move into the heat's archive and the restart file;
-// then the main window is told. A result file that cannot be written or moved into the
-// archive stops the run (the main window is told of the error), so that no run goes on
-// leaving loose files beside an archive that does not take them.
+// solver as the answer to that output, which the solver applies at the next output; every
+// output but the last is answered, with maps or without), the solidification evaluation, the
+// channels, the channel record, and at every RedeniTisku-th output the result file, its move into
+// the heat's archive and the restart file; then the main window is told. A result file that
+// cannot be written or moved into the archive stops the run (the main window is told of the
+// error), so that no run goes on leaving loose files beside an archive that does not take them.
 //
 // What the worker touches:
 //   - writes only its own objects: the field object, a copy of the channels, a boundary
@@ -156,6 +157,7 @@ public:
     // IKontiOutput, on the solver thread.
     void OnOutput(const TOutputData& data) override;
     void OnEnd(TEndReason reason, const std::string& text) override;
+    bool VraciOkraje() const override { return model_ != nullptr; }
 
     // GUI thread: copies the latest results into these objects; false when there are none.
     // The channel values are taken only when the lists are of equal length.
@@ -183,12 +185,14 @@ private:
         std::vector<double> T, H;
     };
 
+    class TOdpoved;
+
     void Worker();
     void Zpracuj(TUloha& u);
     void Ukonci(const TUloha& u);
     void KopirujPole(const TUloha& u);
-    bool Vyhodnot();
-    void PrepocitejOkraj();
+    bool Vyhodnot(TOdpoved& odpoved);
+    void PrepocitejOkraj(TOdpoved& odpoved);
     std::optional<TSlab> OcislujSoubor();
     bool ZapisSoubor(const TSlab& slab);
     bool ZapisVysledek(const TSlab& slab);
@@ -213,6 +217,7 @@ private:
     // Why the run was stopped by its results work (empty: it was not); logged once.
     std::string zastaveni_;
     bool zastaveniHlaseno_ = false;
+    int krokyVystupu_ = 0; // the solver step counter at the output being evaluated
 
     std::mutex modelMutex_;         // the shared model objects, see ZamkniModel
     mutable std::mutex mutex_;      // guards fronta_, volne_, posledni_, casy_, postup_, prace_

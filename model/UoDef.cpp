@@ -1,5 +1,7 @@
 #include "model/UoDef.h"
 
+#include "model/UoZachytHlaseni.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -85,6 +87,8 @@ void ResetPosledniHlaseni() {
 }
 
 void LogHlaseni(int code, const std::string& text) {
+    if (TZachytHlaseni* zachyt = TZachytHlaseni::Aktivni())
+        zachyt->Pridej(code, text);
     LogState& state = logState();
     // One lock over filter and both outputs keeps the order of lines and rows the same.
     std::lock_guard lock(state.mutex);

@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "app/UFVypocet.h"
+#include "app/UListHlaseni.h"
 #include "app/UMain.h"
 #include "app/USignaly.h"
 #include "app/UZorvida.h"
@@ -20,10 +21,13 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -198,11 +202,67 @@ TEST_F(BokVypTest, AStepBeyondTheStabilityBoundIsRefused) {
     panel->AdvSpinEditKrok()->setValue(2.0);
     TMessageCapture messages;
     panel->JvImgBtnStart()->click();
-    EXPECT_TRUE(messages.Mentions("největší stabilní časový krok je"));
+    EXPECT_TRUE(messages.Mentions("Největší stabilní časový krok je"));
     EXPECT_FALSE(panel->RunActive());
     EXPECT_FALSE(panel->Vypocet().Running());
     EXPECT_FALSE(main->CalculationRunning());
     EXPECT_TRUE(Tlacitka(true, false, false));
+}
+
+// The refusal of an unstable step shows the step the user can take where the user looks: whole
+// in the calculation dialog (wrapped), in the message list (the row as high as its wrapped
+// text) and first in the status bar, within the width of its panel.
+TEST_F(BokVypTest, ARefusedStepShowsTheLargestStableStepWhole) {
+    global->Technology.CastSpeed = 10.0;
+    panel->AdvSpinEditKrok()->setValue(2.0);
+    main->show();
+    TFVypocet dialog(*panel, *global, main.get());
+    dialog.show();
+    EXPECT_TRUE(dialog.LabelHlaseni()->isHidden());
+    dialog.ButtonVypocet()->click();
+    EXPECT_FALSE(panel->RunActive());
+    QLabel* label = dialog.LabelHlaseni();
+    const QString text = label->text();
+    const QString prefix = QStringLiteral("Největší stabilní časový krok je ");
+    ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    const QString krok =
+        text.mid(prefix.size(), text.indexOf(QStringLiteral(" s"), prefix.size()) - prefix.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+[.,]\\d{4}$")).match(krok).hasMatch())
+        << krok.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("překračuje mez stability")));
+    EXPECT_EQ(panel->Odmitnuti(), text);
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        return label->isVisible() && label->wordWrap() &&
+               label->height() >= label->heightForWidth(label->width());
+    }));
+
+    QTableWidget* list = main->ListHlaseni()->List();
+    int row = -1;
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 2)->text() == text)
+                row = r;
+        return row >= 0;
+    }));
+    const QRect potreba = list->fontMetrics().boundingRect(
+        QRect(0, 0, list->columnWidth(2) - 8, 100000), Qt::TextWordWrap, text);
+    EXPECT_GT(potreba.height(), list->fontMetrics().height()) << "the text wraps in the list";
+    EXPECT_GE(list->rowHeight(row), potreba.height());
+
+    const QString status = main->StatusText(0);
+    EXPECT_EQ(status, text);
+    EXPECT_LE(main->fontMetrics().horizontalAdvance(status.left(prefix.size() + krok.size() + 2)),
+              500);
+
+    // A start with the step named is taken, and clears the refusal.
+    const double nejvetsi = QString(krok).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    panel->AdvSpinEditKrok()->setMinimum(0.001);
+    panel->AdvSpinEditKrok()->setValue(std::floor(nejvetsi * 1000.0) / 1000.0);
+    dialog.ButtonVypocet()->click();
+    EXPECT_TRUE(panel->RunActive());
+    EXPECT_TRUE(panel->Odmitnuti().isEmpty());
+    EXPECT_TRUE(label->isHidden());
+    Zastav();
 }
 
 // A run of the demo case to its steady state from the panel: six progress fields from the

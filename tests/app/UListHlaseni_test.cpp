@@ -57,6 +57,37 @@ TEST(MessageList, TextColumnTakesTheRestOfTheWidth) {
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
 }
 
+// A text wider than its column wraps, its row as high as the wrapped lines, also after the
+// list narrows; a short message keeps its one line.
+TEST(MessageList, ALongMessageWrapsWhole) {
+    TFListHlaseni list;
+    QTableWidget* table = list.List();
+    list.show();
+    table->setFixedWidth(800);
+    ASSERT_TRUE(WaitFor([&] { return table->width() == 800; }));
+    const QString cas = QStringLiteral("01.01.2026 10:00:00");
+    const QString dlouhy = QStringLiteral(
+        "Největší stabilní časový krok je 0,2872 s: krok 1,0000 s překračuje mez stability "
+        "výpočtu (kroky se střídají 1,0000 s a 1,5000 s, mez jednoho kroku je 0,4308 s)");
+    list.AddMessage(cas, 10, QStringLiteral("Krátké hlášení"));
+    list.AddMessage(cas, 889, dlouhy);
+    auto potreba = [&] {
+        return table->fontMetrics()
+            .boundingRect(QRect(0, 0, table->columnWidth(2) - 8, 100000), Qt::TextWordWrap, dlouhy)
+            .height();
+    };
+    const int naSirce800 = potreba();
+    EXPECT_GT(naSirce800, table->fontMetrics().height()) << "the text does not fit one line";
+    EXPECT_GE(table->rowHeight(1), naSirce800);
+    EXPECT_EQ(table->rowHeight(0), 18);
+    EXPECT_EQ(table->item(1, 2)->toolTip(), dlouhy);
+    table->setFixedWidth(450);
+    ASSERT_TRUE(WaitFor([&] { return table->width() == 450; }));
+    EXPECT_GT(potreba(), naSirce800);
+    EXPECT_TRUE(WaitFor([&] { return table->rowHeight(1) >= potreba(); }));
+    EXPECT_EQ(table->rowHeight(0), 18);
+}
+
 TEST(MessageList, MessageFromAWorkerThreadReachesTheListOnTheGuiThread) {
     ResetPosledniHlaseni();
     TFListHlaseni list;

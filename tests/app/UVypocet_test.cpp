@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -232,6 +233,52 @@ TEST_F(VypocetTest, DemoMetallurgicalLengthFollowsTheShellGrowthLaw) {
     EXPECT_GT(postrikanych, 2 * 900);
 }
 
+// Two runs of the same case on different thread counts leave the same record and result
+// files, byte for byte: the boundary maps the results work recomputes at an output act from
+// a step fixed by that output, however far the results work is behind the solver.
+TEST_F(VypocetTest, RunsRepeatBitForBitWhateverTheThreadCount) {
+    struct TBeh {
+        std::string zaznam;
+        std::vector<std::string> jmena, vysledky;
+    };
+    const int poradi = global->Technology.Poradi;
+    auto beh = [&](int vlakna) {
+        // Each run as the first of the heat, from the uniform casting field.
+        std::error_code ec;
+        fs::remove(fs::path(global->Setting.AdrTmp) / "E.BIN", ec);
+        fs::remove(Data("500001.zip"), ec);
+        fs::remove(Data("500001.CSV"), ec);
+        global->Technology.Poradi = poradi;
+        PocetKroku = 0; // as in a program just started
+        TBeh b;
+        TNotify n;
+        TVypocet v(*global, n);
+        TVypocetVolby o = volby;
+        o.Vlakna = vlakna;
+        EXPECT_TRUE(v.Start(o));
+        EXPECT_TRUE(n.CekejKonec(600));
+        EXPECT_EQ(n.Duvod(), TEndReason::Stacionarni);
+        std::ifstream in(Data("500001.CSV"), std::ios::binary);
+        b.zaznam.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(ziptest::ZipEntries(Data("500001.zip"), b.jmena));
+        for (const std::string& jmeno : b.jmena) {
+            std::string obsah;
+            EXPECT_TRUE(ziptest::ZipReadEntry(Data("500001.zip"), jmeno, obsah)) << jmeno;
+            b.vysledky.push_back(std::move(obsah));
+        }
+        return b;
+    };
+    const TBeh jedno = beh(1);
+    const TBeh ctyri = beh(4);
+    ASSERT_GT(Radku(Data("500001.CSV")), 10);
+    ASSERT_FALSE(jedno.jmena.empty());
+    EXPECT_TRUE(jedno.zaznam == ctyri.zaznam) << "the record files differ";
+    EXPECT_EQ(jedno.jmena, ctyri.jmena);
+    ASSERT_EQ(jedno.vysledky.size(), ctyri.vysledky.size());
+    for (std::size_t n = 0; n < jedno.vysledky.size(); ++n)
+        EXPECT_TRUE(jedno.vysledky[n] == ctyri.vysledky[n]) << jedno.jmena[n] << " differs";
+}
+
 TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
     volby.StacionarniKonec = false;
     ASSERT_TRUE(Vypocet().Start(volby));
@@ -244,15 +291,57 @@ TEST_F(VypocetTest, StopGivesALastCopyWithoutNotification) {
     EXPECT_EQ(c.Vystupy, c.Vyhodnocene + 1); // the last output is not evaluated
     EXPECT_EQ(notify.Vysledky(), c.Vyhodnocene);
     ASSERT_TRUE(Vypocet().PrevezmiVysledek());
-    // The field of the last output: not before the last evaluated one (a stop seen in the
-    // step that made an output copies that same field) and before the next one.
+    // The field of the last output: after the last evaluated one and not beyond the next
+    // one (a stop read at the step of an output that was due makes that output the last).
     EXPECT_GE(global->TemperatureFile.AktualniCas, c.Vyhodnocene * volby.VypTisk);
-    EXPECT_LT(global->TemperatureFile.AktualniCas, (c.Vyhodnocene + 1) * volby.VypTisk);
+    EXPECT_LE(global->TemperatureFile.AktualniCas, (c.Vyhodnocene + 1) * volby.VypTisk);
     EXPECT_EQ(Radku(Data("500001.CSV")), c.Vyhodnocene + 1);
     // Zmena reaches no ended solver.
     TMessageCapture messages;
     EXPECT_FALSE(Vypocet().Zmena(volby));
     EXPECT_TRUE(messages.Has(889, "Výpočet neběží, změnu nelze předat"));
+}
+
+// Start names the steel and the property model in force, so that two runs can be compared:
+// the composition formulas at start-up, a grade's tables (with their file) once a grade is
+// chosen.
+TEST_F(VypocetTest, StartLogsTheSteelAndItsPropertySource) {
+    struct Case {
+        const char* name;
+        std::function<void(TDataGlobal&)> change;
+        std::vector<std::string> parts;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"composition formulas",
+         [](TDataGlobal&) {},
+         {"Materiál výpočtu: ocel ", "vlastnosti ze vzorců podle složení (C "},
+         "tabulek"},
+        {"a grade's tables",
+         [this](TDataGlobal& g) { ASSERT_EQ(g.Material.LoadZnacka(db->Db(), 11375), 2); },
+         {"Materiál výpočtu: ocel S235JR (11375), vlastnosti z tabulek jakosti, soubor 11375.um"},
+         "vzorců"},
+    };
+    volby.VypKrok = 1.0; // within the bound whichever properties are in force
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*global);
+        const std::string nazev = global->Material.Nazev();
+        TMessageCapture messages;
+        ASSERT_TRUE(Vypocet().Start(volby));
+        Vypocet().StopAndWait();
+        std::vector<std::string> radky;
+        for (const auto& [kod, text] : messages.Messages())
+            if (text.rfind("Materiál výpočtu", 0) == 0) {
+                EXPECT_EQ(kod, 3);
+                radky.push_back(text);
+            }
+        ASSERT_EQ(radky.size(), 1u);
+        EXPECT_NE(radky[0].find("ocel " + nazev + " ("), std::string::npos) << radky[0];
+        for (const std::string& part : c.parts)
+            EXPECT_NE(radky[0].find(part), std::string::npos) << radky[0];
+        EXPECT_EQ(radky[0].find(c.absent), std::string::npos) << radky[0];
+    }
 }
 
 TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
@@ -263,7 +352,7 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
     };
     const Case cases[] = {
         {"step beyond the stability bound", [](TDataGlobal&, TVypocetVolby& v) { v.VypKrok = 60; },
-         "největší stabilní časový krok je"},
+         "Největší stabilní časový krok je"},
         {"mould maps fail", [](TDataGlobal& g, TVypocetVolby&) { g.Stroj.CrystHeight = 0; },
          "Výpočet nelze spustit: okrajové podmínky krystalizátoru nelze spočítat"},
         {"heat id with a path",

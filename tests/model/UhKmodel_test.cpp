@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <numbers>
+#include <optional>
+#include <thread>
 
 using namespace konti_test;
 
@@ -47,8 +50,9 @@ private:
     std::vector<std::pair<int, std::string>> messages_;
 };
 
-// Records the outputs of a run; stops it after a given number of outputs, and can hand a
-// "Změna" over at a given output.
+// Records the outputs of a run; stops it so that it ends with a given number of outputs (the
+// stop is set during the output before, and the step after it makes the last output), and
+// can hand a "Změna" over at a given output.
 class Recorder : public IKontiOutput {
 public:
     struct Output {
@@ -77,7 +81,7 @@ public:
         const int count = static_cast<int>(outputs.size());
         if (count == zmenaAt)
             model->Zmena(zmena);
-        if (count == stopAfter)
+        if (count + 1 == stopAfter)
             StopVypoctu = true;
     }
     void OnEnd(TEndReason reason, const std::string& text) override {
@@ -901,7 +905,7 @@ TEST(KontiModel, AStopAtOnceAfterStartIsNotLostAndTheNextStartRuns) {
     m.Join();
     ASSERT_EQ(rec.outputs.size(), pred + 2);
     EXPECT_FALSE(rec.outputs[pred].Posledni);
-    EXPECT_FALSE(rec.outputs[pred + 1].Posledni);
+    EXPECT_TRUE(rec.outputs[pred + 1].Posledni);
     EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop, TEndReason::Stop));
 }
 
@@ -943,6 +947,95 @@ TEST(KontiModel, NewFaceMapsTakenAtTheNextOutput) {
     EXPECT_LT(rec.outputs[2].H[corner], hc);
 }
 
+// A stop that comes while an output is being handed over (here: set by the receiver during
+// it) is read at the end of the next step, whose output is then the last one: a stopped run
+// always ends with exactly one last output, whatever the moment of the stop.
+TEST(KontiModel, AStopDuringAnOutputGivesALastOutputAStepLater) {
+    Recorder rec;
+    TKontiModel m(rec);
+    const TKontiSit s = SmallSit(4, 4, 10);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 1.0); // an output every second step or so
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 300.0, 0.0, 30.0)));
+    rec.stopAfter = 3;
+    m.Run();
+    ASSERT_EQ(rec.outputs.size(), 3u);
+    EXPECT_FALSE(rec.outputs[1].Posledni);
+    EXPECT_TRUE(rec.outputs[2].Posledni);
+    // One step after the output that saw the stop: 0.5 or 0.75 s later.
+    const double krok = rec.outputs[2].AktualniCas - rec.outputs[1].AktualniCas;
+    EXPECT_TRUE(std::fabs(krok - 0.5) < 1e-12 || std::fabs(krok - 0.75) < 1e-12) << krok;
+    EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
+}
+
+namespace {
+
+// Answers every output but the last with face maps (new ones to output 1, none after), at
+// once or late from another thread.
+class MapAnswers : public Recorder {
+public:
+    TKontiOkraje maps;
+    bool late = false;
+    std::vector<std::thread> threads;
+
+    bool VraciOkraje() const override { return true; }
+    void OnOutput(const TOutputData& d) override {
+        Recorder::OnOutput(d);
+        if (d.Posledni)
+            return;
+        auto answer = [this, n = d.Cislo] {
+            model->OkrajeVystupu(n, n == 1 ? std::optional(maps) : std::nullopt);
+        };
+        if (!late) {
+            answer();
+            return;
+        }
+        threads.emplace_back([answer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            answer();
+        });
+    }
+    // The answers still under way (the last but one output's is never waited for).
+    void Join() {
+        for (auto& t : threads)
+            t.join();
+        threads.clear();
+    }
+    ~MapAnswers() override { Join(); }
+};
+
+} // namespace
+
+// The maps answered to output n act from the step after output n + 1, however late the
+// answer comes (the solver waits for it there): a run repeats bit for bit.
+TEST(KontiModel, MapsAnsweredToAnOutputActFromTheNextOutput) {
+    const TKontiSit s = SmallSit(3, 3, 5);
+    const auto tables = SteelTables();
+    std::vector<std::vector<double>> fields[2];
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late answers" : "answers at once");
+        MapAnswers rec;
+        TKontiModel m(rec);
+        rec.model = &m;
+        rec.late = late;
+        m.Parametry = Params(s, 1540.0, 0.0, 0.5, 0.01); // an output at every step
+        // Insulated at first: ambient above the steel and no α, so nothing changes.
+        ASSERT_TRUE(m.Init(tables, UniformFaces(s, 0.0, 0.0, 1600.0)));
+        rec.maps = UniformFaces(s, 2000.0, 0.0, 20.0);
+        rec.keepFields = true;
+        rec.stopAfter = 5;
+        m.Run();
+        rec.Join();
+        ASSERT_EQ(rec.outputs.size(), 5u);
+        const double hc = TKontiModel::EntalpieLiti(tables, 1540.0);
+        const std::size_t corner = s.Index(s.nw - 1, 0, s.nz - 1);
+        EXPECT_EQ(rec.outputs[1].H[corner], hc); // taken at output 2, used from step 3
+        EXPECT_LT(rec.outputs[2].H[corner], hc);
+        for (const auto& o : rec.outputs)
+            fields[late].push_back(o.H);
+    }
+    EXPECT_EQ(fields[0], fields[1]);
+}
+
 // A time step beyond the stability bound is refused with a message naming the largest
 // stable step; the bound is the positivity limit of the explicit update.
 TEST(KontiModel, StepBeyondStabilityBoundRefused) {
@@ -973,7 +1066,12 @@ TEST(KontiModel, StepBeyondStabilityBoundRefused) {
     TKontiModel m(rec);
     m.Parametry = Params(s, 1540.0, speed, bound / 1.5 * 1.01, 10.0);
     EXPECT_FALSE(m.Init(tables, faces));
-    EXPECT_TRUE(log.Has(889, "největší stabilní časový krok je " + FormatFixed(largest, 0, 4)));
+    // The step the user can take opens the message, so that a cut status line still has it.
+    const std::string prefix =
+        "Největší stabilní časový krok je " + FormatFixed(largest, 0, 4) + " s: ";
+    EXPECT_TRUE(std::ranges::any_of(log.Messages(), [&](const auto& msg) {
+        return msg.first == 889 && msg.second.rfind(prefix, 0) == 0;
+    }));
     m.Parametry.VypKrok = largest;
     ASSERT_TRUE(m.Init(tables, faces));
     EXPECT_NEAR(m.MezStability(), bound, 1e-12);
@@ -1014,7 +1112,8 @@ TEST(KontiModel, EndSliceHalfCellBoundsTheStep) {
     TKontiModel m(rec);
     m.Parametry = Params(s, 1500.0, speed, largest + 2e-4, 1e-3);
     EXPECT_FALSE(m.Init(tables, faces, H));
-    EXPECT_TRUE(log.Has(889, "největší stabilní časový krok je " + FormatFixed(largest, 0, 4)));
+    EXPECT_TRUE(log.Has(889, "Největší stabilní časový krok je " + FormatFixed(largest, 0, 4) +
+                                 " s: krok "));
     m.Parametry.VypKrok = largest;
     ASSERT_TRUE(m.Init(tables, faces, H));
     rec.keepFields = true;
