@@ -88,6 +88,8 @@ bool TRozbalovani::rozbalNaPozadi(QWidget* parent, const std::string& archive,
     QProgressDialog prubeh(QStringLiteral("Rozbaluji sadu výsledků…"), QStringLiteral("Storno"), 0,
                            Dilku, parent);
     prubeh.setWindowTitle(QStringLiteral("Načtení sady výsledků"));
+    // Wide enough for its title.
+    prubeh.setMinimumWidth(360);
     prubeh.setWindowModality(Qt::WindowModal);
     prubeh.setMinimumDuration(300);
     connect(&prubeh, &QProgressDialog::canceled, this, [this] { zrusit_ = true; });
