@@ -3,11 +3,8 @@
 #include "app/UApplication.h"
 #include "app/UFileViews.h"
 #include "app/UMain.h"
-#include "app/UProhlizeni.h"
-#include "app/UResultSet.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
-#include "platform/ZipReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -38,11 +35,7 @@ std::string Pripona(const std::string& name) {
 } // namespace
 
 TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
-    : QDialog(parent),
-      Rozbal([&main](const std::filesystem::path& archive, const std::filesystem::path&) {
-          return main.RozbalSaduSPrubehem(archive.string());
-      }),
-      Main(main), G(global) {
+    : QDialog(parent), Main(main), G(global) {
     setWindowTitle(QStringLiteral("Výběr souboru"));
     resize(540, 457);
     AskNetworkPath = [this](bool& ok) {
@@ -60,6 +53,25 @@ TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
     Progress_->setValue(0);
     l->addWidget(Progress_);
     SetFolder(QDir::currentPath());
+    connect(&Main.Rozbalovani(), &TRozbalovani::BeziZmena, this,
+            [this](bool bezi) { UkazRozbalovani(bezi); });
+    connect(&Main.Rozbalovani(), &TRozbalovani::Prubeh, Progress_, &QProgressBar::setValue);
+}
+
+void TFFile::UkazRozbalovani(bool bezi) {
+    Views->setEnabled(!bezi);
+    ButtonOK_->setEnabled(!bezi);
+    if (bezi)
+        Progress_->setValue(0);
+}
+
+void TFFile::reject() {
+    if (Main.Rozbalovani().Bezi()) {
+        Main.Rozbalovani().Zrus();
+        ZavritPoRozbaleni = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void TFFile::BuildViews() {
@@ -114,13 +126,18 @@ void TFFile::SetCurrentFile(const QString& path) {
 }
 
 void TFFile::OkClick() {
+    if (Main.Rozbalovani().Bezi())
+        return;
     const QString name = CurrentFile();
     if (name.isEmpty()) {
         LogHlaseni(KodRozbaleni, "Není vybrán žádný soubor");
         return;
     }
+    ZavritPoRozbaleni = false;
     if (NactiSoubor(name.toStdString()))
         accept();
+    else if (ZavritPoRozbaleni)
+        QDialog::reject();
 }
 
 bool TFFile::NactiSoubor(const std::string& name) {
@@ -128,6 +145,8 @@ bool TFFile::NactiSoubor(const std::string& name) {
         LogHlaseni(KodRozbaleni, "Během výpočtu nelze načíst tavbu");
         return false;
     }
+    if (Main.Rozbalovani().Bezi())
+        return false;
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) {
         LogHlaseni(KodRozbaleni, "Soubor " + name + " neexistuje");
@@ -143,45 +162,21 @@ bool TFFile::NactiSoubor(const std::string& name) {
         return false;
     }
     // A single result file: the set stays as it is, so stepping goes on in it.
-    return Zobraz(name);
+    return Zobraz(Main.NactiVysledek(name));
 }
 
 bool TFFile::NactiSadu(const std::string& archiv, bool posledni) {
-    Progress_->setValue(0);
-    std::vector<std::string> soubory = Rozbal(archiv, G.Setting.AdrTmp);
-    Progress_->setValue(100);
-    if (soubory.empty()) {
-        LogHlaseni(KodRozbaleni, "V souboru " + archiv + " nejsou výsledkové soubory tavby");
-        return false;
-    }
-    TResultSet sada;
-    sada.FileSetLoaded = true;
-    sada.FileSet = std::move(soubory);
-    sada.FileSetIndex = posledni ? sada.FileSetSize() - 1 : 0;
-    const std::string shown = sada.FileSet[static_cast<std::size_t>(sada.FileSetIndex)];
-    Main.SetResultSet(std::move(sada));
-    return Zobraz(shown);
+    // A failed or cancelled unpacking leaves the loaded set as it was; the reason is logged.
+    return Zobraz(Main.OtevriSadu(archiv, posledni, this));
 }
 
-bool TFFile::Zobraz(const std::string& name) {
-    // An archive is never read as a result file, whatever its name.
-    if (TZipReader::IsZipFile(name)) {
-        LogHlaseni(KodRozbaleni, "Soubor " + name + " je archiv, ne výsledkový soubor");
+// What the chooser adds to showing a file: the start cast length of the technology and
+// every open view redrawn.
+bool TFFile::Zobraz(bool nacteno) {
+    if (!nacteno)
         return false;
-    }
-    TTemperatureFile& pole = G.TemperatureFile;
-    pole.FileName = name;
-    if (!pole.LoadFromFile(G.EvalueModel(), [this] { G.OkrajVypocet.Compute(G.OkrajVstupy()); }))
-        return false;
-    G.Evalue.ChannelsToModel();
     if (G.Channels.IsValidIndex(KanalOdlitaDelka))
         G.Technology.OdlitaDelkaStart = G.Channels.GetItem(KanalOdlitaDelka).Filtrovany();
-    SouborVysledku = name;
-    if (TFProhlizeni* panel = Main.Prohlizeni()) {
-        const std::array<std::string, 9> info = InfoProhlizeni(G, name);
-        for (int i = 0; i < TFProhlizeni::InfoFieldCount; ++i)
-            panel->InfoField(i)->setText(QString::fromStdString(info[static_cast<std::size_t>(i)]));
-    }
     Main.RefreshViews();
     return true;
 }

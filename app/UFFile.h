@@ -7,10 +7,8 @@
 #include <QDialog>
 #include <QString>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 class QFileSystemModel;
 class QListView;
@@ -28,15 +26,13 @@ public:
     // Loads the chosen file (Algorithms of "&OK"): true when a result was shown. When
     // nothing usable is found, nothing changes and a message says why.
     bool NactiSoubor(const std::string& name);
-    // "&OK": the current file of the list; closes when it was loaded.
+    // "&OK": the current file of the list; closes when it was loaded. While a set unpacks
+    // the list and "&OK" are off, and a second "&OK" does nothing.
     void OkClick();
+    // "&Storno", Esc or the window's close: during an unpacking it cancels the unpacking
+    // (the loaded set stays) and the dialog closes once it has given up.
+    void reject() override;
 
-    // Unpacks the result files "<base>.<n>.DAT" of an archive or container into the
-    // temporary folder and returns them in number order. The one place the unpacking
-    // is called from.
-    std::function<std::vector<std::string>(const std::filesystem::path& archive,
-                                           const std::filesystem::path& adrTmp)>
-        Rozbal;
     // Asks for a network path ("&Síť"); ok false when cancelled.
     std::function<QString(bool& ok)> AskNetworkPath;
 
@@ -58,10 +54,13 @@ private:
     QProgressBar* Progress_ = nullptr;
     QPushButton* ButtonOK_ = nullptr;
 
+    bool ZavritPoRozbaleni = false;
+
     void BuildViews();
     QLayout* BuildButtons();
+    void UkazRozbalovani(bool bezi);
     bool NactiSadu(const std::string& archiv, bool posledni);
-    bool Zobraz(const std::string& name);
+    bool Zobraz(bool nacteno);
 };
 
 // Binds the chooser to the action "&Načti tavbu"; it does not open while a calculation runs.

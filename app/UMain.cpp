@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -44,7 +43,6 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
-#include <thread>
 
 namespace {
 struct TActionDef {
@@ -158,6 +156,8 @@ const char* const kBlockedWhileRunning[] = {
     "ASekundarni", "AMaterial",   "ATechnologie"};
 // Actions that work only on a loaded result set with files.
 const char* const kStepping[] = {"APrvni", "APredchozi", "Adalsi", "APosledni", "ARun"};
+// Actions that open a result set; off while one unpacks.
+const char* const kOpeningSets[] = {"Aopen", "ANactiTavbu"};
 
 bool contains(const char* const* first, const char* const* last, const QString& name) {
     return std::any_of(first, last, [&](const char* n) { return name == QLatin1String(n); });
@@ -290,8 +290,11 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
             FormatFixed(g.TemperatureFile.Tmax, 0, 1, sep)};
 }
 
-TMain::TMain(TDataGlobal& global, QWidget* parent) : QMainWindow(parent), global_(global) {
+TMain::TMain(TDataGlobal& global, QWidget* parent)
+    : QMainWindow(parent), global_(global), rozbalovani_(new TRozbalovani(this)) {
     LogHlaseni(2, "Start programu");
+    // Nothing opens another set while one unpacks.
+    connect(rozbalovani_, &TRozbalovani::BeziZmena, this, [this] { updateActionStates(); });
     setWindowTitle(QStringLiteral("Zorvida – teplotní pole bramy ") +
                    QString::fromStdString(ProgramID.FileVersion));
     move(0, 0);
@@ -776,17 +779,11 @@ void TMain::OpenResultFile() {
 }
 
 void TMain::OpenResultFile(const std::string& name) {
-    if (calculationRunning_)
+    if (calculationRunning_ || rozbalovani_->Bezi())
         return;
     const std::string pripona = upper(std::filesystem::path(name).extension().string());
     if (pripona == ".ZIP") {
-        TResultSet set;
-        set.FileSetLoaded = true;
-        set.FileSet = RozbalSaduSPrubehem(name);
-        SetResultSet(std::move(set));
-        if (ResultSet_.FileSet.empty())
-            return;
-        if (nactiVysledek(ResultSet_.FileSet.front()))
+        if (OtevriSadu(name, false, this))
             RefreshViews();
         return;
     }
@@ -797,58 +794,44 @@ void TMain::OpenResultFile(const std::string& name) {
     }
     ResultSet_.FileSetLoaded = false;
     updateActionStates();
-    if (nactiVysledek(name))
+    if (NactiVysledek(name))
         RefreshViews();
 }
 
-// Unpacks on a thread of its own with a progress bar and Storno; the window waits in an
-// event loop of its own meanwhile. The previous set's files go first.
-std::vector<std::string> TMain::RozbalSaduSPrubehem(const std::string& archive) {
-    QProgressDialog prubeh(QStringLiteral("Rozbaluji sadu výsledků…"), QStringLiteral("Storno"), 0,
-                           1000, this);
-    prubeh.setWindowTitle(QStringLiteral("Načtení sady výsledků"));
-    prubeh.setWindowModality(Qt::WindowModal);
-    prubeh.setMinimumDuration(300);
-    std::atomic<std::uint64_t> hotovo{0}, celkem{0};
-    std::atomic<bool> zrusit{false};
-    TRozbaleni rizeni;
-    rizeni.Predchozi = &rozbaleno_;
-    rizeni.Postup = [&](std::uint64_t h, std::uint64_t c) {
-        hotovo = h;
-        celkem = c;
-        return !zrusit.load();
-    };
-    std::vector<std::string> sada;
-    QEventLoop cekani;
-    const std::string tmp = global_.Setting.AdrTmp;
-    std::thread prace([&] {
-        sada = RozbalSadu(archive, tmp, rizeni);
-        QMetaObject::invokeMethod(&cekani, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    QTimer obnova;
-    connect(&obnova, &QTimer::timeout, &prubeh, [&] {
-        const std::uint64_t c = celkem.load();
-        prubeh.setValue(c ? static_cast<int>(1000 * hotovo.load() / c) : 0);
-        if (prubeh.wasCanceled())
-            zrusit = true;
-    });
-    obnova.start(50);
-    cekani.exec();
-    prace.join();
-    return sada;
+bool TMain::OtevriSadu(const std::string& archive, bool posledni, QWidget* parent) {
+    if (calculationRunning_)
+        return false;
+    TRozbalovani::TVysledek sada;
+    if (!rozbalovani_->Rozbal(parent ? parent : this, archive, global_.Setting.AdrTmp, posledni,
+                              sada))
+        return false;
+    TResultSet set;
+    set.FileSetLoaded = true;
+    set.FileSet = std::move(sada.Soubory);
+    set.FileSetIndex = sada.Index;
+    const std::string shown = set.FileSet[static_cast<std::size_t>(set.FileSetIndex)];
+    SetResultSet(std::move(set));
+    return NactiVysledek(shown, &sada.Precteny);
 }
 
-bool TMain::nactiVysledek(const std::string& name) {
+bool TMain::NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny) {
     // An archive is never read as a result file, whatever its name.
     if (TZipReader::IsZipFile(name)) {
         LogHlaseni(KodNacteni, "Soubor " + name + " je archiv, ne výsledkový soubor");
         return false;
     }
     SouborVysledku = name;
+    if (precteny && !precteny->Precteno) {
+        LogHlaseni(KodNacteni, "Chybný výsledkový soubor " + name + ": " + precteny->Chyba);
+        ukazInfo();
+        return false;
+    }
     TTemperatureFile& pole = global_.TemperatureFile;
     pole.FileName = name;
-    const bool nacteno =
-        pole.LoadFromFile(global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); });
+    // The boundary step hands the mould's balance and maps over to the shared mould.
+    const bool nacteno = pole.LoadFromFile(
+        global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); },
+        precteny ? &precteny->Soubor : nullptr);
     // The data module's mapping also reloads the grade from the model database.
     if (nacteno)
         global_.Evalue.ChannelsToModel();
@@ -875,7 +858,7 @@ void TMain::nactiZeSady(int index) {
         return;
     ResultSet_.FileSetIndex = index;
     // A file that cannot be read is reported by the reader; the index has moved anyway.
-    nactiVysledek(ResultSet_.FileSet[static_cast<std::size_t>(index)]);
+    NactiVysledek(ResultSet_.FileSet[static_cast<std::size_t>(index)]);
     RefreshLastView();
 }
 
@@ -949,6 +932,9 @@ void TMain::updateActionStates() {
         if (calculationRunning_ &&
             contains(std::begin(kBlockedWhileRunning), std::end(kBlockedWhileRunning), name))
             enabled = false;
+        if (rozbalovani_->Bezi() &&
+            contains(std::begin(kOpeningSets), std::end(kOpeningSets), name))
+            enabled = false;
         // A running animation can always be stopped.
         const bool animating =
             name == QLatin1String("ARun") && TimerAnimace_ && TimerAnimace_->isActive();
@@ -1013,6 +999,8 @@ void TMain::Konec() {
 }
 
 void TMain::KonecBezDotazu() {
+    // An unpacking goes Storno's way, so that the program can end at once.
+    rozbalovani_->Zrus();
     exitConfirmed_ = true;
     if (!dokoncuje_)
         ukonci();
@@ -1058,6 +1046,8 @@ void TMain::dokoncovani() {
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
+    // An unpacking goes Storno's way whatever the answer.
+    rozbalovani_->Zrus();
     if (!exitConfirmed_) {
         if (!ConfirmExit()) {
             event->ignore();

@@ -7,6 +7,7 @@
 #include "app/UListHlaseni.h"
 #include "app/UResultPage.h"
 #include "app/UResultSet.h"
+#include "app/URozbalovani.h"
 #include "results/UFGraf.h"
 #include "results/UtGrafKontext.h"
 
@@ -89,9 +90,17 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QStringList ActionNames() const { return actionOrder_; }
     QList<QToolBar*> ToolBars() const;
-    // Unpacks a result set on a thread of its own with a progress bar and Storno; the
-    // previous set's files go first and the new ones are removed at exit.
-    std::vector<std::string> RozbalSaduSPrubehem(const std::string& archive);
+    // Opens a heat's result set: unpacked on a worker with a progress dialog over parent
+    // (the window when none) and Storno, then shown at its last file (posledni) or its
+    // first. The loaded set stays as it was when nothing was unpacked. True when the file
+    // was shown.
+    bool OtevriSadu(const std::string& archive, bool posledni, QWidget* parent = nullptr);
+    // The one way a result file is shown: read (or taken as read ahead), the model set
+    // from its channels with the boundary conditions and the mould's balance, the browsing
+    // panel filled. Views are not redrawn. True when it was loaded.
+    bool NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny = nullptr);
+    // The unpacking of result sets; one at a time, cancelled by a signal or the exit.
+    TRozbalovani& Rozbalovani() { return *rozbalovani_; }
     // Opens at a size at which the tool bars fit, where the available screen allows: bars
     // of the first row that would not fit open the second.
     void FitToScreen(const QRect& available);
@@ -222,7 +231,6 @@ private:
     void redrawShown();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void nactiZeSady(int index);
-    bool nactiVysledek(const std::string& name);
     void ukazInfo();
     void updateActionStates();
     void refreshSchema();
@@ -253,7 +261,7 @@ private:
     QTimer* refresh_ = nullptr; // the one queued redraw of the shown views
     qint64 lastRefreshMs_ = 0;  // how long that redraw took last time
     TResultSet ResultSet_;
-    TRozbaleneSoubory rozbaleno_; // the files of the set unpacked last, removed at exit
+    TRozbalovani* rozbalovani_ = nullptr; // holds the set unpacked last, removed at exit
     TGrafKontext Kontext_;
     bool calculationRunning_ = false;
     // Actions that have a handler; the others stay disabled.

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <stdlib.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,21 +63,53 @@ void TRozbaleneSoubory::Odstran() {
 namespace {
 
 constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+// Skipped member names the log line shows, and how much of each.
+constexpr std::size_t VynechanychVHlaseni = 5;
+constexpr std::size_t DelkaJmenaVHlaseni = 80;
 
 std::string VMiB(std::uint64_t bytes) {
     return std::to_string((bytes + MiB - 1) / MiB) + " MiB";
 }
 
+std::string ZkracenoProHlaseni(std::string_view name) {
+    if (name.size() <= DelkaJmenaVHlaseni)
+        return Tisknutelne(name);
+    // Not inside a UTF-8 sequence.
+    std::size_t delka = DelkaJmenaVHlaseni;
+    while (delka > 0 && (static_cast<unsigned char>(name[delka]) & 0xC0) == 0x80)
+        --delka;
+    return Tisknutelne(name.substr(0, delka)) + "…";
+}
+
+// One line for every skipped member: their count and the first few names.
+void ZapisVynechane(std::size_t pocet, const std::vector<std::string>& prvni) {
+    if (pocet == 0)
+        return;
+    std::string seznam;
+    for (const std::string& name : prvni)
+        seznam += (seznam.empty() ? "" : ", ") + ZkracenoProHlaseni(name);
+    if (pocet > prvni.size())
+        seznam += ", …";
+    LogHlaseni(KodRozbaleni, "Vynecháno souborů archivu, které nejsou výsledky tavby: " +
+                                 std::to_string(pocet) + " (" + seznam + ")");
+}
+
 // The members of the set: one per output number, the first in the archive wins.
 std::map<int, std::string> ClenoveSady(const TZipReader& zip, const std::string& base) {
     std::map<int, std::string> clenove;
+    std::size_t vynechano = 0;
+    std::vector<std::string> prvni;
     for (const std::string& name : zip.Members()) {
         const int n = CisloVysledkuSady(name, base);
-        if (n > 0)
+        if (n > 0) {
             clenove.emplace(n, name);
-        else if (!name.empty() && name.back() != '/')
-            LogHlaseni(KodRozbaleni, "Vynechán soubor archivu: " + Tisknutelne(name));
+        } else if (!name.empty() && name.back() != '/') {
+            if (prvni.size() < VynechanychVHlaseni)
+                prvni.push_back(name);
+            ++vynechano;
+        }
     }
+    ZapisVynechane(vynechano, prvni);
     return clenove;
 }
 
@@ -87,10 +121,35 @@ std::uint64_t Strop(const fs::path& adrTmp, const TLimityRozbaleni& limity) {
     return std::min(limity.Celkem, volno > limity.Rezerva ? volno - limity.Rezerva : 0);
 }
 
+bool NadPomer(const TZipReader::TVelikost& v, double pomer) {
+    return v.Rozbaleno > MiB &&
+           static_cast<double>(v.Rozbaleno) > pomer * static_cast<double>(v.Zabaleno);
+}
+
+std::string Nasobek(const TLimityRozbaleni& limity) {
+    return std::to_string(static_cast<long long>(limity.Pomer)) + "násobek";
+}
+
+// One member's declared sizes against the limits; a refusal is logged.
+bool ZkontrolujClen(const std::string& name, const TZipReader::TVelikost& v,
+                    const TLimityRozbaleni& limity) {
+    std::string duvod;
+    if (v.Rozbaleno > limity.Soubor)
+        duvod = "na " + VMiB(v.Rozbaleno) + ", výsledkový soubor má nejvýše " + VMiB(limity.Soubor);
+    else if (NadPomer(v, limity.Pomer))
+        duvod = "z " + std::to_string(v.Zabaleno) + " B na " + VMiB(v.Rozbaleno) + ", víc než " +
+                Nasobek(limity);
+    if (duvod.empty())
+        return true;
+    LogHlaseni(KodRozbaleni,
+               "Rozbalení odmítnuto: soubor " + Tisknutelne(name) + " by se rozbalil " + duvod);
+    return false;
+}
+
 // The declared sizes against the limits; the total to unpack, or a refusal logged.
 bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove,
                 const fs::path& adrTmp, const TLimityRozbaleni& limity, std::uint64_t& celkem) {
-    celkem = 0;
+    TZipReader::TVelikost sada;
     std::string error;
     for (const auto& [n, name] : clenove) {
         TZipReader::TVelikost v;
@@ -98,16 +157,18 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
             LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
             return false;
         }
-        if (v.Rozbaleno > MiB &&
-            static_cast<double>(v.Rozbaleno) > limity.Pomer * static_cast<double>(v.Zabaleno)) {
-            LogHlaseni(KodRozbaleni, "Rozbalení odmítnuto: soubor " + Tisknutelne(name) +
-                                         " by se rozbalil z " + std::to_string(v.Zabaleno) +
-                                         " B na " + VMiB(v.Rozbaleno) + ", víc než " +
-                                         std::to_string(static_cast<long long>(limity.Pomer)) +
-                                         "násobek");
+        if (!ZkontrolujClen(name, v, limity))
             return false;
-        }
-        celkem += v.Rozbaleno;
+        sada.Rozbaleno += v.Rozbaleno;
+        sada.Zabaleno += v.Zabaleno;
+    }
+    celkem = sada.Rozbaleno;
+    // Many members each just under the exemption are a bomb as well.
+    if (NadPomer(sada, limity.Pomer)) {
+        LogHlaseni(KodRozbaleni, "Rozbalení odmítnuto: sada by se rozbalila z " +
+                                     std::to_string(sada.Zabaleno) + " B na " +
+                                     VMiB(sada.Rozbaleno) + ", víc než " + Nasobek(limity));
+        return false;
     }
     const std::uint64_t strop = Strop(adrTmp, limity);
     if (celkem <= strop)
@@ -117,29 +178,18 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
     return false;
 }
 
-} // namespace
+// A folder of its own inside adrTmp; empty when it cannot be made.
+fs::path NovaSlozka(const fs::path& adrTmp) {
+    std::string sablona = (adrTmp / ".rozbaleni-XXXXXX").string();
+    if (!::mkdtemp(sablona.data()))
+        return {};
+    return sablona;
+}
 
-std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adrTmp,
-                                    const TRozbaleni& rizeni) {
-    if (rizeni.Predchozi)
-        rizeni.Predchozi->Odstran();
-    std::error_code ec;
-    if (adrTmp.empty() || !fs::is_directory(adrTmp, ec)) {
-        LogHlaseni(KodRozbaleni, "Adresář pro rozbalení není definován");
-        return {};
-    }
-    TZipReader zip;
-    std::string error;
-    if (!zip.Open(archive, &error)) {
-        LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
-        return {};
-    }
-    const std::map<int, std::string> clenove =
-        ClenoveSady(zip, TavbaUschovanehoBehu(archive.stem().string()));
-    std::uint64_t celkem = 0, hotovo = 0;
-    if (!Zkontroluj(zip, clenove, adrTmp, rizeni.Limity, celkem))
-        return {};
-    const std::uint64_t strop = Strop(adrTmp, rizeni.Limity);
+// Unpacks the members into the staging folder, watching the progress and the limits.
+bool Vybal(const TZipReader& zip, const std::map<int, std::string>& clenove, const fs::path& slozka,
+           const TRozbaleni& rizeni, std::uint64_t celkem, std::uint64_t strop) {
+    std::uint64_t hotovo = 0;
     bool zruseno = false;
     // Also against members that unpack to more than they declare.
     const auto dalsi = [&](std::size_t kus) {
@@ -147,21 +197,105 @@ std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adr
         zruseno = rizeni.Postup && !rizeni.Postup(hotovo, celkem);
         return !zruseno && hotovo <= celkem && hotovo <= strop;
     };
-    TRozbaleneSoubory nove;
-    for (const auto& [n, name] : clenove) {
-        if (!zip.Extract(name, adrTmp, &error, dalsi)) {
+    std::string error;
+    for (const auto& [n, name] : clenove)
+        if (!zip.Extract(name, slozka, &error, dalsi)) {
             LogHlaseni(KodRozbaleni, zruseno ? std::string("Rozbalení přerušeno, nic nevybaleno")
                                              : "Chyba rozbalení, nic nevybaleno: " + error);
-            return {}; // nove removes what was written
+            return false;
         }
-        nove.Pridej((adrTmp / name).string());
-    }
-    std::vector<std::string> soubory = nove.Uvolni();
-    if (rizeni.Predchozi)
-        for (const std::string& file : soubory)
-            rizeni.Predchozi->Pridej(file);
-    LogHlaseni(KodRozbaleni, "Vybaleno: " + std::to_string(soubory.size()));
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> TRozbalenaSada::Soubory() const {
+    std::vector<std::string> soubory;
+    for (const std::string& name : jmena_)
+        soubory.push_back((slozka_ / name).string());
     return soubory;
+}
+
+std::vector<std::string> TRozbalenaSada::Prevezmi(TRozbaleneSoubory* predchozi) {
+    std::vector<std::string> soubory;
+    std::error_code ec;
+    for (const std::string& name : jmena_) {
+        const fs::path cil = adrTmp_ / name;
+        fs::rename(slozka_ / name, cil, ec);
+        if (ec)
+            LogHlaseni(KodRozbaleni, "Soubor " + cil.string() + " nelze vybalit: " + ec.message());
+        else
+            soubory.push_back(cil.string());
+    }
+    jmena_.clear();
+    Zahod();
+    if (!predchozi)
+        return soubory;
+    // The previous set's files that no new file replaced.
+    for (const std::string& file : predchozi->Uvolni())
+        if (std::find(soubory.begin(), soubory.end(), file) == soubory.end())
+            fs::remove(file, ec);
+    for (const std::string& file : soubory)
+        predchozi->Pridej(file);
+    return soubory;
+}
+
+void TRozbalenaSada::Zahod() {
+    jmena_.clear();
+    if (slozka_.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(slozka_, ec);
+    slozka_.clear();
+}
+
+bool RozbalSadu(const fs::path& archive, const fs::path& adrTmp, const TRozbaleni& rizeni,
+                TRozbalenaSada& sada) {
+    sada.Zahod();
+    std::error_code ec;
+    if (adrTmp.empty() || !fs::is_directory(adrTmp, ec)) {
+        LogHlaseni(KodRozbaleni, "Adresář pro rozbalení není definován");
+        return false;
+    }
+    TZipReader zip;
+    std::string error;
+    if (!zip.Open(archive, &error)) {
+        LogHlaseni(KodRozbaleni, "Chyba rozbalení: " + error);
+        return false;
+    }
+    const std::map<int, std::string> clenove =
+        ClenoveSady(zip, TavbaUschovanehoBehu(archive.stem().string()));
+    if (clenove.empty()) {
+        LogHlaseni(KodRozbaleni,
+                   "V souboru " + archive.string() + " nejsou výsledkové soubory tavby");
+        return false;
+    }
+    std::uint64_t celkem = 0;
+    if (!Zkontroluj(zip, clenove, adrTmp, rizeni.Limity, celkem))
+        return false;
+    sada.adrTmp_ = adrTmp;
+    sada.slozka_ = NovaSlozka(adrTmp);
+    if (sada.slozka_.empty()) {
+        LogHlaseni(KodRozbaleni, "Chyba rozbalení: v adresáři " + adrTmp.string() +
+                                     " nelze vytvořit složku pro rozbalení");
+        return false;
+    }
+    if (!Vybal(zip, clenove, sada.slozka_, rizeni, celkem, Strop(adrTmp, rizeni.Limity))) {
+        sada.Zahod();
+        return false;
+    }
+    for (const auto& [n, name] : clenove)
+        sada.jmena_.push_back(name);
+    LogHlaseni(KodRozbaleni, "Vybaleno: " + std::to_string(clenove.size()));
+    return true;
+}
+
+std::vector<std::string> RozbalSadu(const fs::path& archive, const fs::path& adrTmp,
+                                    const TRozbaleni& rizeni) {
+    TRozbalenaSada sada;
+    if (!RozbalSadu(archive, adrTmp, rizeni, sada))
+        return {};
+    return sada.Prevezmi(rizeni.Predchozi);
 }
 
 int TResultSet::Prvni() const {

@@ -3,6 +3,8 @@
 // the temporary folder, and the file now shown.
 #pragma once
 
+#include "model/UoFileT.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,12 +23,14 @@ int CisloVysledkuSady(std::string_view name, std::string_view base);
 
 // Limits of an unpacking: the set's total unpacked size may not exceed the smaller of
 // Celkem and the temporary folder's free space less Rezerva; no member may unpack to more
-// than Pomer times its packed size (members under 1 MiB aside). A result file packs about
-// 70:1 (deflate) and a uniform field about 1200:1 (bzip2); bombs go far beyond.
+// than a result file may hold (Soubor), nor to more than Pomer times its packed size, and
+// neither may the set as a whole (sets and members under 1 MiB aside). A result file packs
+// about 70:1 (deflate) and a uniform field about 1200:1 (bzip2); bombs go far beyond.
 struct TLimityRozbaleni {
     std::uint64_t Celkem = std::uint64_t(4) << 30;
     std::uint64_t Rezerva = std::uint64_t(512) << 20;
     double Pomer = 5000.0;
+    std::uint64_t Soubor = MaxVelikostVysledku;
 };
 
 // The files a set unpacked; removes them (only those) when told and when it goes.
@@ -47,8 +51,37 @@ private:
     std::vector<std::string> soubory_;
 };
 
-// How an unpacking runs: its limits, the previous set's files (removed before, then
-// replaced by the new ones), and its progress: bytes done of the total, false to cancel.
+struct TRozbaleni;
+
+// A set unpacked into a staging folder of its own inside the temporary folder, so that
+// nothing of it touches the loaded set's files before the set is whole. What is still
+// staged goes with the object.
+class TRozbalenaSada {
+public:
+    TRozbalenaSada() = default;
+    ~TRozbalenaSada() { Zahod(); }
+    TRozbalenaSada(const TRozbalenaSada&) = delete;
+    TRozbalenaSada& operator=(const TRozbalenaSada&) = delete;
+
+    // The staged files, in number order.
+    std::vector<std::string> Soubory() const;
+    // Moves the set into the temporary folder in place of the previous set (when given),
+    // whose files the new set does not replace are removed; the previous set's list then
+    // names the new files. Returns the files in number order.
+    std::vector<std::string> Prevezmi(TRozbaleneSoubory* predchozi);
+    // Removes what is staged and the staging folder.
+    void Zahod();
+
+private:
+    friend bool RozbalSadu(const std::filesystem::path&, const std::filesystem::path&,
+                           const TRozbaleni&, TRozbalenaSada&);
+    std::filesystem::path adrTmp_;
+    std::filesystem::path slozka_;
+    std::vector<std::string> jmena_; // member names, in number order
+};
+
+// How an unpacking runs: its limits, the previous set's files (replaced by the new ones
+// once the new set is whole), and its progress: bytes done of the total, false to cancel.
 // Postup is called on the unpacking's thread.
 struct TRozbaleni {
     TLimityRozbaleni Limity;
@@ -56,15 +89,26 @@ struct TRozbaleni {
     std::function<bool(std::uint64_t hotovo, std::uint64_t celkem)> Postup;
 };
 
-// Unpacks the set of a heat archive into adrTmp: only the members named
-// "<base>.<n>.DAT", base being the archive's name without folder and extension (the heat
-// id for a kept earlier run, "<heat>_YYYYMMDD-HHMMSS.zip"), and nothing with a folder part.
-// Returns the files written, in number order (one per number). Logs 677 with the count,
-// or why nothing was unpacked: a set beyond the limits, a cancel or a damaged member leave
-// nothing of it behind. May run on any thread.
+// Unpacks the set of a heat archive into a staging folder inside adrTmp: only the members
+// named "<base>.<n>.DAT", base being the archive's name without folder and extension (the
+// heat id for a kept earlier run, "<heat>_YYYYMMDD-HHMMSS.zip"), and nothing with a folder
+// part. Logs 677 with the count, or why nothing was unpacked: an archive without such
+// members, a set beyond the limits, a cancel or a damaged member leave nothing of it
+// behind. Never touches the previous set. May run on any thread.
+bool RozbalSadu(const std::filesystem::path& archive, const std::filesystem::path& adrTmp,
+                const TRozbaleni& rizeni, TRozbalenaSada& sada);
+// Unpacks and takes the set over at once (rizeni.Predchozi replaced); returns the files
+// written into adrTmp, in number order (one per number), or nothing.
 std::vector<std::string> RozbalSadu(const std::filesystem::path& archive,
                                     const std::filesystem::path& adrTmp,
                                     const TRozbaleni& rizeni = {});
+
+// A result file of a set read ahead, on the worker that unpacked it.
+struct TPrectenyVysledek {
+    bool Precteno = false;
+    TVysledkovySoubor Soubor;
+    std::string Chyba; // why it could not be read
+};
 
 // The set fields of the main window: loaded flag, the set's files and the index shown.
 // The stepping routines return the index of the file to load, or -1 to load nothing.

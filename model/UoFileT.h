@@ -14,8 +14,10 @@
 #pragma once
 
 #include "model/UoDef.h"
+#include "model/UoSlab.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,7 +25,6 @@
 #include <vector>
 
 class TChannels;
-class TSlab;
 class ToMaterial;
 struct TEvalueModel;
 
@@ -97,6 +98,13 @@ struct TVysledkovySoubor {
     double dw = 0, dh = 0, dz = 0; // mm
     std::vector<double> Teploty;   // T(i, j, k) at (k * nh + j) * nw + i, °C
 };
+
+// The most a result file may hold: the result file of the largest grid the program
+// accepts takes at most 11 bytes a node (a temperature of 7 characters, its share of the
+// line ends and of the slice position lines) and some 64 KiB of channel record and header
+// lines; twice that leaves room for line ends and numbers written by other programs.
+constexpr std::uint64_t MaxVelikostVysledku =
+    2 * (11 * static_cast<std::uint64_t>(TSlab::MaxUzlu) + (std::uint64_t(64) << 10));
 
 // The heat id is kept in the column TAVBA of the model database (VARCHAR(50) in UTF-8,
 // which holds 50 characters of any byte length) and names files: not empty, no path
@@ -203,14 +211,21 @@ public:
     bool ReadChannelLine(std::string_view line, TChannels& channels) const;
     // Checks the counts against the text's length before anything is allocated.
     static bool ParseResultText(std::string_view text, TVysledkovySoubor& out, std::string& error);
-    // Reads the result file FileName into the channels, the field and the slab's grid. A
-    // missing or malformed file is logged and changes nothing.
-    bool ReadResultFile(TChannels& channels, TSlab& slab);
+    // Reads and parses a result file (no larger than MaxVelikostVysledku) without changing
+    // anything: may run on any thread, logs nothing; false with the reason.
+    static bool ParseResultFile(const std::filesystem::path& file, TVysledkovySoubor& out,
+                                std::string& error);
+    // Reads the result file FileName into the channels, the field and the slab's grid; a
+    // file already parsed (precteny) is taken instead of reading it again. A missing or
+    // malformed file is logged and changes nothing.
+    bool ReadResultFile(TChannels& channels, TSlab& slab,
+                        const TVysledkovySoubor* precteny = nullptr);
     // ReadResultFile, then the channels set the model, okraj recomputes the boundary
     // conditions, the enthalpy follows from the temperatures and the field is evaluated
     // into the channels; the grade is reloaded. model.TemperatureFile is not used: the
     // mapping works on this object.
-    bool LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj = {});
+    bool LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj = {},
+                      const TVysledkovySoubor* precteny = nullptr);
     // Volumetric enthalpy of every node from its temperature, the solver's way: the
     // material's Hv at whole degrees, linear between them.
     void EntalpieZTeplot(const ToMaterial& material);

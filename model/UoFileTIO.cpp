@@ -28,13 +28,12 @@ constexpr int KodEbin = 1164;
 
 // A first line longer than this is a channel record.
 constexpr std::size_t DelkaRadkuKanalu = 50;
-// Largest node count in one direction and largest file the reader accepts.
+// Largest node count in one direction.
 constexpr long long MaxUzlu = 1000000;
 // The grid of a strand: steps between 0.1 mm and 10 m, a cross-section of at most 10 m
 // and a length of at most 100 m (mm).
 constexpr double MinKrokSite = 0.1, MaxKrokSite = 10000.0;
 constexpr double MaxPrurez = 10000.0, MaxDelka = 100000.0;
-constexpr std::uintmax_t MaxVelikostSouboru = 1ull << 30;
 // Temperatures are written in width 7 with one decimal; these still leave a leading blank.
 constexpr double TeplotaMin = -999.9;
 constexpr double TeplotaMax = 9999.9;
@@ -245,6 +244,14 @@ bool CtiKroky(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
     return true;
 }
 
+// A grid the program accepts: no more nodes than the largest one.
+bool SitPrijata(const TVysledkovySoubor& f, std::string& error) {
+    if (static_cast<long long>(f.nw) * f.nh <= TSlab::MaxUzlu / f.nz)
+        return true;
+    return Chyba(error, "síť má víc uzlů, než program přijímá (nejvýše " +
+                            std::to_string(TSlab::MaxUzlu) + ")");
+}
+
 // The blocks the counts announce must fit the rest of the text: a position line and nh
 // lines per slice, each temperature taking at least two characters.
 bool DelkaOdpovida(const TRadky& radky, const TVysledkovySoubor& f, std::string& error) {
@@ -288,8 +295,10 @@ bool CtiSoubor(const std::filesystem::path& soubor, std::string& text, std::stri
     const std::uintmax_t velikost = std::filesystem::file_size(soubor, ec);
     if (ec)
         return Chyba(error, "soubor nelze číst");
-    if (velikost > MaxVelikostSouboru)
-        return Chyba(error, "soubor je příliš velký");
+    if (velikost > MaxVelikostVysledku)
+        return Chyba(error, "soubor je příliš velký (" + std::to_string(velikost) +
+                                " B, výsledkový soubor má nejvýše " +
+                                std::to_string(MaxVelikostVysledku) + " B)");
     std::ifstream in(soubor, std::ios::binary);
     if (!in)
         return Chyba(error, "soubor nelze otevřít");
@@ -516,26 +525,39 @@ bool TTemperatureFile::ParseResultText(std::string_view text, TVysledkovySoubor&
         if (!radky.Dalsi(prubeh))
             return Chyba(error, "soubor je zkrácen");
     }
-    if (!CtiPocty(radky, out, error) || !CtiKroky(radky, out, error) ||
+    if (!CtiPocty(radky, out, error) || !CtiKroky(radky, out, error) || !SitPrijata(out, error) ||
         !DelkaOdpovida(radky, out, error))
         return false;
     return CtiTeploty(radky, out, error);
 }
 
-bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab) {
-    std::error_code ec;
-    if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) {
-        LogHlaseni(KodChybiSoubor, "Výsledkový soubor neexistuje: " + FileName);
+bool TTemperatureFile::ParseResultFile(const std::filesystem::path& file, TVysledkovySoubor& out,
+                                       std::string& error) {
+    std::string text;
+    return CtiSoubor(file, text, error) && ParseResultText(text, out, error);
+}
+
+bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab,
+                                      const TVysledkovySoubor* precteny) {
+    TVysledkovySoubor cteny;
+    if (!precteny) {
+        std::error_code ec;
+        if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) {
+            LogHlaseni(KodChybiSoubor, "Výsledkový soubor neexistuje: " + FileName);
+            return false;
+        }
+        std::string error;
+        if (!ParseResultFile(FileName, cteny, error)) {
+            LogHlaseni(KodChybnySoubor, "Chybný výsledkový soubor " + FileName + ": " + error);
+            return false;
+        }
+    }
+    const TVysledkovySoubor& f = precteny ? *precteny : cteny;
+    if (f.nw < 2 || f.nh < 2 || f.nz < 2 ||
+        f.Teploty.size() != static_cast<std::size_t>(f.nw) * f.nh * f.nz) {
+        LogHlaseni(KodChybnySoubor, "Chybný výsledkový soubor " + FileName + ": neúplná data");
         return false;
     }
-    std::string text, error;
-    TVysledkovySoubor f;
-    if (!CtiSoubor(FileName, text, error) || !ParseResultText(text, f, error)) {
-        LogHlaseni(KodChybnySoubor, "Chybný výsledkový soubor " + FileName + ": " + error);
-        return false;
-    }
-    text.clear();
-    text.shrink_to_fit();
     // Everything checked: now the channels, the field and the slab change.
     const int n = std::min(static_cast<int>(f.Kanaly.size()) + 2, channels.NMaxKanaly());
     for (int c = 2; c < n; ++c)
@@ -594,8 +616,9 @@ void TTemperatureFile::EntalpieZTeplot(const ToMaterial& material) {
             }
 }
 
-bool TTemperatureFile::LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj) {
-    if (!ReadResultFile(model.Channels, model.Slab))
+bool TTemperatureFile::LoadFromFile(const TEvalueModel& model, const std::function<void()>& okraj,
+                                    const TVysledkovySoubor* precteny) {
+    if (!ReadResultFile(model.Channels, model.Slab, precteny))
         return false;
     const TSlab sit = model.Slab;
     TEvalue evalue({model.Channels, model.Setting, model.Slab, model.Technology, model.Mould,

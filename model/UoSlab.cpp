@@ -4,15 +4,22 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 const char* const Table = "ROZMER";
 constexpr int KodSit = 146;
 
-void refuse(const std::string& why) { LogHlaseni(KodSit, "Výpočetní síť bramy nezměněna: " + why); }
+void refuse(const std::string& why) {
+    LogHlaseni(KodSit, "Výpočetní síť bramy nezměněna: " + why);
+}
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-bool nonNegative(double v) { return std::isfinite(v) && v >= 0; }
+bool positive(double v) {
+    return std::isfinite(v) && v > 0;
+}
+bool nonNegative(double v) {
+    return std::isfinite(v) && v >= 0;
+}
 
 // Sizes the mesh needs: a positive width and thickness, a length of zero or more.
 bool sizesValid(const TSlab& s) {
@@ -31,7 +38,17 @@ bool nodeCount(double length, double spacing, int& n) {
     return true;
 }
 
-double atLeastOneMm(double spacing) { return spacing >= 1 ? spacing : 1; }
+double atLeastOneMm(double spacing) {
+    return spacing >= 1 ? spacing : 1;
+}
+
+// The grid of these counts is one the program accepts; refused with a message otherwise.
+bool withinMaxNodes(long long nw, long long nh, long long nz) {
+    if (nw * nh <= TSlab::MaxUzlu / nz)
+        return true;
+    refuse("příliš mnoho uzlů (nejvýše " + std::to_string(TSlab::MaxUzlu) + ")");
+    return false;
+}
 
 void setError(std::string* error, const std::string& text) {
     if (error)
@@ -46,6 +63,8 @@ bool TSlab::ComputeSpacing() {
         refuse("počet uzlů musí být alespoň 2");
         return false;
     }
+    if (!withinMaxNodes(nw, nh, nz))
+        return false;
     dw = Width / 2 / (nw - 1);
     dh = Height / (nh - 1);
     dz = delka / (nz - 1);
@@ -62,12 +81,16 @@ bool TSlab::ComputeNodes() {
         refuse("příliš mnoho uzlů");
         return false;
     }
+    if (!withinMaxNodes(newNw, newNh, newNz))
+        return false;
     dw = newDw, dh = newDh, dz = newDz;
     nw = newNw, nh = newNh, nz = newNz;
     return true;
 }
 
-bool TSlab::ComputeGrid() { return nodeyes ? ComputeSpacing() : ComputeNodes(); }
+bool TSlab::ComputeGrid() {
+    return nodeyes ? ComputeSpacing() : ComputeNodes();
+}
 
 bool TSlab::LoadFromDB(TModelDb& db, std::string* error) {
     TDbRows rows;

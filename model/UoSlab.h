@@ -10,6 +10,11 @@
 
 class TSlab {
 public:
+    // The largest grid the program accepts, in nodes: ten million, some thirty times the
+    // demo grid (20 x 11 x 1601). The solver, the results work and every result file are
+    // sized by it.
+    static constexpr long long MaxUzlu = 10'000'000;
+
     // Lengths in mm. The constructor values need not agree with each other.
     double Width = 1530; // full slab width
     double Height = 250; // slab thickness
@@ -23,11 +28,13 @@ public:
     bool nodeyes = false; // true: counts given, spacings follow; false: the reverse
 
     // Spacings from the counts. A count below 2 leaves nothing to divide and a width
-    // or thickness that is not positive (or a negative length) no mesh: such a request
-    // is refused with a message and the slab keeps its values.
+    // or thickness that is not positive (or a negative length) no mesh, and a grid of
+    // more than MaxUzlu nodes is not accepted: such a request is refused with a message
+    // and the slab keeps its values.
     bool ComputeSpacing();
     // Counts from the spacings; a spacing below 1 mm (or not a number) becomes 1 mm first.
-    // Refused with a message, changing nothing, for sizes that give no valid mesh.
+    // Refused with a message, changing nothing, for sizes that give no valid mesh or more
+    // than MaxUzlu nodes.
     bool ComputeNodes();
     // ComputeSpacing when nodeyes, else ComputeNodes.
     bool ComputeGrid();

@@ -3,11 +3,14 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/RozbalovaniTestSupport.h"
 #include "tests/support/ZipTestSupport.h"
 
 #include <QAction>
 #include <QFileSystemModel>
 #include <QListView>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,71 @@ protected:
         const fs::path file = folder / name;
         EXPECT_TRUE(ziptest::WriteZip(file, m, method));
         return file;
+    }
+    // Result file n of the heat on a 5 x 4 x 30 grid (1500 mm) at 1400 °C, whose channel
+    // record gives the mould's water: the inlet at 30 °C, every outlet dt warmer, the
+    // broad faces' flow q and the narrow faces' a quarter of it (l/min).
+    fs::path mouldResult(const std::string& heat, int n, double dt, double q) {
+        TSlab slab;
+        slab.nodeyes = true;
+        slab.nw = 5;
+        slab.nh = 4;
+        slab.nz = 30;
+        slab.Width = 600;
+        slab.Height = 200;
+        slab.delka = 1500;
+        EXPECT_TRUE(slab.ComputeSpacing());
+        TTemperatureFile pole;
+        pole.Reset({5, 4, 30, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
+        for (int k = 0; k < 30; ++k)
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 5; ++i)
+                    pole.SetT(i, j, k, 1400.0);
+        pole.cislovypoctu = n;
+        TChannels channels;
+        for (int c = 0; c < 200; ++c) {
+            TChannel& k = channels.Add();
+            k.Nwidth = 12;
+            k.Ndec = 3;
+        }
+        const std::pair<int, double> values[] = {{KanalOdlitaDelka, 1.4},
+                                                 {5, 1550},
+                                                 {51, 30},
+                                                 {52, 30 + dt},
+                                                 {53, 30 + dt},
+                                                 {54, 30 + dt},
+                                                 {55, 30 + dt},
+                                                 {56, q},
+                                                 {57, q},
+                                                 {58, q / 4},
+                                                 {59, q / 4},
+                                                 {100, 1.0},
+                                                 {103, 1.0},
+                                                 {104, 600},
+                                                 {105, 200},
+                                                 {4, 100},
+                                                 {142, 100}};
+        for (const auto& [c, v] : values)
+            channels.GetItem(c).SetAktualni(v);
+        EXPECT_TRUE(pole.SaveToFile(channels, slab, folder.Path().string(), heat));
+        return pole.FileNameVysledky;
+    }
+    // The mould's figures: heat flows, their densities and heat-transfer coefficients of the
+    // four plates, the total, the first slice of the small-radius face's flux map, and the
+    // mould channels 144-160.
+    std::vector<double> mouldFigures() const {
+        const TMould& m = global->Mould;
+        std::vector<double> f = {m.QMR,      m.QVR,
+                                 m.QLv,      m.QPr,
+                                 m.mQMR,     m.mQVR,
+                                 m.mQLv,     m.mQPr,
+                                 m.HTCMR,    m.HTCVR,
+                                 m.HTCLv,    m.HTCPr,
+                                 m.Qcelkovy, static_cast<double>(m.PocetRezu)};
+        f.push_back(m.MapaToku[MalyR].empty() ? -1.0 : m.MapaToku[MalyR][0][0]);
+        for (int c = 144; c <= 160; ++c)
+            f.push_back(global->Channels.GetItem(c).Aktualni());
+        return f;
     }
     std::vector<std::string> tmpFiles() const {
         std::vector<std::string> out;
@@ -134,6 +202,120 @@ TEST_F(ChooserTest, OnlyResultFilesOfTheHeatAreWritten) {
     EXPECT_EQ(tmpFiles(), std::vector<std::string>{"H9.1.DAT"});
     EXPECT_FALSE(fs::exists(fs::path(global->Setting.AdrTmp).parent_path() / "H9.2.DAT"));
     EXPECT_EQ(main->ResultSet().FileSetSize(), 1);
+}
+
+// While a set unpacks, a second "&OK" or a double click starts nothing, and neither does
+// any other way to open a set; the list and "&OK" are off until the unpacking ends.
+TEST_F(ChooserTest, ASecondOkWhileASetUnpacksStartsNothing) {
+    const fs::path file = archive("H2.zip", {{"H2.1.DAT", 1}, {"H2.2.DAT", 2}});
+    form->SetCurrentFile(QString::fromStdString(file.string()));
+    ASSERT_EQ(form->CurrentFile().toStdString(), file.string());
+    apptest::TZdrzeneRozbaleni zdrzeni(main->Rozbalovani());
+    bool vypnuto = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        ASSERT_TRUE(apptest::WaitFor([&] { return zdrzeni.Drzi.load(); }));
+        vypnuto = !form->ButtonOK()->isEnabled() && !form->FileList()->isEnabled() &&
+                  !main->Action("ANactiTavbu")->isEnabled() && !main->Action("Aopen")->isEnabled();
+        form->ButtonOK()->click();
+        emit form->FileList()->doubleClicked(form->FileList()->currentIndex());
+        form->OkClick();
+        main->OpenResultFile(file.string());
+        zdrzeni.Uvolni = true;
+    });
+    form->ButtonOK()->click();
+    EXPECT_EQ(zdrzeni.Volani, 1);
+    EXPECT_TRUE(vypnuto);
+    EXPECT_EQ(main->ResultSet().FileSet,
+              (std::vector<std::string>{tmp("H2.1.DAT"), tmp("H2.2.DAT")}));
+    EXPECT_EQ(tmpFiles(), (std::vector<std::string>{"H2.1.DAT", "H2.2.DAT"}));
+    EXPECT_DOUBLE_EQ(shownT(), 1002.0);
+    EXPECT_TRUE(form->ButtonOK()->isEnabled());
+    EXPECT_TRUE(form->FileList()->isEnabled());
+    EXPECT_TRUE(main->Action("ANactiTavbu")->isEnabled());
+    EXPECT_TRUE(main->Action("Aopen")->isEnabled());
+}
+
+// A choice that fails (no result files, not a zip) or is cancelled (Storno while the set
+// unpacks) leaves the loaded set whole: its files stay, stepping and the animation go on
+// in it. Its files go only once a new set has been unpacked whole.
+TEST_F(ChooserTest, AFailedOrCancelledChoiceKeepsTheLoadedSetUsable) {
+    const fs::path loaded = archive("H4.zip", {{"H4.1.DAT", 1}, {"H4.2.DAT", 2}, {"H4.3.DAT", 3}});
+    ASSERT_TRUE(form->NactiSoubor(loaded.string()));
+    const std::vector<std::string> files = main->ResultSet().FileSet;
+    ASSERT_EQ(files.size(), 3u);
+    const fs::path noResults = archive("H5.zip", {{"readme.txt", 0}});
+    folder.Write("H6.zip", "není zip");
+    // The same heat again, other outputs: held at its third piece, two files unpacked.
+    fs::create_directories(folder / "jina");
+    const fs::path same =
+        archive("jina/H4.zip", {{"H4.1.DAT", 7}, {"H4.2.DAT", 8}, {"H4.3.DAT", 9}});
+    for (const fs::path& f : {noResults, folder / "H6.zip"}) {
+        apptest::MessageCapture log;
+        EXPECT_FALSE(form->NactiSoubor(f.string())) << f;
+        EXPECT_TRUE(log.HasCode(677)) << f;
+    }
+    {
+        apptest::TZdrzeneRozbaleni zdrzeni(main->Rozbalovani(), 3);
+        apptest::MessageCapture log;
+        QTimer::singleShot(0, form.get(), [&] {
+            ASSERT_TRUE(apptest::WaitFor([&] { return zdrzeni.Drzi.load(); }));
+            form->reject(); // Storno
+        });
+        EXPECT_FALSE(form->NactiSoubor(same.string()));
+        EXPECT_TRUE(zdrzeni.Zruseno);
+        EXPECT_TRUE(log.Has(677, "Rozbalení přerušeno, nic nevybaleno"));
+    }
+    EXPECT_EQ(main->ResultSet().FileSet, files);
+    EXPECT_EQ(tmpFiles(), (std::vector<std::string>{"H4.1.DAT", "H4.2.DAT", "H4.3.DAT"}));
+    apptest::MessageCapture log;
+    main->Prvni();
+    EXPECT_DOUBLE_EQ(shownT(), 1001.0);
+    main->Dalsi();
+    EXPECT_DOUBLE_EQ(shownT(), 1002.0);
+    main->AnimaceTick();
+    EXPECT_DOUBLE_EQ(shownT(), 1003.0);
+    EXPECT_FALSE(log.HasCode(1160));
+    EXPECT_FALSE(log.HasCode(1161));
+
+    // A new set unpacked whole replaces the loaded one, files and all.
+    const fs::path next = archive("H8.zip", {{"H8.1.DAT", 1}, {"H8.2.DAT", 2}});
+    ASSERT_TRUE(form->NactiSoubor(next.string()));
+    EXPECT_EQ(tmpFiles(), (std::vector<std::string>{"H8.1.DAT", "H8.2.DAT"}));
+}
+
+// The chooser and "&Načti" show a result file by the same steps: the mould's heat balance
+// of the file's heat reaches the shared mould (and so the mould editor and channels
+// 144-160) either way, also for a set's file, never the heat shown before.
+TEST_F(ChooserTest, BothWaysOfOpeningAResultLeaveTheSameMouldFigures) {
+    TDataGlobal& g = *global;
+    while (g.Channels.NMaxKanaly() < 200)
+        g.Channels.Add();
+    const double rows[] = {0, 120, 300, 500, 700, 900, 0};
+    for (int t = 1; t < TMould::PocetTypu; ++t)
+        for (int r = 0; r < TMould::PocetRadku; ++r) {
+            g.Mould.RozlozeniZ[t][r] = rows[r];
+            for (int i = 0; i < TMould::PocetBodu; ++i)
+                g.Mould.RozlozeniBod[t][r][i] = 1.0;
+        }
+    const std::string a = mouldResult("HA", 1, 5, 2600).string();
+    const std::string b = mouldResult("HB", 1, 8, 2000).string();
+    ziptest::TMembers members{{"HB.1.DAT", apptest::ReadText(b)}};
+    ASSERT_TRUE(ziptest::WriteZip(folder / "HB.zip", members));
+
+    main->OpenResultFile(a);
+    const std::vector<double> heatA = mouldFigures();
+    main->OpenResultFile(b);
+    const std::vector<double> heatB = mouldFigures();
+    ASSERT_GT(global->Mould.Qcelkovy, 0.0);
+    ASSERT_NE(heatA, heatB);
+    // 2000 l/min warmed by 8 K on the small-radius plate.
+    EXPECT_NEAR(global->Mould.QMR, 1000.0 * 4183.0 * 8.0 * 2000.0 / 60000.0, 1e-6);
+    for (const std::string& chosen : {b, (folder / "HB.zip").string()}) {
+        main->OpenResultFile(a);
+        ASSERT_EQ(mouldFigures(), heatA);
+        ASSERT_TRUE(form->NactiSoubor(chosen)) << chosen;
+        EXPECT_EQ(mouldFigures(), heatB) << chosen;
+    }
 }
 
 TEST_F(ChooserTest, NothingUsableChangesNothing) {

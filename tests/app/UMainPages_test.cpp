@@ -8,6 +8,7 @@
 #include "results/UFGraf.h"
 
 #include "AppTestSupport.h"
+#include "RozbalovaniTestSupport.h"
 #include "support/FrontyTestSupport.h"
 #include "support/ZipTestSupport.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -470,6 +472,55 @@ TEST_F(MainPagesTest, ArchiveMembersWithFolderPartsExtractNothingOutsideTheTempo
     EXPECT_FALSE(fs::exists(fs::path(global->Setting.AdrTmp) / "x.1.DAT"));
     EXPECT_TRUE(main->ResultSet().FileSet.empty());
     EXPECT_FALSE(main->Action("Adalsi")->isEnabled());
+}
+
+// A signal during an unpacking (the exit without the question) cancels it as Storno does:
+// the exit goes on at once, nothing of the new set is left, the loaded set stays until the
+// window goes, and then its files go too.
+TEST_F(MainPagesTest, ASignalDuringAnUnpackingCancelsItAndTheExitGoesOn) {
+    main->OpenResultFile(writeArchive("H1", 2).string());
+    const std::vector<std::string> loaded = main->ResultSet().FileSet;
+    const fs::path next = writeArchive("H2", 3);
+    apptest::TZdrzeneRozbaleni zdrzeni(main->Rozbalovani());
+    int exit = 0;
+    QObject::connect(main.get(), &TMain::ExitRequested, main.get(), [&exit] { ++exit; });
+    QTimer::singleShot(0, main.get(), [&] {
+        ASSERT_TRUE(apptest::WaitFor([&] { return zdrzeni.Drzi.load(); }));
+        main->KonecBezDotazu();
+    });
+    main->OpenResultFile(next.string());
+    // Cancelled while held (the message list is gone by then: the log file has the rest).
+    EXPECT_TRUE(zdrzeni.Zruseno);
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(main->ResultSet().FileSet, loaded);
+    const fs::path tmp = global->Setting.AdrTmp;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp))
+        left.push_back(e.path().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, loaded);
+    main.reset();
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// The set's file to be shown is read by the unpacking, on its worker: the window takes it
+// as read and does not read the file again.
+TEST_F(MainPagesTest, TheUnpackingReadsTheFileToBeShown) {
+    const fs::path archive = writeArchive("H9", 3);
+    for (const bool posledni : {true, false}) {
+        TRozbalovani::TVysledek sada;
+        ASSERT_TRUE(main->Rozbalovani().Rozbal(main.get(), archive.string(), global->Setting.AdrTmp,
+                                               posledni, sada));
+        ASSERT_EQ(sada.Soubory.size(), 3u);
+        EXPECT_EQ(sada.Index, posledni ? 2 : 0);
+        ASSERT_TRUE(sada.Precteny.Precteno) << sada.Precteny.Chyba;
+        EXPECT_EQ(sada.Precteny.Soubor.nz, NodesZ);
+        EXPECT_EQ(sada.Precteny.Soubor.Teploty.front(), posledni ? 1003.0 : 1001.0);
+        const std::string shown = sada.Soubory[static_cast<std::size_t>(sada.Index)];
+        fs::remove(shown);
+        EXPECT_TRUE(main->NactiVysledek(shown, &sada.Precteny));
+        EXPECT_EQ(shownT(), posledni ? 1003.0 : 1001.0);
+    }
 }
 
 TEST_F(MainPagesTest, AnArchiveIsNeverReadAsAResultFile) {

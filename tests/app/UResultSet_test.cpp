@@ -106,7 +106,8 @@ TEST(ResultSetUnpack, OnlyTheHeatsNumberedFilesWithoutFoldersInNumberOrder) {
                                        (tmp / "H123.5.DAT").string()}));
     EXPECT_EQ(apptest::ReadText(tmp / "H123.5.DAT"), "pet");
     EXPECT_TRUE(capture.Has(677, "Vybaleno: 3"));
-    EXPECT_TRUE(capture.Has(677, "Vynechán soubor archivu: ../H123.3.DAT"));
+    EXPECT_TRUE(capture.Has(677, "Vynecháno souborů archivu, které nejsou výsledky tavby: 4 "
+                                 "(../H123.3.DAT, sub/H123.4.DAT, readme.txt, H999.6.DAT)"));
     // Nothing but the three files was written, inside or outside the temporary folder.
     std::vector<std::string> written;
     for (const auto& e : fs::recursive_directory_iterator(folder.Path()))
@@ -159,9 +160,11 @@ std::vector<std::string> Obsah(const fs::path& folder) {
 } // namespace
 
 // Bombs built here: a bzip2 member of 64 MiB of zeros (some 100 bytes packed) is refused by
-// the ratio, a deflate set of 3 x 40 MiB (about 1000:1, as far as deflate goes) by the total
-// against a limit of 100 MiB; both before anything is written, with a message, and the
-// previous set's files (only those) are gone.
+// the ratio, 40 bzip2 members each a byte under 1 MiB (exempt one by one) by the ratio of
+// the whole set, a deflate set of 3 x 40 MiB (about 1000:1, as far as deflate goes) by the
+// total against a limit of 100 MiB, a member larger than a result file may be by the
+// per-file cap; each before anything is written, with a message, and the loaded set's
+// files stay as they were.
 TEST(ResultSetUnpack, BombArchivesAreRefusedAndLeaveNothingBehind) {
     apptest::TempFolder folder;
     const fs::path tmp = folder.Path() / "tmp";
@@ -172,27 +175,70 @@ TEST(ResultSetUnpack, BombArchivesAreRefusedAndLeaveNothingBehind) {
                                   {{"D.1.DAT", nuly40}, {"D.2.DAT", nuly40}, {"D.3.DAT", nuly40}},
                                   ZIP_CM_DEFLATE));
     ASSERT_LT(fs::file_size(folder.Path() / "B.zip"), 1000u);
+    ziptest::TMembers skoroMiB;
+    for (int n = 1; n <= 40; ++n)
+        skoroMiB.emplace_back("S." + std::to_string(n) + ".DAT", std::string((1u << 20) - 1, '\0'));
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "S.zip", skoroMiB, ZIP_CM_BZIP2));
+    // 3 MiB of text that packs no better than a real result file.
+    std::string text;
+    for (long long i = 0; text.size() < (3u << 20); ++i)
+        text += std::to_string(i * 7919 % 100003) + ";";
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "V.zip", {{"V.1.DAT", text}}));
     ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H.zip", {{"H.1.DAT", "jedna"}}));
     std::ofstream(tmp / "cizi.DAT") << "not unpacked by the program";
 
     struct Case {
         const char* archive;
         const char* message;
+        std::uint64_t soubor; // the per-file cap
     };
-    const Case cases[] = {{"B.zip", "Rozbalení odmítnuto: soubor B.1.DAT by se rozbalil z "},
-                          {"D.zip", "Rozbalení odmítnuto: sada by zabrala 120 MiB"}};
+    const Case cases[] = {
+        {"B.zip", "Rozbalení odmítnuto: soubor B.1.DAT by se rozbalil z ", MaxVelikostVysledku},
+        {"S.zip", "Rozbalení odmítnuto: sada by se rozbalila z ", MaxVelikostVysledku},
+        {"D.zip", "Rozbalení odmítnuto: sada by zabrala 120 MiB", MaxVelikostVysledku},
+        {"V.zip",
+         "Rozbalení odmítnuto: soubor V.1.DAT by se rozbalil na 4 MiB, výsledkový soubor "
+         "má nejvýše 2 MiB",
+         2u << 20}};
     for (const Case& c : cases) {
         TRozbaleneSoubory predchozi;
         TRozbaleni rizeni;
         rizeni.Predchozi = &predchozi;
         rizeni.Limity.Celkem = 100u << 20;
+        rizeni.Limity.Soubor = c.soubor;
         ASSERT_EQ(RozbalSadu(folder.Path() / "H.zip", tmp, rizeni).size(), 1u);
         apptest::MessageCapture capture;
         EXPECT_TRUE(RozbalSadu(folder.Path() / c.archive, tmp, rizeni).empty());
         EXPECT_TRUE(capture.Mentions(c.message)) << c.archive;
-        EXPECT_EQ(Obsah(tmp), std::vector<std::string>{"cizi.DAT"}) << c.archive;
-        EXPECT_TRUE(predchozi.Soubory().empty());
+        EXPECT_EQ(Obsah(tmp), (std::vector<std::string>{"H.1.DAT", "cizi.DAT"})) << c.archive;
+        EXPECT_EQ(predchozi.Soubory(), std::vector<std::string>{(tmp / "H.1.DAT").string()});
+        EXPECT_EQ(apptest::ReadText(tmp / "H.1.DAT"), "jedna");
     }
+}
+
+// A member may unpack to at most what a result file of the largest grid can hold.
+TEST(ResultSetUnpack, TheMemberCapIsThatOfAResultFile) {
+    EXPECT_EQ(TLimityRozbaleni().Soubor, MaxVelikostVysledku);
+}
+
+// Names that are not result files of the heat make one line: their count and the first
+// few names, however many there are.
+TEST(ResultSetUnpack, SkippedNamesAreCountedInOneLine) {
+    apptest::TempFolder folder;
+    // A long name is cut, not inside its last letter.
+    const std::string dlouhe = std::string(79, 'x') + "ž";
+    ziptest::TMembers members{{"H.1.DAT", "jedna"}, {dlouhe + std::string(300, 'y'), ""}};
+    for (int i = 0; i < 4999; ++i)
+        members.emplace_back("cizi" + std::to_string(i) + ".txt", "");
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H.zip", members, ZIP_CM_STORE));
+    apptest::MessageCapture capture;
+    EXPECT_EQ(RozbalSadu(folder.Path() / "H.zip", folder.Path()).size(), 1u);
+    EXPECT_EQ(
+        capture.Messages(),
+        (std::vector<apptest::MessageCapture::TMessage>{
+            {677, "Vynecháno souborů archivu, které nejsou výsledky tavby: 5000 (" +
+                      std::string(79, 'x') + "…, cizi0.txt, cizi1.txt, cizi2.txt, cizi3.txt, …)"},
+            {677, "Vybaleno: 1"}}));
 }
 
 // A cancel half-way removes what was written; a complete set's files are removed when
@@ -227,4 +273,52 @@ TEST(ResultSetUnpack, ACancelHalfWayLeavesNothingAndASetGoesWhenTold) {
     EXPECT_EQ(apptest::ReadText(files[2]), text);
     sada.Odstran();
     EXPECT_TRUE(Obsah(tmp).empty());
+}
+
+// A new set is unpacked beside the loaded one: until it is taken over, the loaded set's
+// files keep their content (also those of the same names); then the new files take their
+// places and the loaded set's other files go.
+TEST(ResultSetUnpack, ANewSetReplacesTheLoadedOneOnlyWhenTakenOver) {
+    apptest::TempFolder folder;
+    const fs::path tmp = folder.Path() / "tmp";
+    fs::create_directories(tmp);
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H.zip",
+                                  {{"H.1.DAT", "a1"}, {"H.2.DAT", "a2"}, {"H.3.DAT", "a3"}}));
+    fs::create_directories(folder.Path() / "nova");
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "nova" / "H.zip",
+                                  {{"H.1.DAT", "b1"}, {"H.2.DAT", "b2"}}));
+    TRozbaleneSoubory nactena;
+    TRozbaleni rizeni;
+    rizeni.Predchozi = &nactena;
+    ASSERT_EQ(RozbalSadu(folder.Path() / "H.zip", tmp, rizeni).size(), 3u);
+
+    TRozbalenaSada nova;
+    apptest::MessageCapture capture;
+    ASSERT_TRUE(RozbalSadu(folder.Path() / "nova" / "H.zip", tmp, rizeni, nova));
+    EXPECT_TRUE(capture.Has(677, "Vybaleno: 2"));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(apptest::ReadText(tmp / ("H." + std::to_string(n) + ".DAT")),
+                  "a" + std::to_string(n));
+    ASSERT_EQ(nova.Soubory().size(), 2u);
+    EXPECT_EQ(apptest::ReadText(nova.Soubory()[1]), "b2");
+
+    const std::vector<std::string> files = nova.Prevezmi(&nactena);
+    EXPECT_EQ(files,
+              (std::vector<std::string>{(tmp / "H.1.DAT").string(), (tmp / "H.2.DAT").string()}));
+    EXPECT_EQ(nactena.Soubory(), files);
+    EXPECT_EQ(Obsah(tmp), (std::vector<std::string>{"H.1.DAT", "H.2.DAT"}));
+    EXPECT_EQ(apptest::ReadText(tmp / "H.1.DAT"), "b1");
+}
+
+// A staged set that is not taken over leaves nothing behind.
+TEST(ResultSetUnpack, AStagedSetNotTakenOverGoes) {
+    apptest::TempFolder folder;
+    ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H.zip", {{"H.1.DAT", "a1"}}));
+    {
+        TRozbalenaSada sada;
+        apptest::MessageCapture capture;
+        ASSERT_TRUE(RozbalSadu(folder.Path() / "H.zip", folder.Path(), {}, sada));
+        EXPECT_EQ(Obsah(folder.Path()).size(), 3u); // the archive, the staging folder, its file
+    }
+    EXPECT_EQ(Obsah(folder.Path()), std::vector<std::string>{"H.zip"});
 }

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 using namespace zorvida_test;
 
@@ -470,6 +473,9 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
         {"counts the text cannot hold", sestav(2, {"    6    5  400"}, 3), 1161, "kratší"},
         {"counts beyond any grid", sestav(2, {"   99999999999    5   40"}, 3), 1161, "počet uzlů"},
         {"counts of 1", sestav(2, {"    1    1    1"}, 3), 1161, "počet uzlů 1"},
+        {"more nodes than the largest grid",
+         sestav(2, {"  200  200 2000", "     1.00000     1.00000     1.00000"}, 4), 1161,
+         "víc uzlů, než program přijímá (nejvýše 10000000)"},
         {"two counts", sestav(2, {"    6    5"}, 3), 1161, "počty uzlů"},
         {"zero step", sestav(3, {"    0.00000    25.00000    20.00000"}, 4), 1161, "kroky"},
         {"step no strand has", sestav(3, {"      1e-300    62.50000   100.00000"}, 4), 1161,
@@ -504,6 +510,56 @@ TEST(UoFileTIO, CorruptInputsChangeNothing) {
     m.Pole.FileName = (m.Slozka / "data" / "dobry.1.DAT").string();
     Zapis(m.Pole.FileName, dobry);
     EXPECT_TRUE(m.Pole.LoadFromFile(m.Vazby()));
+}
+
+namespace {
+// Size of the result file of an nw x nh x nz grid with the given channel record: the
+// record, the progress line, the counts, the steps, then per slice a position line and nh
+// lines of nw temperatures.
+std::uint64_t VelikostVysledku(std::uint64_t kanaly, std::uint64_t nw, std::uint64_t nh,
+                               std::uint64_t nz) {
+    return kanaly + 1 + 48 + 16 + 37 + nz * (13 + nh * (7 * nw + 1));
+}
+} // namespace
+
+// The per-file cap follows from the largest grid: it holds the result file of that grid
+// whatever its shape, a few times over at most, and stays far below a gibibyte.
+TEST(UoFileTIO, TheFileCapHoldsTheLargestGridsResultFile) {
+    TModel m(Kanal::Posledni + 1, "strop");
+    MalyPripad(m);
+    const std::string text = m.Pole.ResultText(m.Channels, m.Slab);
+    const std::uint64_t zaznam = text.find('\n');
+    ASSERT_EQ(VelikostVysledku(zaznam, 6, 5, 40), text.size());
+    // Channel fields of the widest format the writer allows.
+    const std::uint64_t nejdelsiZaznam = 20 + (Kanal::Posledni - 1) * 41;
+    const std::uint64_t n = TSlab::MaxUzlu;
+    std::uint64_t nejvetsi = 0;
+    for (const auto& [nw, nh] : {std::pair<std::uint64_t, std::uint64_t>{2, 2},
+                                 {200, 200},
+                                 {2000, 50},
+                                 {1000, 5000},
+                                 {2, 5000000}}) {
+        const std::uint64_t soubor = VelikostVysledku(nejdelsiZaznam, nw, nh, n / (nw * nh));
+        EXPECT_GE(MaxVelikostVysledku, soubor) << nw << " x " << nh;
+        nejvetsi = std::max(nejvetsi, soubor);
+    }
+    EXPECT_LE(MaxVelikostVysledku, 4 * nejvetsi);
+    EXPECT_LT(MaxVelikostVysledku, std::uint64_t(1) << 28);
+}
+
+// A file larger than any result file is refused before it is read.
+TEST(UoFileTIO, AFileLargerThanAnyResultFileIsRefusedUnread) {
+    TModel m(Kanal::Posledni + 1, "velky");
+    m.Pole3D(4, 3, 5, [](int i, int j, int k) { return 900.0 + i + 10 * j + 100 * k; });
+    m.Pole.FileName = (m.Slozka / "data" / "velky.1.DAT").string();
+    Zapis(m.Pole.FileName, "");
+    fs::resize_file(m.Pole.FileName, MaxVelikostVysledku + 1); // sparse: nothing is written
+    const TStav pred(m);
+    TMessageCapture h;
+    EXPECT_FALSE(m.Pole.LoadFromFile(m.Vazby()));
+    EXPECT_TRUE(h.HasPart(1161, "soubor je příliš velký (" +
+                                    std::to_string(MaxVelikostVysledku + 1) + " B"));
+    EXPECT_TRUE(TStav(m) == pred);
 }
 
 TEST(UoFileTIO, FileWithoutChannelRecordStartsWithItsProgressLine) {

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool same(double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); }
+bool same(double x, double y) {
+    return x == y || (std::isnan(x) && std::isnan(y));
+}
 
 void expectSameSlab(const TSlab& a, const TSlab& b) {
     EXPECT_TRUE(same(a.Width, b.Width));
@@ -110,6 +112,9 @@ TEST(Slab, RefusedMeshKeepsStateAndLogs) {
         {"width NaN", NAN, 250, 1000, 20, 10, 100, false},
         {"length negative", 1530, 250, -1, 20, 10, 100, false},
         {"too many nodes", 1530, 250, 1e12, 20, 10, 100, false},
+        // Beyond the largest grid the program accepts, by counts and by spacings.
+        {"200 x 200 x 2000 nodes", 1530, 250, 1000, 200, 200, 2000, true},
+        {"1 mm over 30 m", 1530, 250, 30000, 20, 10, 100, false},
     };
     for (const Case& c : cases) {
         TSlab s;
