@@ -1,7 +1,6 @@
 #include "app/UPrubehPrace.h"
 
 #include <QEventLoop>
-#include <QLocale>
 #include <QProgressDialog>
 #include <QTimer>
 
