@@ -16,8 +16,7 @@ void Ukaz(QProgressDialog& dialog, const QString& text, const TPrubehPrace& stav
     if (celkem == 0) {
         // The size is not known yet: a moving bar and the count so far.
         dialog.setRange(0, 0);
-        dialog.setLabelText(QStringLiteral("%1 (%2)").arg(
-            text, QLocale().toString(static_cast<qulonglong>(hotovo))));
+        dialog.setLabelText(QStringLiteral("%1 (%2)").arg(text, QString::number(hotovo)));
         return;
     }
     dialog.setRange(0, Dilku);
