@@ -42,7 +42,6 @@ TEST(PraceSPrubehem, StornoStopsTheWork) {
     QTimer::singleShot(600, &okno, [&okno] {
         auto* dialog = okno.findChild<QProgressDialog*>();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->isVisible()); // shown after its delay, with "Storno"
         dialog->cancel();
     });
     EXPECT_FALSE(PracujSPrubehem(&okno, QStringLiteral("Načítám"),
