@@ -2,6 +2,7 @@
 
 #include "app/UApplication.h"
 #include "app/UMain.h"
+#include "app/UPrubehPrace.h"
 #include "app/Udglobal.h"
 #include "model/UoChannel.h"
 #include "model/UoDef.h"
@@ -93,7 +94,7 @@ TWorkbook StatistikaSesit(const TFileCSV& csv, bool maStatistiku, const TChannel
 double XZaznamu(const TFileCSV& csv, int r, bool delka) {
     const std::size_t i = static_cast<std::size_t>(r);
     if (delka)
-        return csv.Hodnoty[i][static_cast<std::size_t>(csv.SloupecDelky())];
+        return csv.Hodnota(i, csv.SloupecDelky());
     return csv.Zaznam ? csv.Casy[i] : TGraphEx::DateTimeKey(csv.Casy[i]);
 }
 
@@ -306,12 +307,26 @@ void TFCSVwork::BuildNavigator() {
     }
 }
 
+// The file is read and its statistics computed on a thread of their own, with progress
+// and Storno; a cancelled load leaves an empty reader.
 void TFCSVwork::Nacti(const std::string& name) {
-    FileCSV_ = std::make_unique<TFileCSV>();
-    FileCSV_->FileName = name;
-    MaStatistiku_ = false;
-    if (FileCSV_->LoadFromFile(Kanaly.NMaxKanaly()))
-        MaStatistiku_ = FileCSV_->ComputeStatistika();
+    auto csv = std::make_unique<TFileCSV>();
+    csv->FileName = name;
+    bool statistika = false;
+    const int nMaxKanaly = Kanaly.NMaxKanaly();
+    const QString text = QStringLiteral("Načítám soubor %1…").arg(QString::fromStdString(name));
+    const bool dokonceno =
+        PracujSPrubehem(isVisible() ? this : parentWidget(), text, [&](TPrubehPrace& prubeh) {
+            auto hlas = [&prubeh](std::uint64_t h, std::uint64_t c) {
+                return prubeh.Pokracuj(h, c);
+            };
+            if (csv->LoadFromFile(nMaxKanaly, hlas))
+                statistika = csv->ComputeStatistika();
+        });
+    MaStatistiku_ = dokonceno && statistika;
+    FileCSV_ = dokonceno ? std::move(csv) : std::make_unique<TFileCSV>();
+    if (!dokonceno)
+        LogHlaseni(1180, "Načítání souboru " + name + " zrušeno");
 }
 
 void TFCSVwork::NactiSoubor(const QString& name) {
@@ -386,7 +401,7 @@ void TFCSVwork::PrekresliSlot(int k) {
         if (!MaCas(*FileCSV_, r, delka))
             continue;
         x.append(XZaznamu(*FileCSV_, r, delka));
-        y.append(FileCSV_->Hodnoty[static_cast<std::size_t>(r)][static_cast<std::size_t>(kanal)]);
+        y.append(FileCSV_->Hodnota(static_cast<std::size_t>(r), kanal));
     }
     serie->setData(x, y, false);
     const TChannel& c = Kanaly.GetItem(Kanaly.IsValidIndex(kanal) ? kanal : 0);
@@ -449,8 +464,7 @@ void TFCSVwork::KurzorPosunut(double x) {
     if (r < 0)
         return;
     for (int k = 1; k <= 6; ++k) {
-        const double v =
-            FileCSV_->Hodnoty[static_cast<std::size_t>(r)][static_cast<std::size_t>(KanalSlotu(k))];
+        const double v = FileCSV_->Hodnota(static_cast<std::size_t>(r), KanalSlotu(k));
         Box(k + 1)->setText(Cislo(v));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/UApplication.h"
 #include "app/UEditorPrvky.h"
+#include "app/UPrubehPrace.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 
@@ -207,8 +208,16 @@ void TFStroj::fillValce(int face) {
 
 void TFStroj::JvImgBtnXlsClick() {
     // Into the copy: the workbook's values count only on OK.
+    // Read on a thread of its own with progress and Storno: a workbook may be large.
     TStroj s = kopie_;
-    if (!s.LoadFromXls(g_.Setting.SouborStroj))
+    const std::string soubor = g_.Setting.SouborStroj;
+    bool nacteno = false;
+    const bool dokonceno =
+        PracujSPrubehem(this, QStringLiteral("Načítám sešit stroje…"), [&](TPrubehPrace& p) {
+            nacteno = s.LoadFromXls(
+                soubor, [&p](std::uint64_t h, std::uint64_t c) { return p.Pokracuj(h, c); });
+        });
+    if (!dokonceno || !nacteno)
         return;
     kopie_ = s;
     fillRozmer();

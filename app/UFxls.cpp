@@ -2,6 +2,7 @@
 
 #include "app/UApplication.h"
 #include "app/UMain.h"
+#include "app/UPrubehPrace.h"
 #include "model/UoDef.h"
 #include "model/UoSetting.h"
 #include "platform/NumberText.h"
@@ -176,9 +177,21 @@ bool TFxls::Nacteni() {
         LogHlaseni(KodSesitu, "Není zadáno jméno souboru sešitu");
         return false;
     }
+    // Read on a thread of its own with progress and Storno: a workbook may be large.
     TWorkbook novy;
     std::string error;
-    if (!novy.Load(soubor, &error)) {
+    bool nacteno = false;
+    const QString text = QStringLiteral("Načítám sešit %1…").arg(QString::fromStdString(soubor));
+    const bool dokonceno = PracujSPrubehem(this, text, [&](TPrubehPrace& prubeh) {
+        nacteno = novy.Load(soubor, &error, [&prubeh](std::uint64_t h, std::uint64_t c) {
+            return prubeh.Pokracuj(h, c);
+        });
+    });
+    if (!dokonceno) {
+        LogHlaseni(KodSesitu, "Načítání sešitu " + soubor + " zrušeno");
+        return false;
+    }
+    if (!nacteno) {
         LogHlaseni(KodSesitu, "Chyba čtení sešitu " + soubor + ": " + error);
         return false;
     }

@@ -1,11 +1,14 @@
 #include "model/UoFileCSV.h"
 
 #include "model/UoDef.h"
+#include "platform/MemoryInfo.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -133,72 +136,109 @@ bool TFileCSV::JeRadekZaznamu(const std::string& line) {
     return tok.size() == 2 && tok[1].find(':') == std::string::npos && CtiCislo(tok[1]);
 }
 
-bool TFileCSV::ParseLine(std::size_t r, const std::string& line, int nMaxKanaly) {
+bool TFileCSV::ParseLine(const std::string& line, int nMaxKanaly) {
     std::vector<std::string> tok = tokens(line, nMaxKanaly);
+    double cas = 0;
     if (tok.size() >= 2) {
         const bool ok =
-            Zaznam ? CtiCislo(tok[1], &Casy[r]) : ParseDateTime(tok[0], tok[1], Casy[r]);
+            Zaznam ? CtiCislo(tok[1], &cas) : ParseDateTime(tok[0], tok[1], cas);
         if (!ok)
             return false;
     }
     // A plant file's first value is column 3; a record's token c is channel c.
-    const std::size_t posun = Zaznam ? 0 : 1;
-    for (std::size_t j = 2; j < tok.size(); ++j) {
-        std::size_t column = j + posun;
-        if (column >= static_cast<std::size_t>(Sloupcu))
-            break;
+    int column = PrvniSloupec();
+    for (std::size_t j = 2; j < tok.size() && column < Sloupcu; ++j, ++column) {
         double v = 0;
         CtiCislo(tok[j], &v); // an unreadable value stays 0
-        Hodnoty[r][column] = std::isfinite(v) ? v : 0.0;
+        Hodnoty.push_back(std::isfinite(v) ? v : 0.0);
+        sirka_ = std::max(sirka_, column + 1);
     }
+    Casy.push_back(cas);
+    Zacatky.push_back(Hodnoty.size());
+    pocet = static_cast<int>(Casy.size());
     return true;
 }
 
-bool TFileCSV::LoadFromFile(int nMaxKanaly) {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in)
-        return true;
-    Casy.clear();
-    Hodnoty.clear();
+void TFileCSV::Vyprazdni() {
+    Casy = {};
+    Hodnoty = {};
+    Zacatky = {0};
     pocet = 0;
+    sirka_ = 0;
     Zaznam = false;
-    std::string line;
-    std::getline(in, line); // the header
-    for (std::size_t cisloRadku = 2; std::getline(in, line); ++cisloRadku) {
-        if (tokens(line, 1).empty())
-            continue;
-        if (Hodnoty.empty())
-            Zaznam = JeRadekZaznamu(line);
-        Casy.push_back(0.0);
-        Hodnoty.emplace_back();
-        Hodnoty.back().fill(0.0);
-        if (!ParseLine(Hodnoty.size() - 1, line, nMaxKanaly)) {
-            LogHlaseni(1180, "Chybné datum nebo čas na řádku " + std::to_string(cisloRadku) +
-                                 " souboru " + FileName);
-            Casy.pop_back();
-            Hodnoty.pop_back();
-            Hodnoty.shrink_to_fit();
-            return false;
-        }
-        pocet = static_cast<int>(Hodnoty.size());
-    }
-    Casy.shrink_to_fit();
-    Hodnoty.shrink_to_fit();
-    return true;
 }
 
 namespace {
-// The largest magnitude of a column, 1 for a column of zeros.
-double Meritko(const std::vector<TFileCSV::TRadek>& hodnoty, int n, std::size_t c) {
-    double m = 0;
-    for (int r = 0; r < n; ++r)
-        m = std::max(m, std::fabs(hodnoty[static_cast<std::size_t>(r)][c]));
-    return m > 0 ? m : 1.0;
+constexpr std::size_t RadkuNaDotaz = 4096;
+
+// Whether the file, read whole, fits into the memory there is; when not, says so.
+bool VejdeSe(const std::string& soubor, std::uint64_t dostupnaPamet) {
+    std::error_code ec;
+    const std::uint64_t velikost = std::filesystem::file_size(soubor, ec);
+    if (ec || dostupnaPamet == 0)
+        return true;
+    const std::uint64_t odhad = TFileCSV::OdhadPameti(velikost);
+    if (odhad <= dostupnaPamet)
+        return true;
+    constexpr double MiB = 1024.0 * 1024.0;
+    char text[160];
+    std::snprintf(text, sizeof text, "%.0f MiB paměti, volných je jen %.0f MiB",
+                  static_cast<double>(odhad) / MiB, static_cast<double>(dostupnaPamet) / MiB);
+    LogHlaseni(1180, "Soubor " + soubor + " je příliš velký a nebyl načten: zabral by až " + text);
+    return false;
+}
+} // namespace
+
+bool TFileCSV::LoadFromFile(int nMaxKanaly, const TPrubehCSV& prubeh, std::uint64_t dostupnaPamet) {
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in)
+        return true;
+    if (!VejdeSe(FileName, dostupnaPamet ? dostupnaPamet : AvailableMemory()))
+        return false;
+    Vyprazdni();
+    std::error_code ec;
+    const std::uint64_t velikost = std::filesystem::file_size(FileName, ec);
+    std::string line;
+    bool ok = true;
+    std::getline(in, line); // the header
+    for (std::size_t cisloRadku = 2; std::getline(in, line); ++cisloRadku) {
+        if (prubeh && cisloRadku % RadkuNaDotaz == 0 &&
+            !prubeh(static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0)),
+                    velikost)) {
+            Vyprazdni();
+            return false;
+        }
+        if (tokens(line, 1).empty())
+            continue;
+        if (Casy.empty())
+            Zaznam = JeRadekZaznamu(line);
+        if (!ParseLine(line, nMaxKanaly)) {
+            LogHlaseni(1180, "Chybné datum nebo čas na řádku " + std::to_string(cisloRadku) +
+                                 " souboru " + FileName);
+            ok = false;
+            break;
+        }
+    }
+    Casy.shrink_to_fit();
+    Hodnoty.shrink_to_fit();
+    Zacatky.shrink_to_fit();
+    return ok;
 }
 
+namespace {
 double Konecne(double x) {
     constexpr double nejvetsi = std::numeric_limits<double>::max();
     return std::clamp(x, -nejvetsi, nejvetsi);
+}
+
+// Calls f(c, x) for every record in order and every column c from 3 up to the widest
+// record's end, with x = 0 where the record holds no value; the columns beyond hold only
+// zeros. Each column thus sees its values in record order, as a column-wise pass would.
+template <class F> void ProHodnoty(const TFileCSV& csv, F&& f) {
+    const int konec = std::max(csv.Sirka(), 3);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(csv.pocet); ++r)
+        for (int c = 3; c < konec; ++c)
+            f(static_cast<std::size_t>(c), csv.Hodnota(r, c));
 }
 } // namespace
 
@@ -209,38 +249,45 @@ bool TFileCSV::ComputeStatistika() {
     const int n = pocet;
     if (n < 2)
         return false;
+    // A column is scaled by its largest magnitude k first: sums of x / k cannot overflow.
+    TRadek k{}, sum{}, sAbs{}, s1{}, s2{}, s3{}, s4{};
+    ProHodnoty(*this, [&](std::size_t c, double x) { k[c] = std::max(k[c], std::fabs(x)); });
+    for (double& m : k)
+        m = m > 0 ? m : 1.0;
+    TRadek lo, hi;
+    lo.fill(1e10);
+    hi.fill(-1e10);
+    ProHodnoty(*this, [&](std::size_t c, double x) {
+        sum[c] += x / k[c];
+        lo[c] = x < lo[c] ? x : lo[c];
+        hi[c] = x > hi[c] ? x : hi[c];
+    });
+    TRadek m{};
+    for (std::size_t c = 0; c < m.size(); ++c)
+        m[c] = sum[c] / n;
+    ProHodnoty(*this, [&](std::size_t c, double x) {
+        const double d = x / k[c] - m[c];
+        sAbs[c] += std::fabs(d);
+        s1[c] += d;
+        s2[c] += d * d;
+        s3[c] += d * d * d;
+        s4[c] += d * d * d * d;
+    });
     for (std::size_t c = 3; c < static_cast<std::size_t>(Sloupcu); ++c) {
-        // Sums of the scaled values y = x / k cannot overflow.
-        const double k = Meritko(Hodnoty, n, c);
-        double sum = 0, lo = 1e10, hi = -1e10;
-        for (int r = 0; r < n; ++r) {
-            double x = Hodnoty[static_cast<std::size_t>(r)][c];
-            sum += x / k;
-            lo = x < lo ? x : lo;
-            hi = x > hi ? x : hi;
-        }
-        const double m = sum / n;
-        double sAbs = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-        for (int r = 0; r < n; ++r) {
-            double d = Hodnoty[static_cast<std::size_t>(r)][c] / k - m;
-            sAbs += std::fabs(d);
-            s1 += d;
-            s2 += d * d;
-            s3 += d * d * d;
-            s4 += d * d * d * d;
-        }
-        Prumer[c] = m * k;
-        Min[c] = lo;
-        Max[c] = hi;
-        PrumOdchylka[c] = sAbs / n * k;
+        // A column no record holds is all zeros: its minimum and maximum are 0.
+        const bool nuly = static_cast<int>(c) >= Sirka();
+        Prumer[c] = m[c] * k[c];
+        Min[c] = nuly ? 0.0 : lo[c];
+        Max[c] = nuly ? 0.0 : hi[c];
+        PrumOdchylka[c] = sAbs[c] / n * k[c];
         // The correction term can leave a tiny negative value for a near-constant column.
-        const double rozptyl = std::max(0.0, (s2 - s1 * s1 / n) / (n - 1));
-        Rozptyl[c] = Konecne(rozptyl * k * k);
-        SmerOdchylka[c] = Konecne(std::sqrt(rozptyl) * k);
+        const double rozptyl = std::max(0.0, (s2[c] - s1[c] * s1[c] / n) / (n - 1));
+        Rozptyl[c] = Konecne(rozptyl * k[c] * k[c]);
+        SmerOdchylka[c] = Konecne(std::sqrt(rozptyl) * k[c]);
         if (rozptyl != 0.0) {
             const double sigma = std::sqrt(rozptyl);
-            Sklon[c] = s3 / (n * sigma * sigma * sigma);
-            Spicatost[c] = s4 / (n * rozptyl * rozptyl) - 3.0;
+            Sklon[c] = s3[c] / (n * sigma * sigma * sigma);
+            Spicatost[c] = s4[c] / (n * rozptyl * rozptyl) - 3.0;
         }
     }
     return true;

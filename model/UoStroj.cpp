@@ -61,7 +61,7 @@ double TStroj::GetKotaEnd(int i) const { return KotaEnd[clampSegment(i)]; }
 
 const std::string& TStroj::GetNazevSegmentu(int i) const { return NazevSegmentu[clampSegment(i)]; }
 
-bool TStroj::LoadFromXls(const fs::path& file) {
+bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress) {
     const std::string name = file.string();
     std::error_code ec;
     if (!fs::exists(file, ec)) {
@@ -70,7 +70,7 @@ bool TStroj::LoadFromXls(const fs::path& file) {
     }
     TWorkbook wb;
     std::string error;
-    if (!wb.Load(file, &error) || wb.SheetCount() == 0) {
+    if (!wb.Load(file, &error, progress) || wb.SheetCount() == 0) {
         LogHlaseni(906, "Soubor stroje " + name +
                             " nelze přečíst: " + (error.empty() ? "sešit nemá list" : error));
         return false;

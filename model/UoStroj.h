@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/UoDatabase.h"
+#include "platform/Workbook.h"
 
 #include <array>
 #include <filesystem>
@@ -48,8 +49,8 @@ public:
 
     // The main values from cells B3..B11 of the machine workbook's first sheet; a missing
     // or unreadable workbook is logged and changes nothing. Segments, type and segment
-    // count are not touched.
-    bool LoadFromXls(const std::filesystem::path& file);
+    // count are not touched. progress is the workbook reader's (a false answer cancels).
+    bool LoadFromXls(const std::filesystem::path& file, const TWorkbookProgress& progress = {});
 
     // STROJ (first record by ID) and SEGMENTY (rows in ID order, IDs 1..20). A database
     // error returns false with error set and changes nothing.

@@ -1,19 +1,15 @@
 #include "platform/Workbook.h"
 
+#include "platform/WorkbookXlsx.h"
+
 #include <freexl.h>
-#include <ixion/cell.hpp>
-#include <ixion/formula.hpp>
-#include <ixion/formula_result.hpp>
-#include <ixion/model_context.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -44,7 +40,9 @@ TWorkbookCell TWorkbookCell::FromText(std::string text) {
     return {TCellKind::Text, std::move(text), 0.0};
 }
 
-TWorkbookCell TWorkbookCell::FromNumber(double value) { return {TCellKind::Number, {}, value}; }
+TWorkbookCell TWorkbookCell::FromNumber(double value) {
+    return {TCellKind::Number, {}, value};
+}
 
 TWorkbookCell TWorkbookCell::FromFormula(std::string formula, double cachedValue) {
     if (!formula.empty() && formula.front() == '=')
@@ -52,8 +50,13 @@ TWorkbookCell TWorkbookCell::FromFormula(std::string formula, double cachedValue
     return {TCellKind::Formula, std::move(formula), cachedValue};
 }
 
+TWorkbookCell TWorkbookCell::FromDate(double serial, std::string formatCode) {
+    return {TCellKind::Date, std::move(formatCode), serial};
+}
+
 double TWorkbookCell::AsNumber(double def) const {
-    if (Kind == TCellKind::Number || (Kind == TCellKind::Formula && !std::isnan(Number)))
+    if (Kind == TCellKind::Number || Kind == TCellKind::Date ||
+        (Kind == TCellKind::Formula && !std::isnan(Number)))
         return Number;
     return def;
 }
@@ -63,12 +66,51 @@ bool TWorkbookCell::operator==(const TWorkbookCell& other) const {
     return Kind == other.Kind && Text == other.Text && sameNumber;
 }
 
+namespace {
+// Civil date of a day count from 1899-12-30 (proleptic Gregorian).
+void civilDate(long days, int& y, int& m, int& d) {
+    const long z = days + 693899; // days from 0000-03-01
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+// "d.m.yyyy h:mm:ss", the time only when there is one; a time-only format shows the time.
+std::string dateText(double serial, const std::string& code) {
+    if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
+        return shortestNumber(serial);
+    const long long seconds = std::llround(serial * 86400.0);
+    long days = static_cast<long>(seconds / 86400);
+    long long ofDay = seconds % 86400;
+    if (ofDay < 0) {
+        ofDay += 86400;
+        --days;
+    }
+    char time[16];
+    std::snprintf(time, sizeof time, "%lld:%02lld:%02lld", ofDay / 3600, ofDay / 60 % 60,
+                  ofDay % 60);
+    if (IsTimeOnlyFormat(code))
+        return time;
+    int y = 0, m = 0, d = 0;
+    civilDate(days, y, m, d);
+    std::string text = std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
+    return ofDay == 0 ? text : text + " " + time;
+}
+} // namespace
+
 std::string TWorkbookCell::Display(char decSep) const {
     switch (Kind) {
     case TCellKind::Empty:
         return {};
     case TCellKind::Text:
         return Text;
+    case TCellKind::Date:
+        return dateText(Number, Text);
     case TCellKind::Formula:
         if (std::isnan(Number))
             return "=" + Text;
@@ -90,11 +132,15 @@ std::string ColumnName(int col) {
     return name;
 }
 
-std::string CellRef(int row, int col) { return ColumnName(col) + std::to_string(row + 1); }
+std::string CellRef(int row, int col) {
+    return ColumnName(col) + std::to_string(row + 1);
+}
 
 namespace {
 // Letters of a reference are plain ASCII whatever the process locale.
-bool asciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool asciiLetter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
 } // namespace
 
 bool ParseCellRef(std::string_view ref, int& row, int& col) {
@@ -220,23 +266,31 @@ TWorkbookCell freexlCell(const FreeXL_CellValue& v) {
     }
 }
 
-bool readXlsSheet(const void* handle, unsigned short index, TWorkbookSheet& sheet) {
+// The 97 format bounds a sheet to 65536 x 256 cells; FreeXL holds them all in memory.
+bool readXlsSheet(const void* handle, unsigned short index, TWorkbookSheet& sheet,
+                  const TWorkbookProgress& progress, bool& cancelled) {
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
         return false;
-    for (unsigned int r = 0; r < rows; ++r)
+    for (unsigned int r = 0; r < rows; ++r) {
+        if (progress && r % 256 == 0 && !progress(r, rows)) {
+            cancelled = true;
+            return false;
+        }
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
                 return false;
             sheet.SetCell(static_cast<int>(r), c, freexlCell(v));
         }
+    }
     return true;
 }
 
-bool readXls(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::string& error) {
+bool readXls(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::string& error,
+             const TWorkbookProgress& progress) {
     const void* handle = nullptr;
     int rc = freexl_open(file.c_str(), &handle);
     if (rc != FREEXL_OK) {
@@ -246,85 +300,26 @@ bool readXls(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::str
         return false;
     }
     unsigned int count = 0;
+    bool cancelled = false;
     bool ok = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK;
     for (unsigned int i = 0; ok && i < count; ++i) {
         const char* name = nullptr;
         ok = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) == FREEXL_OK;
         if (ok) {
             sheets.emplace_back(name ? name : "");
-            ok = readXlsSheet(handle, static_cast<unsigned short>(i), sheets.back());
+            ok = readXlsSheet(handle, static_cast<unsigned short>(i), sheets.back(), progress,
+                              cancelled);
         }
     }
     freexl_close(handle);
     if (!ok)
-        error = "nelze přečíst list souboru .xls";
+        error = cancelled ? "načítání zrušeno" : "nelze přečíst list souboru .xls";
     return ok;
 }
 
-TWorkbookCell orcusFormulaCell(const ixion::model_context& cx, const ixion::abs_address_t& pos,
-                               const orcus::spreadsheet::document& doc) {
-    const ixion::formula_cell* fc = cx.get_formula_cell(pos);
-    if (!fc)
-        return {};
-    std::string text;
-    if (const auto* resolver =
-            doc.get_formula_name_resolver(orcus::spreadsheet::formula_ref_context_t::global))
-        text = ixion::print_formula_tokens(cx, pos, *resolver, fc->get_tokens()->get());
-    double cached = NaN;
-    try {
-        ixion::formula_result res =
-            fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
-        if (res.get_type() == ixion::formula_result::result_type::value)
-            cached = res.get_value();
-    } catch (const std::exception&) {
-        // No stored result: the value stays unknown.
-    }
-    return TWorkbookCell::FromFormula(std::move(text), cached);
-}
-
-TWorkbookCell orcusCell(const ixion::model_context& cx, const ixion::abs_address_t& pos,
-                        const orcus::spreadsheet::document& doc) {
-    switch (cx.get_celltype(pos)) {
-    case ixion::celltype_t::string:
-        return TWorkbookCell::FromText(std::string(cx.get_string_value(pos)));
-    case ixion::celltype_t::numeric:
-        return TWorkbookCell::FromNumber(cx.get_numeric_value(pos));
-    case ixion::celltype_t::boolean:
-        return TWorkbookCell::FromNumber(cx.get_boolean_value(pos) ? 1.0 : 0.0);
-    case ixion::celltype_t::formula:
-        return orcusFormulaCell(cx, pos, doc);
-    default:
-        return {};
-    }
-}
-
-bool readXlsx(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::string& error) {
-    try {
-        orcus::spreadsheet::document doc({MaxRows, MaxCols});
-        orcus::spreadsheet::import_factory factory(doc);
-        orcus::orcus_xlsx reader(&factory);
-        reader.read_file(file.string());
-        const ixion::model_context& cx = doc.get_model_context();
-        for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
-            auto sheetIndex = static_cast<orcus::spreadsheet::sheet_t>(s);
-            TWorkbookSheet& sheet =
-                sheets.emplace_back(std::string(doc.get_sheet_name(sheetIndex)));
-            ixion::abs_range_t range = cx.get_data_range(sheetIndex);
-            if (!range.valid())
-                continue;
-            for (ixion::row_t r = range.first.row; r <= range.last.row; ++r)
-                for (ixion::col_t c = range.first.column; c <= range.last.column; ++c)
-                    sheet.SetCell(r, c, orcusCell(cx, {sheetIndex, r, c}, doc));
-        }
-        return true;
-    } catch (const std::exception& e) {
-        error = std::string("chybný soubor .xlsx: ") + e.what();
-        return false;
-    }
-}
 } // namespace
 
-bool TWorkbook::Load(const fs::path& file, std::string* error) {
+bool TWorkbook::Load(const fs::path& file, std::string* error, const TWorkbookProgress& progress) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         setError(error, "soubor " + file.string() + " neexistuje");
@@ -335,10 +330,10 @@ bool TWorkbook::Load(const fs::path& file, std::string* error) {
     bool ok = false;
     switch (sniff(file)) {
     case FileKind::Xls:
-        ok = readXls(file, sheets, why);
+        ok = readXls(file, sheets, why, progress);
         break;
     case FileKind::Xlsx:
-        ok = readXlsx(file, sheets, why);
+        ok = ReadXlsxSheets(file, sheets, why, progress);
         break;
     case FileKind::Unknown:
         why = "neznámý formát sešitu";
@@ -353,10 +348,37 @@ bool TWorkbook::Load(const fs::path& file, std::string* error) {
 }
 
 namespace {
-lxw_error writeCell(lxw_worksheet* ws, int row, int col, const TWorkbookCell& cell) {
+// One format per date format code of the workbook, made when first needed; a built-in
+// code keeps its built-in id.
+class TDateFormats {
+public:
+    explicit TDateFormats(lxw_workbook* wb) : wb_(wb) {}
+    lxw_format* For(const std::string& code) {
+        auto it = formats_.find(code);
+        if (it != formats_.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(wb_);
+        if (const int id = BuiltinDateFormatId(code); id >= 0)
+            format_set_num_format_index(f, static_cast<uint8_t>(id));
+        else
+            format_set_num_format(f, code.empty() ? "d.m.yyyy" : code.c_str());
+        return formats_.emplace(code, f).first->second;
+    }
+
+private:
+    lxw_workbook* wb_;
+    std::map<std::string, lxw_format*> formats_;
+};
+
+lxw_error writeCell(lxw_worksheet* ws, int row, int col, const TWorkbookCell& cell,
+                    TDateFormats& dates) {
     auto r = static_cast<lxw_row_t>(row);
     auto c = static_cast<lxw_col_t>(col);
     switch (cell.Kind) {
+    case TCellKind::Date:
+        if (std::isfinite(cell.Number))
+            return worksheet_write_number(ws, r, c, cell.Number, dates.For(cell.Text));
+        return worksheet_write_string(ws, r, c, cell.Display().c_str(), nullptr);
     case TCellKind::Text:
         return worksheet_write_string(ws, r, c, cell.Text.c_str(), nullptr);
     case TCellKind::Number:
@@ -377,7 +399,8 @@ lxw_error writeCell(lxw_worksheet* ws, int row, int col, const TWorkbookCell& ce
     return LXW_NO_ERROR;
 }
 
-bool writeSheet(lxw_workbook* wb, const TWorkbookSheet& sheet, std::string& error) {
+bool writeSheet(lxw_workbook* wb, const TWorkbookSheet& sheet, TDateFormats& dates,
+                std::string& error) {
     if (workbook_validate_sheet_name(wb, sheet.Name().c_str()) != LXW_NO_ERROR) {
         error = "neplatný název listu \"" + sheet.Name() + "\"";
         return false;
@@ -388,7 +411,7 @@ bool writeSheet(lxw_workbook* wb, const TWorkbookSheet& sheet, std::string& erro
         return false;
     }
     for (const auto& [pos, cell] : sheet.Cells()) {
-        lxw_error rc = writeCell(ws, pos.first, pos.second, cell);
+        lxw_error rc = writeCell(ws, pos.first, pos.second, cell, dates);
         if (rc != LXW_NO_ERROR) {
             error = CellRef(pos.first, pos.second) + ": " + lxw_strerror(rc);
             return false;
@@ -420,10 +443,11 @@ bool TWorkbook::Save(const fs::path& file, std::string* error) const {
     }
     std::string why;
     bool ok = true;
+    TDateFormats dates(wb);
     if (sheets_.empty())
         ok = workbook_add_worksheet(wb, "Sheet1") != nullptr;
     for (const TWorkbookSheet& sheet : sheets_)
-        if (ok && !writeSheet(wb, sheet, why))
+        if (ok && !writeSheet(wb, sheet, dates, why))
             ok = false;
     // workbook_close writes the file and frees the workbook in every case.
     lxw_error rc = workbook_close(wb);

@@ -143,3 +143,24 @@ TEST(Xls, TypedValuesReachTheWorkbook) {
 }
 
 } // namespace
+
+// A sheet whose two cells lie in opposite corners of the largest sheet opens at once:
+// the grid shows its first cell, and the far one is kept for writing back.
+TEST(Xls, TwoCornerWorkbookOpensAndDatesShowAsDates) {
+    Xls x;
+    TWorkbook rohy;
+    TWorkbookSheet& s = rohy.AddSheet("Rohy");
+    s.SetText(0, 0, "levý horní");
+    s.SetCell(1, 0, TWorkbookCell::FromDate(40158.34375, "dd.mm.yyyy hh:mm"));
+    s.SetNumber(1048575, 16383, 2.5);
+    ASSERT_TRUE(rohy.Save(x.dir / "rohy.xlsx"));
+    x.Nacti(x.dir / "rohy.xlsx");
+    EXPECT_EQ(x.Bunka(0, 0), QStringLiteral("levý horní"));
+    EXPECT_EQ(x.Bunka(1, 0), QStringLiteral("11.12.2009 8:15:00"));
+    EXPECT_EQ(x.form.Workbook(), rohy);
+
+    EXPECT_TRUE(x.form.Zapsani());
+    TWorkbook zpet;
+    ASSERT_TRUE(zpet.Load(x.dir / "rohy.xlsx"));
+    EXPECT_EQ(zpet, rohy);
+}

@@ -23,18 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pos = end + 1;
     }
     TFileCSV csv;
-    const std::size_t records = lines.size() - 1; // the header line is not a record
-    csv.Casy.assign(records, 0.0);
-    csv.Hodnoty.assign(records, TFileCSV::TRadek{});
-    for (std::size_t r = 0; r < records; ++r) {
-        if (!csv.ParseLine(r, lines[r + 1], nMaxKanaly))
+    for (std::size_t r = 1; r < lines.size(); ++r) // the header line is not a record
+        if (!csv.ParseLine(lines[r], nMaxKanaly))
             break;
-        csv.pocet = static_cast<int>(r + 1);
-    }
-    for (const TFileCSV::TRadek& radek : csv.Hodnoty)
-        for (double v : radek)
-            if (!std::isfinite(v))
-                __builtin_trap();
+    if (csv.Zacatky.size() != static_cast<std::size_t>(csv.pocet) + 1 ||
+        csv.Zacatky.back() != csv.Hodnoty.size())
+        __builtin_trap();
+    for (double v : csv.Hodnoty)
+        if (!std::isfinite(v))
+            __builtin_trap();
     csv.ComputeStatistika();
     return 0;
 }

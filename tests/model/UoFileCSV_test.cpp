@@ -3,6 +3,7 @@
 #include "model/UoChannel.h"
 #include "model/UoDef.h"
 #include "model/UoFileT.h"
+#include "tests/support/MessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,11 @@ TEST(FileCSV, RecordWithMixedSeparators) {
     ASSERT_TRUE(ParseDateTime("11.12.2009", "08:15:30", expected));
     // 11 December 2009 is day 40158 after 30 December 1899.
     EXPECT_NEAR(csv.Casy[0], 40158.0 + (8 * 3600 + 15 * 60 + 30) / 86400.0, 1e-9);
-    EXPECT_EQ(csv.Hodnoty[0][3], 1540.5);
-    EXPECT_EQ(csv.Hodnoty[0][4], 1.25);
-    EXPECT_EQ(csv.Hodnoty[0][5], 7.0);
+    EXPECT_EQ(csv.Hodnota(0, 3), 1540.5);
+    EXPECT_EQ(csv.Hodnota(0, 4), 1.25);
+    EXPECT_EQ(csv.Hodnota(0, 5), 7.0);
     for (int c : {0, 1, 2, 6})
-        EXPECT_EQ(csv.Hodnoty[0][static_cast<std::size_t>(c)], 0.0) << c;
+        EXPECT_EQ(csv.Hodnota(0, c), 0.0) << c;
 }
 
 TEST(FileCSV, TokenLimitAndEdgeFiles) {
@@ -54,9 +55,9 @@ TEST(FileCSV, TokenLimitAndEdgeFiles) {
         line += ";" + std::to_string(t);
     TempCsv many("h\n" + line + "\n");
     TFileCSV csv = loaded(many, 100);
-    EXPECT_EQ(csv.Hodnoty[0][3], 2.0);
-    EXPECT_EQ(csv.Hodnoty[0][100], 99.0);
-    EXPECT_EQ(csv.Hodnoty[0][101], 0.0);
+    EXPECT_EQ(csv.Hodnota(0, 3), 2.0);
+    EXPECT_EQ(csv.Hodnota(0, 100), 99.0);
+    EXPECT_EQ(csv.Hodnota(0, 101), 0.0);
 
     TempCsv headerOnly("only a header\n");
     EXPECT_EQ(loaded(headerOnly).pocet, 0);
@@ -77,7 +78,7 @@ TEST(FileCSV, BadDateStopsWithMessageAndKeepsEarlierRecords) {
     EXPECT_FALSE(csv.LoadFromFile(494));
     SetMessageListSink(nullptr);
     EXPECT_EQ(csv.pocet, 1);
-    EXPECT_EQ(csv.Hodnoty.size(), 1u);
+    EXPECT_EQ(csv.Casy.size(), 1u);
     EXPECT_EQ(codes, std::vector<int>{1180});
 }
 
@@ -125,9 +126,9 @@ TEST(FileCSV, ColumnNumberingOfPlantFileAndChannelRecord) {
     TFileCSV p = loaded(plant);
     EXPECT_FALSE(p.Zaznam);
     EXPECT_EQ(p.SloupecDelky(), 3);
-    EXPECT_EQ(p.Hodnoty[0][2], 0.0);
-    EXPECT_EQ(p.Hodnoty[0][3], 11.0);
-    EXPECT_EQ(p.Hodnoty[0][5], 13.0);
+    EXPECT_EQ(p.Hodnota(0, 2), 0.0);
+    EXPECT_EQ(p.Hodnota(0, 3), 11.0);
+    EXPECT_EQ(p.Hodnota(0, 5), 13.0);
 
     TChannels kanaly;
     for (int c = 0; c < 6; ++c) {
@@ -153,9 +154,9 @@ TEST(FileCSV, ColumnNumberingOfPlantFileAndChannelRecord) {
     EXPECT_EQ(z.SloupecDelky(), 2);
     EXPECT_DOUBLE_EQ(z.Casy[0], 3723.25); // seconds of model time
     for (int c = 2; c < 6; ++c)
-        EXPECT_DOUBLE_EQ(z.Hodnoty[0][static_cast<std::size_t>(c)], 100.0 + c) << c;
-    EXPECT_DOUBLE_EQ(z.Hodnoty[1][2], 202.5);
-    EXPECT_EQ(z.Hodnoty[0][6], 0.0);
+        EXPECT_DOUBLE_EQ(z.Hodnota(0, c), 100.0 + c) << c;
+    EXPECT_DOUBLE_EQ(z.Hodnota(1, 2), 202.5);
+    EXPECT_EQ(z.Hodnota(0, 6), 0.0);
 }
 
 TEST(FileCSV, BlankLinesHoldNoRecordAndNoMemory) {
@@ -163,11 +164,12 @@ TEST(FileCSV, BlankLinesHoldNoRecordAndNoMemory) {
     TFileCSV b = loaded(blank);
     EXPECT_EQ(b.pocet, 0);
     EXPECT_EQ(b.Hodnoty.capacity(), 0u);
+    EXPECT_EQ(b.Casy.capacity(), 0u);
 
     TempCsv mixed("h\n\n1.1.2020 0:00 1\n  ;; \n1.1.2020 0:01 2\n\n");
     TFileCSV m = loaded(mixed);
     ASSERT_EQ(m.pocet, 2);
-    EXPECT_EQ(m.Hodnoty[1][3], 2.0);
+    EXPECT_EQ(m.Hodnota(1, 3), 2.0);
 }
 
 TEST(FileCSV, HugeValuesGiveFiniteStatistics) {
@@ -187,4 +189,91 @@ TEST(FileCSV, HugeValuesGiveFiniteStatistics) {
     EXPECT_NEAR(csv.Sklon[3], 0.0, 1e-12);
     EXPECT_EQ(csv.Rozptyl[3], std::numeric_limits<double>::max()); // 4e600 is beyond doubles
     EXPECT_NEAR(csv.Prumer[4], 1e308 / 3, 1e293);
+}
+
+// A record keeps the values its line holds; the columns it does not hold read as 0 and
+// count as 0 in the statistics.
+TEST(FileCSV, RecordsHoldWhatTheirLinesHold) {
+    TempCsv f("h\n1.1.2020 0:00 1\n1.1.2020 0:01 1 2 3\n1.1.2020 0:02\n");
+    TFileCSV csv = loaded(f);
+    ASSERT_EQ(csv.pocet, 3);
+    EXPECT_EQ(csv.Hodnoty.size(), 4u);
+    EXPECT_EQ(csv.Zacatky, (std::vector<std::uint64_t>{0, 1, 4, 4}));
+    EXPECT_EQ(csv.Sirka(), 6);
+    struct Case {
+        std::size_t r;
+        int c;
+        double v;
+    } cases[] = {{0, 3, 1}, {0, 4, 0}, {1, 4, 2}, {1, 5, 3}, {1, 6, 0}, {2, 3, 0}, {1, 2, 0}};
+    for (const Case& k : cases)
+        EXPECT_EQ(csv.Hodnota(k.r, k.c), k.v) << k.r << " " << k.c;
+
+    ASSERT_TRUE(csv.ComputeStatistika());
+    // Column 4 is 0, 2, 0: mean 2/3, sample variance ((4/9)*2 + 16/9) / 2 = 4/3.
+    EXPECT_DOUBLE_EQ(csv.Prumer[4], 2.0 / 3.0);
+    EXPECT_EQ(csv.Min[4], 0.0);
+    EXPECT_EQ(csv.Max[4], 2.0);
+    EXPECT_NEAR(csv.Rozptyl[4], 4.0 / 3.0, 1e-12);
+    // A column no record holds is all zeros.
+    EXPECT_EQ(csv.Min[7], 0.0);
+    EXPECT_EQ(csv.Max[7], 0.0);
+    EXPECT_EQ(csv.Rozptyl[7], 0.0);
+}
+
+TEST(FileCSV, StorageGrowsWithTheValuesNotWithTheColumns) {
+    std::string text = "h\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "1.1.2020 10:00:00;" + std::to_string(i) + "\n";
+    TempCsv f(text);
+    TFileCSV csv = loaded(f);
+    ASSERT_EQ(csv.pocet, 20000);
+    EXPECT_EQ(csv.Hodnoty.capacity(), 20000u);
+    EXPECT_EQ(csv.Casy.capacity(), 20000u);
+    EXPECT_EQ(csv.Zacatky.capacity(), 20001u);
+    EXPECT_EQ(csv.Hodnota(19999, 3), 19999.0);
+    ASSERT_TRUE(csv.ComputeStatistika());
+    EXPECT_DOUBLE_EQ(csv.Prumer[3], 9999.5);
+}
+
+TEST(FileCSV, AFileBeyondTheMemoryIsRefusedBeforeItIsRead) {
+    TempCsv small("h\n1.1.2020 0:00 5\n");
+    TFileCSV csv = loaded(small);
+    ASSERT_EQ(csv.pocet, 1);
+    TempCsv big("h\n" + std::string(1000, '\n') + "1.1.2020 0:00 1 2 3\n");
+    const std::uint64_t size = std::filesystem::file_size(big.path);
+    csv.FileName = big.path.string();
+
+    TMessageCapture zpravy;
+    EXPECT_FALSE(csv.LoadFromFile(494, {}, TFileCSV::OdhadPameti(size) - 1));
+    // Nothing of the file was read: the earlier records stay.
+    EXPECT_EQ(csv.pocet, 1);
+    EXPECT_EQ(csv.Hodnota(0, 3), 5.0);
+    ASSERT_EQ(zpravy.Count(1180), 1);
+    EXPECT_NE(zpravy.Messages().back().second.find("příliš velký"), std::string::npos);
+
+    EXPECT_TRUE(csv.LoadFromFile(494, {}, TFileCSV::OdhadPameti(size)));
+    EXPECT_EQ(csv.pocet, 1);
+    EXPECT_EQ(csv.Hodnota(0, 5), 3.0);
+}
+
+TEST(FileCSV, ProgressAnsweringNoStopsTheLoadWithNoRecords) {
+    std::string text = "h\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "1.1.2020 10:00:00;1;2\n";
+    TempCsv f(text);
+    TFileCSV csv;
+    csv.FileName = f.path.string();
+    std::uint64_t last = 0, total = 0;
+    int asked = 0;
+    EXPECT_FALSE(csv.LoadFromFile(494, [&](std::uint64_t h, std::uint64_t c) {
+        last = h;
+        total = c;
+        return ++asked < 2;
+    }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(total, text.size());
+    EXPECT_GT(last, 0u);
+    EXPECT_LT(last, total);
+    EXPECT_EQ(csv.pocet, 0);
+    EXPECT_TRUE(csv.Hodnoty.empty());
 }

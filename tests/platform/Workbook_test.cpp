@@ -3,6 +3,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <cmath>
 #include <fstream>
@@ -65,6 +66,14 @@ TEST(WorkbookCell, Display) {
     EXPECT_EQ(TWorkbookCell::FromFormula("=A1+1", NAN).Display(), "=A1+1");
     EXPECT_EQ(TWorkbookCell::FromFormula("A1+1", 3).Display(), "3");
     EXPECT_EQ(TWorkbookCell{}.Display(), "");
+    // 40158 is 11 December 2009; the fraction is 08:15:30.
+    const double serial = 40158.0 + (8 * 3600 + 15 * 60 + 30) / 86400.0;
+    EXPECT_EQ(TWorkbookCell::FromDate(40158.0).Display(), "11.12.2009");
+    EXPECT_EQ(TWorkbookCell::FromDate(serial, "dd.mm.yyyy hh:mm:ss").Display(),
+              "11.12.2009 8:15:30");
+    EXPECT_EQ(TWorkbookCell::FromDate(serial - 40158.0, "h:mm:ss").Display(), "8:15:30");
+    EXPECT_EQ(TWorkbookCell::FromDate(1.0).Display(), "31.12.1899");
+    EXPECT_EQ(TWorkbookCell::FromDate(serial).AsNumber(), serial);
 }
 
 TEST_F(WorkbookTest, RoundTripThroughXlsx) {
@@ -195,4 +204,110 @@ TEST_F(WorkbookTest, SaveFailuresAreReported) {
     ok.AddSheet("A");
     EXPECT_FALSE(ok.Save(dir_ / "no_such_folder" / "x.xlsx", &error));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
+}
+
+namespace {
+// A workbook as a spreadsheet program writes it: dates are numbers with a date format.
+void writeDatedWorkbook(const fs::path& file) {
+    lxw_workbook* wb = workbook_new(file.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Tavby");
+    lxw_format* custom = workbook_add_format(wb);
+    format_set_num_format(custom, "dd.mm.yyyy hh:mm");
+    lxw_format* builtin = workbook_add_format(wb);
+    format_set_num_format_index(builtin, 14);
+    lxw_format* time = workbook_add_format(wb);
+    format_set_num_format(time, "h:mm:ss");
+    lxw_format* decimals = workbook_add_format(wb);
+    format_set_num_format(decimals, "0.000");
+    worksheet_write_number(ws, 0, 0, 40158.34375, custom);
+    worksheet_write_number(ws, 1, 0, 40158, builtin);
+    worksheet_write_number(ws, 2, 0, 0.5, time);
+    worksheet_write_number(ws, 3, 0, 1540.5, decimals);
+    worksheet_write_number(ws, 4, 0, 7, nullptr);
+    worksheet_write_string(ws, 5, 0, "11.12.2009", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+} // namespace
+
+TEST_F(WorkbookTest, DatesNumbersAndTextsSurviveTheRoundTrip) {
+    const fs::path file = dir_ / "dates.xlsx";
+    writeDatedWorkbook(file);
+    TWorkbook wb;
+    std::string error;
+    ASSERT_TRUE(wb.Load(file, &error)) << error;
+    const TWorkbookSheet& s = wb.Sheet(0);
+    struct Case {
+        const char* ref;
+        TCellKind kind;
+        double value;
+        const char* text;
+    } cases[] = {{"A1", TCellKind::Date, 40158.34375, "dd.mm.yyyy hh:mm"},
+                 {"A2", TCellKind::Date, 40158, "mm-dd-yy"},
+                 {"A3", TCellKind::Date, 0.5, "h:mm:ss"},
+                 {"A4", TCellKind::Number, 1540.5, ""},
+                 {"A5", TCellKind::Number, 7, ""},
+                 {"A6", TCellKind::Text, 0, "11.12.2009"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.Cell(c.ref).Kind, c.kind) << c.ref;
+        EXPECT_EQ(s.Cell(c.ref).Number, c.value) << c.ref;
+        EXPECT_EQ(s.Cell(c.ref).Text, c.text) << c.ref;
+    }
+    EXPECT_EQ(s.Cell("A1").Display(), "11.12.2009 8:15:00");
+    EXPECT_EQ(s.Cell("A3").Display(), "12:00:00");
+
+    // Written back and read again, every cell is what it was, dates with their formats.
+    const fs::path copy = dir_ / "dates-copy.xlsx";
+    ASSERT_TRUE(wb.Save(copy, &error)) << error;
+    TWorkbook back;
+    ASSERT_TRUE(back.Load(copy, &error)) << error;
+    EXPECT_EQ(back, wb);
+}
+
+TEST_F(WorkbookTest, OnlyTheStoredCellsOfAVastSheetAreVisited) {
+    // Two opposite corners of the largest sheet: the rectangle they span has 1.7e10 cells.
+    TWorkbook corners;
+    TWorkbookSheet& s = corners.AddSheet("Rohy");
+    s.SetText(0, 0, "A1");
+    s.SetNumber(1048575, 16383, 2.5);
+    const fs::path file = dir_ / "corners.xlsx";
+    ASSERT_TRUE(corners.Save(file));
+
+    std::uint64_t largest = 0;
+    TWorkbook back;
+    ASSERT_TRUE(back.Load(file, nullptr, [&](std::uint64_t done, std::uint64_t total) {
+        largest = std::max({largest, done, total});
+        return true;
+    }));
+    EXPECT_EQ(back, corners);
+    EXPECT_EQ(back.Sheet(0).Cell("XFD1048576").AsNumber(), 2.5);
+    EXPECT_EQ(back.Sheet(0).Cells().size(), 2u);
+    EXPECT_GE(largest, 1u);
+    EXPECT_LE(largest, 2u) << "the load counted cells the file does not store";
+}
+
+TEST_F(WorkbookTest, ALoadCancelledByItsProgressChangesNothing) {
+    TWorkbook big;
+    TWorkbookSheet& s = big.AddSheet("Data");
+    for (int r = 0; r < 5000; ++r)
+        for (int c = 0; c < 4; ++c)
+            s.SetNumber(r, c, r + c);
+    const fs::path file = dir_ / "big.xlsx";
+    ASSERT_TRUE(big.Save(file));
+
+    for (int stopAt : {1, 3}) {
+        TWorkbook wb;
+        wb.AddSheet("Původní").SetText(0, 0, "x");
+        const TWorkbook before = wb;
+        int asked = 0;
+        std::string error;
+        EXPECT_FALSE(wb.Load(file, &error, [&](std::uint64_t, std::uint64_t) {
+            return ++asked < stopAt;
+        })) << stopAt;
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_NE(error.find("zrušeno"), std::string::npos) << error;
+        EXPECT_EQ(wb, before);
+    }
+    TWorkbook whole;
+    ASSERT_TRUE(whole.Load(file));
+    EXPECT_EQ(whole, big);
 }
