@@ -723,7 +723,14 @@ void TMain::markStale(int kind) {
             panel.Zastaraly = true;
 }
 
+// Every open view takes what it keeps of each output, whether it is redrawn now or later.
+void TMain::takeOutput() {
+    for (const TPanelList& panel : Panels_)
+        panel.View->NovyVystup();
+}
+
 void TMain::RefreshViews() {
+    takeOutput();
     markStale(0);
     redraw(Panels_);
 }
@@ -731,6 +738,7 @@ void TMain::RefreshViews() {
 void TMain::RefreshLastView() {
     for (const TPanelList& panel : Panels_)
         if (panel.Kind == LastKind_) {
+            panel.View->NovyVystup();
             markStale(LastKind_);
             redraw({panel});
             return;
@@ -738,6 +746,7 @@ void TMain::RefreshLastView() {
 }
 
 void TMain::RefreshViewsLater() {
+    takeOutput();
     markStale(0);
     if (refresh_->isActive())
         return; // the queued redraw will show this output

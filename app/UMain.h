@@ -228,6 +228,7 @@ private:
     void watchViewClose(QWidget* view, int kind);
     void redraw(const std::vector<TPanelList>& panels);
     void markStale(int kind);
+    void takeOutput();
     void redrawShown();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void nactiZeSady(int index);

@@ -164,7 +164,6 @@ void TFGrafTavba::WriteEdits() {
 }
 
 void TFGrafTavba::ReDraw() {
-    AddPoints();
     WriteEdits();
     ShowHint();
     Rescale();

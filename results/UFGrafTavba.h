@@ -63,6 +63,7 @@ public:
 
     // Appends one point to every shown slot and rewrites the edit fields.
     void ReDraw() override;
+    void NovyVystup() override { AddPoints(); }
 
     QCPGraph* Series(int slot) const { return Pasma->Series(slot); }
     QCPAxis* OsaSlotu(int slot) const { return Pasma->OsaSlotu(slot); }

@@ -9,4 +9,8 @@ public:
     virtual ~IResultView() = default;
     // Rebuilds the view completely from the model objects.
     virtual void ReDraw() = 0;
+    // Takes what the view keeps of every output or opened result (a point of a history),
+    // without drawing: called for every open view, shown or not, however many outputs come
+    // before the next redraw.
+    virtual void NovyVystup() {}
 };

@@ -55,7 +55,12 @@ public:
         if (auto during = std::exchange(WhileDrawing, nullptr))
             during();
     }
+    void NovyVystup() override {
+        Taken.push_back(pole_.PoleTeplot.Contains(0, 0, 0) ? pole_.GetT(0, 0, 0) : 0.0);
+    }
     static inline int Created = 0;
+    // The outputs the view took (the temperature of node (0, 0, 0) of each).
+    std::vector<double> Taken;
     std::string Meltage;
     // Done once, in the middle of the next redraw (outputs that come while the view draws).
     std::function<void()> WhileDrawing;
@@ -252,6 +257,10 @@ TEST_F(MainPagesTest, OutputsWhileTheShownViewDrawsLeadToOneRedrawWithTheNewest)
     drain();
     EXPECT_EQ(calculation.Outputs, 4); // every output reached the window
     EXPECT_EQ(redraws, (std::vector<TRedraw>{{4, 1001.0}, {4, 1004.0}}));
+    // Every view, the hidden one too, took each output, though it drew only the newest.
+    for (int kind : {1, 4})
+        EXPECT_EQ(view(kind)->Taken, (std::vector<double>{1001.0, 1002.0, 1003.0, 1004.0}))
+            << kind;
     EXPECT_FALSE(main->RefreshPending());
     main.reset(); // before the calculation panel it knows
 }

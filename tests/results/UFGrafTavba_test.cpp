@@ -108,7 +108,9 @@ TEST(ChannelChartView, EverySlotDrawsItsChannelOnItsAxis) {
     EXPECT_FALSE(view.OsaSlotu(2)->grid()->visible());
 }
 
-TEST(ChannelChartView, RedrawAppendsInTimeOrderAndKeepsRepeatedTimes) {
+// Each output is a point, whether or not the view is redrawn before the next one comes; a
+// redraw adds none.
+TEST(ChannelChartView, EachOutputAppendsInTimeOrderAndKeepsRepeatedTimes) {
     Tavba t;
     TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
     const double krok = 1.0 / 1440.0; // one minute
@@ -116,8 +118,10 @@ TEST(ChannelChartView, RedrawAppendsInTimeOrderAndKeepsRepeatedTimes) {
     for (double cas : casy) {
         t.kanaly.GetItem(0).SetFiltrovany(cas);
         t.kanaly.GetItem(3).SetFiltrovany(cas == casy[0] ? 500.0 : 400.0);
-        view.ReDraw();
+        view.NovyVystup();
     }
+    view.ReDraw();
+    view.ReDraw();
     QCPGraph* g = view.Series(1);
     ASSERT_EQ(g->dataCount(), 4);
     for (int i = 1; i < 4; ++i)
