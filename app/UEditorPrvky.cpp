@@ -161,6 +161,8 @@ double TCisloPole::valueFromText(const QString& text) const {
 
 void TCisloPole::JenZobrazeni() {
     zaokrouhlit_ = true;
+    // Never read back: the value is held as shown.
+    setDecimals(shownDecimals_);
     setReadOnly(true);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     lineEdit()->setText(textFromValue(value()));

@@ -132,7 +132,11 @@ QWidget* TFStroj::buildRozmer() {
             CaptionAbove(QString::fromUtf8(d.Caption), rozmery_[static_cast<std::size_t>(i)]),
             1 + i / 3, i % 3);
     }
-    proud_ = NewIntSpin(1, 10, QStringLiteral("Zadání číslo proudu"));
+    // The strand number stays within one to ten whatever is set.
+    proud_ = new QSpinBox;
+    proud_->setRange(1, 10);
+    proud_->setToolTip(QStringLiteral("Zadání číslo proudu"));
+    proud_->setAlignment(Qt::AlignRight);
     grid->addWidget(CaptionAbove(QStringLiteral("Proud číslo"), proud_), 3, 1);
     return page;
 }

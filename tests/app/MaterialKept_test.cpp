@@ -70,8 +70,9 @@ TEST_F(MaterialKeptTest, AGradeChosenShowsAndStoresItsOwnPhaseTemperatures) {
     const double likvidus = vzor.GetTlikvidus();
     const double solidus = vzor.GetTSolidus();
     EXPECT_NE(likvidus, likvidusPred);
-    EXPECT_DOUBLE_EQ(f.LikvidusEdit()->value(), likvidus);
-    EXPECT_DOUBLE_EQ(f.SolidusEdit()->value(), solidus);
+    // Shown to a tenth of a degree.
+    EXPECT_NEAR(f.LikvidusEdit()->value(), likvidus, 0.05);
+    EXPECT_NEAR(f.SolidusEdit()->value(), solidus, 0.05);
     f.OkClick();
     TIniStore ulozeny(global->Storage().File());
     ASSERT_TRUE(ulozeny.Load());
