@@ -237,9 +237,12 @@ void TTemperatureFile::ComputeFronts(double dz, const TTuhnutiInputs& in) {
                        : TPolohaFronty::V(FrontPosition(i, j, kS, in.TSolidus, dz));
             SetFronta(i, j, FrontaSolidu, solidus);
             SetFronta(i, j, FrontaLikvidu, likvidus);
+            // A node that never solidifies in the strand has no solidification time: the
+            // number written for its solidus is no position to count from.
             const double zS = PoleTuhnuti(i, j, 0), zL = PoleTuhnuti(i, j, 1);
             double v = in.CastSpeed;
-            PoleTuhnuti(i, j, 2) = v > 0.1 ? ((zS - zL) / 1000.0) / (v / 60.0) : 0.0;
+            PoleTuhnuti(i, j, 2) =
+                v > 0.1 && solidus.Dosazena ? ((zS - zL) / 1000.0) / (v / 60.0) : 0.0;
         }
 }
 

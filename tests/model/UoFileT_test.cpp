@@ -219,7 +219,9 @@ TEST(TemperatureFieldFronts, EdgeCasesAlongTheStrand) {
         EXPECT_EQ(pole.Fronta(1, 0, TTemperatureFile::FrontaSolidu).Dosazena, c.solidus) << c.name;
         EXPECT_EQ(pole.Fronta(1, 0, TTemperatureFile::FrontaLikvidu).Dosazena, c.likvidus)
             << c.name;
-        EXPECT_NEAR(pole.PoleTuhnuti[0][1][2], (c.zS - c.zL) / 1000 * 60, 1e-9) << c.name;
+        // No solidification time for a node that never solidifies.
+        EXPECT_NEAR(pole.PoleTuhnuti[0][1][2], c.solidus ? (c.zS - c.zL) / 1000 * 60 : 0.0, 1e-9)
+            << c.name;
         EXPECT_NEAR(pole.MetalurgickaDelka, c.zS, 1e-9) << c.name;
         EXPECT_EQ(pole.MetalurgickaDelkaDosazena, c.solidus) << c.name;
         EXPECT_EQ(pole.MetalurgickyPoolDosazen, c.likvidus) << c.name;
@@ -250,6 +252,9 @@ TEST(TemperatureFieldFronts, ReachedFrontsAreRealPositionsAtAnyDepth) {
     };
     for (const Case& c : cases) {
         const TTemperatureFile pole = PoleSeStredem(c.centre, c.others);
+        // A liquidus reached beyond 24 m never gives a negative solidification time.
+        EXPECT_GE(pole.CasTuhnutiMax, 0.0) << c.name;
+        EXPECT_GE(pole.PoleTuhnuti(0, 1, 2), 0.0) << c.name;
         EXPECT_EQ(pole.MetalurgickaDelkaDosazena, c.delka.Dosazena) << c.name;
         EXPECT_NEAR(pole.MetalurgickaDelka, c.delka.Poloha, 1e-6) << c.name;
         EXPECT_EQ(pole.MetalurgickyPoolDosazen, c.pool.Dosazena) << c.name;
