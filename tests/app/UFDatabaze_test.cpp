@@ -243,7 +243,10 @@ TEST_F(DatabazeTest, ReturnDoesNotRewriteATable) {
         return true;
     });
     f.show();
-    const int kanalu = f.Stranka(QStringLiteral("&Kanály")).Model->rowCount();
+    TDbRows pred;
+    std::string error;
+    ASSERT_TRUE(db_.Select("KANALY", {}, "ID", pred, error)) << error;
+    ASSERT_NE(pred.size(), 3u); // the rewrite would leave the three channels of the list
     for (QWidget* w : std::initializer_list<QWidget*>{f.Stranka(QStringLiteral("Ocel")).View,
                                                       f.ButtonOK(), &f}) {
         QKeyEvent stisk(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -253,11 +256,9 @@ TEST_F(DatabazeTest, ReturnDoesNotRewriteATable) {
     }
     EXPECT_EQ(otazek, 0);
     EXPECT_FALSE(f.ButtonKanaly()->isDefault());
-    EXPECT_EQ(f.Stranka(QStringLiteral("&Kanály")).Model->rowCount(), kanalu);
-    TDbRows kanaly;
-    std::string error;
-    ASSERT_TRUE(db_.Select("KANALY", {}, "ID", kanaly, error)) << error;
-    EXPECT_EQ(static_cast<int>(kanaly.size()), kanalu);
+    TDbRows po;
+    ASSERT_TRUE(db_.Select("KANALY", {}, "ID", po, error)) << error;
+    EXPECT_EQ(po.size(), pred.size());
 }
 
 TEST_F(DatabazeTest, DeletionAsksFirstAndIsCommittedAtOnce) {
