@@ -185,7 +185,13 @@ void TFDatabaze::BuildPages(const TSekudarniChlazeni& sekundar, double slabHeigh
                         r.setGenerated(pole, true);
                     }
                 });
-    krivka.View->hideColumn(krivka.Model->fieldIndex(QStringLiteral("ROZMER")));
+    // The thickness is the page's filter, not data to edit; a reload of the model (every
+    // post) would show the column again.
+    auto skryjRozmer = [view = krivka.View, model = krivka.Model] {
+        view->hideColumn(model->fieldIndex(QStringLiteral("ROZMER")));
+    };
+    skryjRozmer();
+    connect(krivka.Model, &QAbstractItemModel::modelReset, this, skryjRozmer);
     Rozlozeni_ = NovaMrizka(QStringLiteral("KRYSTALIZATOR_ROZ"),
                             QStringLiteral("KRYSTALIZATOR_ROZ"), nullptr, true, false);
     for (std::size_t i = 0; i < Stranky_.size(); ++i) {

@@ -280,6 +280,11 @@ TEST_F(DatabazeTest, CurvePageIsEmptyUntilACurveIsLoaded) {
     const auto& s = Open(1, 250.0).Stranka(QStringLiteral("Křivka"));
     EXPECT_EQ(s.Model->rowCount(), 13);
     EXPECT_TRUE(s.View->isColumnHidden(s.Model->fieldIndex(QStringLiteral("ROZMER"))));
+    // A post reads the rows again with new statements.
+    auto* model = dynamic_cast<TDbTableModel*>(s.Model);
+    ASSERT_NE(model, nullptr);
+    model->NoveDotazy();
+    EXPECT_TRUE(s.View->isColumnHidden(s.Model->fieldIndex(QStringLiteral("ROZMER"))));
     EXPECT_EQ(Open(1, 999.0).Stranka(QStringLiteral("Křivka")).Model->rowCount(), 0);
 }
 
