@@ -732,10 +732,15 @@ TEST_F(MainPagesTest, MetallurgicalLengthShownWhereverItWasReached) {
         main->RefreshViews();
         EXPECT_EQ(InfoProhlizeni(*global, "")[7], p.panel) << p.co;
         const QString delka = QString::fromUtf8(p.delka);
+        // Each view shows the newest field once its page is shown.
+        main->RightPager()->setCurrentWidget(kuzel);
+        drain();
         const QStringList patickaKuzele = kuzel->Chart()->Footer();
         ASSERT_EQ(patickaKuzele.size(), 3) << p.co;
         EXPECT_TRUE(patickaKuzele[1].endsWith(delka))
             << p.co << ": " << patickaKuzele[1].toStdString();
+        main->RightPager()->setCurrentWidget(krivky);
+        drain();
         const QStringList patickaKrivek = krivky->Chart()->Footer();
         ASSERT_FALSE(patickaKrivek.isEmpty()) << p.co;
         EXPECT_TRUE(patickaKrivek[0].startsWith(delka))
