@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <filesystem>
@@ -53,6 +54,17 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Posted messages to the main window, and the redraw of the views they queue, done.
+template <class Main> void Drain(Main& main) {
+    for (int n = 0; n < 2000; ++n) {
+        QCoreApplication::processEvents();
+        if (!main.RefreshPending())
+            break;
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace apptest

@@ -180,15 +180,7 @@ protected:
     }
     double shownT() const { return global->TemperatureFile.GetT(0, 0, 0); }
     // Posted messages, and the redraw they queue, done.
-    void drain() {
-        for (int n = 0; n < 2000; ++n) {
-            QCoreApplication::processEvents();
-            if (!main->RefreshPending())
-                break;
-            QThread::msleep(1);
-        }
-        QCoreApplication::processEvents();
-    }
+    void drain() { apptest::Drain(*main); }
     void showPage(int kind) {
         main->RightPager()->setCurrentWidget(view(kind));
         drain();

@@ -82,15 +82,7 @@ protected:
     }
     void post(int code) { PostToMain(main.get(), code); }
     // Posted messages, and the redraw they queue, done.
-    void drain() {
-        for (int n = 0; n < 2000; ++n) {
-            QCoreApplication::processEvents();
-            if (!main->RefreshPending())
-                break;
-            QThread::msleep(1);
-        }
-        QCoreApplication::processEvents();
-    }
+    void drain() { apptest::Drain(*main); }
 
     apptest::TempFolder folder;
     std::unique_ptr<TDataGlobal> global;
