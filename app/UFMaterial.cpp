@@ -240,9 +240,7 @@ QWidget* TFMaterial::buildLeft() {
     auto* mrizka = new QGridLayout;
     int n = 0;
     for (const TTlacitko& t : tlacitka) {
-        auto* b = new QPushButton(Text(t.Text));
-        b->setToolTip(Text(t.Napoveda));
-        b->setAutoDefault(false);
+        QPushButton* b = NewButton(Text(t.Text), Text(t.Napoveda));
         if (t.Akce)
             connect(b, &QPushButton::clicked, this,
                     [this, a = t.Akce] { RunGuarded([this, a] { (this->*a)(); }); });

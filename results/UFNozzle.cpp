@@ -193,10 +193,8 @@ QWidget* TFNozzle::buildLeft() {
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("&Max. alfa"), maxAlfa_);
     l->addLayout(f);
-    auto* storno = new QPushButton(QStringLiteral("&Storno"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    storno->setAutoDefault(false);
-    ok->setAutoDefault(false);
+    QPushButton* storno = NewButton(QStringLiteral("&Storno"), {});
+    QPushButton* ok = NewButton(QStringLiteral("&OK"), {});
     connect(storno, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     l->addWidget(storno);

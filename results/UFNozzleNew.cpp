@@ -225,9 +225,7 @@ QWidget* TFNozzleNew::buildLeft() {
         {"&OK", "", &TFNozzleNew::OkClick},
     };
     for (const TTlacitko& t : tlacitka) {
-        auto* b = new QPushButton(QString::fromUtf8(t.Text));
-        b->setToolTip(QString::fromUtf8(t.Napoveda));
-        b->setAutoDefault(false);
+        QPushButton* b = NewButton(QString::fromUtf8(t.Text), QString::fromUtf8(t.Napoveda));
         if (t.Akce)
             connect(b, &QPushButton::clicked, this, [this, a = t.Akce] { (this->*a)(); });
         else
