@@ -3,14 +3,13 @@
 #include "app/UVersionInfo.h"
 #include "model/UoDef.h"
 #include "platform/ProcessorLoad.h"
+#include "results/UtFormular.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSysInfo>
 #include <QVBoxLayout>
 
@@ -34,8 +33,7 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
     setToolTip(QStringLiteral("Informace o programu"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(472, 326);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     LogHlaseni(461, "Otevřen panel informací o programu");
 
     TVersionInfo info = ReadVersionInfo();
@@ -84,11 +82,10 @@ void TFAbout::buildBody() {
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setToolTip(QStringLiteral("Zavře panel informací o programu"));
     ok_->setDefault(true);
-    for (QWidget* w : {static_cast<QWidget*>(version_), static_cast<QWidget*>(memo),
-                       static_cast<QWidget*>(cpu_), static_cast<QWidget*>(os_),
-                       static_cast<QWidget*>(mac_), static_cast<QWidget*>(link),
-                       static_cast<QWidget*>(legal_), static_cast<QWidget*>(legal2),
-                       static_cast<QWidget*>(ok_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(version_), static_cast<QWidget*>(memo), static_cast<QWidget*>(cpu_),
+          static_cast<QWidget*>(os_), static_cast<QWidget*>(mac_), static_cast<QWidget*>(link),
+          static_cast<QWidget*>(legal_), static_cast<QWidget*>(legal2), static_cast<QWidget*>(ok_)})
         layout()->addWidget(w);
     connect(ok_, &QPushButton::clicked, this, [this] {
         LogHlaseni(460, "Zavřen panel informací o programu");

@@ -2,10 +2,9 @@
 // message 999 and the program goes on, as with the event loop of the original platform.
 #pragma once
 
-#include <QApplication>
+#include "results/UtOsetreni.h"
 
-#include <exception>
-#include <functional>
+#include <QApplication>
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -18,10 +17,3 @@ public:
 // dialogs) speak the program's language. Returns false, with message 24, when the
 // translation is not installed; the program then goes on with Qt's English texts.
 bool LoadQtTranslation(QCoreApplication& app);
-
-// Logs 999 "Vyjímka aplikace: " + the exception's message.
-void LogApplicationException(const std::exception& e);
-void LogUnknownApplicationException();
-
-// Runs a handler; an exception it throws is logged as 999 instead of leaving the handler.
-void RunGuarded(const std::function<void()>& handler);

@@ -67,7 +67,7 @@ TFBrama::TFBrama(TDataGlobal& global, TDMFIB* module, QWidget* parent)
     fillControls();
     Ready = true;
     setFixedSize(sizeHint());
-    CenterOnScreen(this);
+    CentreOnScreen(this);
 }
 
 void TFBrama::buildControls() {

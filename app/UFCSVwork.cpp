@@ -9,6 +9,7 @@
 #include "model/UoFileT.h"
 #include "model/UoSetting.h"
 #include "model/UoTechnology.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafPasma.h"
 #include "results/UtGraphEx.h"
 
@@ -225,8 +226,7 @@ QWidget* TFCSVwork::BuildSlot(int k) {
     s.Auto->setChecked(Nastaveni.GetAutoKanal(k));
     s.Aktivni = new QCheckBox(QStringLiteral("A&ktivní"));
     s.Aktivni->setChecked(Nastaveni.GetAktivKanal(k));
-    QLocale mistni = Nastaveni.DecSepChar() == ',' ? QLocale(QLocale::Czech) : QLocale::c();
-    mistni.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QLocale mistni = DisplayLocale(Nastaveni.DecSepChar());
     auto spin = [mistni](double value) {
         auto* e = new QDoubleSpinBox;
         e->setLocale(mistni);

@@ -2,6 +2,7 @@
 
 #include "model/UoChannel.h"
 #include "model/UoDef.h"
+#include "results/UtFormular.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,9 +66,9 @@ QString TextKanalu(const TChannels& channels, int i, int col, char decSep) {
     case 19:
         return QString::number(c.Template);
     case 20:
-        return s(FormatFixed(c.L_Od, 0, 2, decSep));
+        return FixedText(c.L_Od, 0, 2, decSep);
     case 21:
-        return s(FormatFixed(c.L_Do, 0, 2, decSep));
+        return FixedText(c.L_Do, 0, 2, decSep);
     default:
         return QString();
     }

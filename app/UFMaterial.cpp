@@ -83,10 +83,6 @@ QString Text(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QString Cislo(double v, int width, int decimals, char sep) {
-    return QString::fromStdString(FormatFixed(v, width, decimals, sep));
-}
-
 // printf "%w.de" with the given decimal separator, locale-free.
 QString Exponent(double v, int width, int decimals, char sep) {
     char buf[64];
@@ -116,14 +112,15 @@ TGrafyMaterialu TFMaterial::GrafyMaterialu(const ToMaterial& m) {
 
 QStringList TFMaterial::RadekTabulky(const ToMaterial& m, int i, bool ids, char sep) {
     QStringList r{QString::number(i),
-                  Cislo(m.GetTabTeplota(i), 7, 1, sep),
-                  Cislo(m.GetTabEntalpie(i), 10, 1, sep),
-                  Cislo(m.GetTabKapacita(i), 10, 2, sep),
-                  Cislo(m.GetTabVodivost(i), 10, 2, sep),
-                  Cislo(m.GetTabHustota(i), 10, 2, sep)};
+                  FixedText(m.GetTabTeplota(i), 7, 1, sep),
+                  FixedText(m.GetTabEntalpie(i), 10, 1, sep),
+                  FixedText(m.GetTabKapacita(i), 10, 2, sep),
+                  FixedText(m.GetTabVodivost(i), 10, 2, sep),
+                  FixedText(m.GetTabHustota(i), 10, 2, sep)};
     if (ids)
-        r << Cislo(m.GetTabKontrakce(i), 10, 2, sep) << Exponent(m.GetTabAlfa(i), 11, 5, sep)
-          << Cislo(m.GetTabViskozita(i), 10, 3, sep) << QString::fromStdString(m.GetTabZnacka(i));
+        r << FixedText(m.GetTabKontrakce(i), 10, 2, sep) << Exponent(m.GetTabAlfa(i), 11, 5, sep)
+          << FixedText(m.GetTabViskozita(i), 10, 3, sep)
+          << QString::fromStdString(m.GetTabZnacka(i));
     return r;
 }
 
@@ -134,7 +131,7 @@ TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<void()> 
     setObjectName(QStringLiteral("FMaterial"));
     setWindowTitle(QStringLiteral("Vlastnosti odlévaného materiálu"));
     setToolTip(QStringLiteral("Dialogový panel složící k zadání vlastností olévané oceli"));
-    NastavOddelovac(this, sep_);
+    setLocale(DisplayLocale(sep_));
     VyberSouboru = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Soubor IDS"),
                                             QString::fromStdString(g_.Setting.AdrMaterial),
@@ -161,7 +158,7 @@ TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<void()> 
     redraw();
     stranky_->setCurrentIndex(Slozeni);
     resize(1100, 720);
-    VystredOkno(this);
+    CentreOnScreen(this);
     ready_ = true;
 }
 
@@ -243,9 +240,7 @@ QWidget* TFMaterial::buildLeft() {
     auto* mrizka = new QGridLayout;
     int n = 0;
     for (const TTlacitko& t : tlacitka) {
-        auto* b = new QPushButton(Text(t.Text));
-        b->setToolTip(Text(t.Napoveda));
-        b->setAutoDefault(false);
+        QPushButton* b = NewButton(Text(t.Text), Text(t.Napoveda));
         if (t.Akce)
             connect(b, &QPushButton::clicked, this,
                     [this, a = t.Akce] { RunGuarded([this, a] { (this->*a)(); }); });
@@ -436,8 +431,8 @@ void TFMaterial::fillFields() {
     for (int i = 0; i < PocetPrvkuEditoru; ++i) {
         const TPrvek e = kPrvky[i].Prvek;
         prvky_[i]->setValue(kopie_.Prvek(e));
-        standard_[2 * i]->setText(Cislo(kopie_.PrvekMin(e), 0, 3, sep_));
-        standard_[2 * i + 1]->setText(Cislo(kopie_.PrvekMax(e), 0, 3, sep_));
+        standard_[2 * i]->setText(FixedText(kopie_.PrvekMin(e), 0, 3, sep_));
+        standard_[2 * i + 1]->setText(FixedText(kopie_.PrvekMax(e), 0, 3, sep_));
     }
 }
 

@@ -10,13 +10,11 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,8 +81,7 @@ TFNastaveni::TFNastaveni(TDataGlobal& global, QWidget* parent) : QDialog(parent)
     buildControls();
     fillControls();
     resize(776, 582);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 QLineEdit* TFNastaveni::addText(QFormLayout* form, const char* name, const char* label) {

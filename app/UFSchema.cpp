@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "results/UtFormular.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -21,7 +22,7 @@ QString q(const std::string& s) {
 
 // Number for the page: fixed decimals with the display separator, no padding.
 QString number(double value, int decimals, char decSep) {
-    return q(FormatFixed(value, 0, decimals, decSep));
+    return FixedText(value, 0, decimals, decSep);
 }
 
 // The strand on the picture: the mould's axis, the arc's centre and radius, the straight

@@ -115,7 +115,7 @@ TFStroj::TFStroj(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
     }
     pager_->setCurrentIndex(0);
     setFixedSize(900, 520);
-    CenterOnScreen(this);
+    CentreOnScreen(this);
 }
 
 QWidget* TFStroj::buildRozmer() {

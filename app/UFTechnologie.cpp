@@ -77,7 +77,7 @@ TFTechnologie::TFTechnologie(TDataGlobal& global, TDMFIB* module, QWidget* paren
     drawChart();
     Ready = true;
     resize(760, 520);
-    CenterOnScreen(this);
+    CentreOnScreen(this);
 }
 
 QWidget* TFTechnologie::buildZakladni() {

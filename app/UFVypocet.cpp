@@ -3,17 +3,16 @@
 #include "app/UApplication.h"
 #include "app/UFBokVyp.h"
 #include "app/Udglobal.h"
+#include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,8 +40,7 @@ TFVypocet::TFVypocet(TFBokVyp& panel, TDataGlobal& global, QWidget* parent)
     connect(&panel_, &TFBokVyp::OdmitnutiChanged, this,
             [this](const QString& text) { showOdmitnuti(text); });
     resize(900, 620);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TFVypocet::buildControls() {

@@ -1,12 +1,11 @@
 #include "app/USplash.h"
 
 #include "app/UVersionInfo.h"
+#include "results/UtFormular.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,8 +29,7 @@ QPixmap splashPicture(int width, int height) {
 }
 } // namespace
 
-TFSplash::TFSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TFSplash::TFSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setFixedSize(643, 464);
     setStyleSheet(QStringLiteral("background-color: white;"));
     TVersionInfo info = ReadVersionInfo();
@@ -45,13 +43,13 @@ TFSplash::TFSplash(QWidget* parent)
     version_ = colouredLabel(QStringLiteral("Verze ") + QString::fromStdString(info.FileVersion),
                              12, Qt::red, this);
     layout->addWidget(version_);
-    layout->addWidget(colouredLabel(QString::fromStdString(info.LegalText), 0, QColor(0, 0x80, 0x80), this));
+    layout->addWidget(
+        colouredLabel(QString::fromStdString(info.LegalText), 0, QColor(0, 0x80, 0x80), this));
     layout->addWidget(colouredLabel(QStringLiteral("pro Linux"), 0, Qt::black, this));
     layout->addStretch(1);
     auto* strip = colouredLabel(QStringLiteral("Inicializace systému..."), 0, Qt::white, this);
     strip->setStyleSheet(QStringLiteral("color: white; background-color: black; padding: 6px;"));
     layout->addWidget(strip);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }

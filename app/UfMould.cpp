@@ -105,7 +105,9 @@ TFMould::TFMould(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
     showResults();
     NaplnRozlozeni();
     vypocet_->setEnabled(!(running_ && running_()));
-    CenterOnScreen(this);
+    // The form takes the size its layout asks for.
+    adjustSize();
+    CentreOnScreen(this);
 }
 
 QWidget* TFMould::buildZakladni() {

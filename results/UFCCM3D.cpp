@@ -1,5 +1,6 @@
 #include "results/UFCCM3D.h"
 
+#include "results/UtFormular.h"
 #include "results/UtVolby.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
                  QWidget* parent)
     : TRovinaPohled(Druh, pole, slab, kontext, parent) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     Titulek = TucnyTitulek(TitulekRoviny(TRovina::XZ), this);
     Telo()->addWidget(Titulek);
     Plocha3D = new TPlocha3D(Kontext().DecSep, this);

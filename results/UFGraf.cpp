@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -117,16 +116,4 @@ bool TFGraf::SavePicture() {
     if (name.isEmpty())
         return false;
     return SaveJpeg(Obrazek(), name);
-}
-
-void CentreOnScreen(QWidget& form) {
-    const QScreen* s = form.screen();
-    if (!s)
-        return;
-    const QRect area = s->geometry();
-    form.move((area.width() - form.width()) / 2, (area.height() - form.height()) / 2);
-}
-
-void TFGraf::CentreOnScreen() {
-    ::CentreOnScreen(*this);
 }

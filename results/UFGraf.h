@@ -3,6 +3,7 @@
 // tool bar, the footer of the kind, the JPEG picture button, and the ReDraw contract.
 #pragma once
 
+#include "results/UtFormular.h"
 #include "results/UtGrafKontext.h"
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEx.h"
@@ -39,9 +40,6 @@ constexpr int ZavriPanelKod(int kind) {
     return WM_ZAVRIPANEL + kind - 1;
 }
 
-// Centres a form on its screen (halves rounded toward zero).
-void CentreOnScreen(QWidget& form);
-
 class TFGraf : public QWidget, public IResultView {
     Q_OBJECT
 public:
@@ -76,9 +74,6 @@ public:
     // the picture as JPEG of quality 80. False when cancelled or not written.
     bool SavePicture();
     void SetPictureNameQuery(std::function<QString()> query) { DotazNaJmeno = std::move(query); }
-
-    // Centres the form on the screen (halves rounded toward zero).
-    void CentreOnScreen();
 
     // Connects the close request; always queued, so that the receiver may free the view.
     template <class Slot>

@@ -1,6 +1,7 @@
 #include "results/UFGrafInterval.h"
 
 #include "model/UoDef.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafNastroje.h"
 #include "results/UtObrazek.h"
 
@@ -73,7 +74,7 @@ bool TFGrafInterval::OpenGLDostupne() {
 TFGrafInterval::TFGrafInterval(const TTemperatureFile& pole, const TSlab& slab,
                                const TGrafKontext& kontext, QWidget* parent)
     : TFGraf(6, kontext, parent), Pole(pole), Slab(slab) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     setToolTip(QStringLiteral("Zobrazuje čas v intervalu tuhnutí"));
     Nastroje = NastrojeObrazku(this, [this] { return Obrazek(); });
     Telo()->addWidget(Nastroje);

@@ -1,5 +1,7 @@
 #include "results/UFGrafML.h"
 
+#include "results/UtFormular.h"
+
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +75,7 @@ std::pair<int, int> TFGrafML::VyskyGrafu(int vyskaFormy) {
 TFGrafML::TFGrafML(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
                    QWidget* parent)
     : TFGraf(5, kontext, parent), Pole(pole), Slab(slab) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     BuildCharts();
     BuildPanel();
     ReDraw();

@@ -4,6 +4,7 @@
 #include "model/UoDef.h"
 #include "model/UoSetting.h"
 #include "results/UFTabulka.h"
+#include "results/UtFormular.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char 
     TTextyTavby t;
     t.Cas = QString::fromStdString(FormatCasDne(channels.GetItem(0).Aktualni(), false));
     const double delka = channels.GetItem(KanalOdlitaDelka).Filtrovany();
-    t.Delka = QString::fromStdString(FormatFixed(delka, 12, 1, decSep));
+    t.Delka = FixedText(delka, 12, 1, decSep);
     for (int n = 1; n <= PocetSlotu; ++n) {
         const TChannel& c = channels.GetItem(setting.GetKanal(n));
         t.Hodnoty[static_cast<std::size_t>(n - 1)] =

@@ -4,6 +4,7 @@
 #include "model/UoFileT.h"
 #include "model/UoSlab.h"
 #include "model/UoStroj.h"
+#include "results/UtFormular.h"
 #include "results/UtRovina.h"
 #include "results/UtVolby.h"
 
@@ -204,8 +205,7 @@ void TFHTCstroj::Dokonci() {
     const char* povrch[3] = {"Povrch malého rádiusu - Řez =", "Povrch velkého rádiusu - Řez =",
                              "Povrch boční strany - Řez ="};
     Graf->ClearFooter();
-    Graf->AddFooter(QString::fromUtf8(povrch[Face]) + QString::fromStdString(FormatFixed(c, 5, 0)) +
-                    QStringLiteral(" mm"));
+    Graf->AddFooter(QString::fromUtf8(povrch[Face]) + FixedText(c, 5, 0) + QStringLiteral(" mm"));
     const bool podel = Smer == TSmerHTC::Podel;
     Graf->SetAxisTitle(Graf->XAxis(),
                        podel ? QStringLiteral("Délka [mm]") : QStringLiteral("Šířka [mm]"));

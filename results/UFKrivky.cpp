@@ -1,6 +1,7 @@
 #include "results/UFKrivky.h"
 
 #include "model/UoDef.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 
 #include <QDoubleSpinBox>
@@ -145,7 +146,7 @@ int PixelBodu(double pixel) {
 }
 
 QString TeplotaText(double t, bool jednotka) {
-    QString text = QString::fromStdString(FormatFixed(t, 4, 0));
+    QString text = FixedText(t, 4, 0);
     if (jednotka)
         text += QStringLiteral(" °C");
     return text;
@@ -188,7 +189,7 @@ std::vector<TKrivka> TFKrivky::Krivky(const TTemperatureFile& pole, double dz, d
 TFKrivky::TFKrivky(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
                    QWidget* parent)
     : TFGraf(1, kontext, parent), Pole(pole), Slab(slab) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     BuildChart();
     BuildPanel();
     ReDraw();

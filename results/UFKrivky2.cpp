@@ -1,5 +1,6 @@
 #include "results/UFKrivky2.h"
 
+#include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 
 #include <QPainter>
@@ -133,7 +134,7 @@ std::vector<QPointF> TFKrivky2::ParabolickyZakon(const TTemperatureFile& pole, c
 TFKrivky2::TFKrivky2(const TTemperatureFile& pole, const TSlab& slab, const TSetting& setting,
                      const TGrafKontext& kontext, QWidget* parent)
     : TFGraf(12, kontext, parent), Pole(pole), Slab(slab), Setting(setting) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     BuildChart();
     if (OkButton())
         OkButton()->setToolTip(QStringLiteral("Zavře panel zobrazení teplotní historie"));

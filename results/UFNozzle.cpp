@@ -3,6 +3,7 @@
 #include "model/UoDef.h"
 #include "model/UoSekundar.h"
 #include "model/UoSetting.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEx.h"
 
@@ -132,7 +133,7 @@ TFNozzle::TFNozzle(const ToJets& jets, TSekudarniChlazeni& chlazeni, const TSett
       tokoli_(chlazeni.RadiaceTokoli), tpovrch_(chlazeni.RadiaceTpovrch) {
     setObjectName(QStringLiteral("FNozzle"));
     setWindowTitle(QStringLiteral("Chladící trysky"));
-    NastavOddelovac(this, sep_);
+    setLocale(DisplayLocale(sep_));
     for (int i = 0; i < jets.NuJets(); ++i) {
         jets_.push_back(*jets.GetItem(i));
         if (!jets_.back().Prepared())
@@ -149,7 +150,7 @@ TFNozzle::TFNozzle(const ToJets& jets, TSekudarniChlazeni& chlazeni, const TSett
     stranky_->setCurrentIndex(Graf2D);
     Redraw();
     resize(1100, 760);
-    VystredOkno(this);
+    CentreOnScreen(this);
     ready_ = true;
 }
 
@@ -192,10 +193,8 @@ QWidget* TFNozzle::buildLeft() {
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("&Max. alfa"), maxAlfa_);
     l->addLayout(f);
-    auto* storno = new QPushButton(QStringLiteral("&Storno"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    storno->setAutoDefault(false);
-    ok->setAutoDefault(false);
+    QPushButton* storno = NewButton(QStringLiteral("&Storno"), {});
+    QPushButton* ok = NewButton(QStringLiteral("&OK"), {});
     connect(storno, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     l->addWidget(storno);
@@ -336,9 +335,7 @@ void TFNozzle::fillFields(const ToJet& e) {
     for (int i = 0; i < ToJet::ProfileSize; ++i) {
         const double bunky[2] = {e.GetX(i), e.GetA(i)};
         for (int c = 0; c < 2; ++c)
-            profil_->setItem(
-                i, c,
-                new QTableWidgetItem(QString::fromStdString(FormatFixed(bunky[c], 7, 1, sep_))));
+            profil_->setItem(i, c, new QTableWidgetItem(FixedText(bunky[c], 7, 1, sep_)));
     }
 }
 
@@ -361,9 +358,8 @@ void TFNozzle::drawCharts(const ToJet& e) {
     SetSeriesPoints(radaNapric_, Napric(e, T));
     SetSeriesPoints(radaPodel_, Podel(e, T));
     SetSeriesPoints(radaTeploty_, TeplotniZavislost(e, setting_.Tminimalni, setting_.Tmaximalni));
-    const QString paticka = QStringLiteral("Půtok ") +
-                            QString::fromStdString(FormatFixed(e.Prutok, 4, 2, sep_)) +
-                            QStringLiteral(" l/min");
+    const QString paticka =
+        QStringLiteral("Půtok ") + FixedText(e.Prutok, 4, 2, sep_) + QStringLiteral(" l/min");
     for (TGraphEx* g : {grafIntenzity_, grafNapric_, grafPodel_, grafTeploty_}) {
         g->ClearFooter();
         g->AddFooter(paticka);

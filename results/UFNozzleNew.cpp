@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "model/UoSetting.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEditor.h"
 #include "results/UtGraphEx.h"
@@ -38,9 +39,6 @@ TGraphEx* Graf(const QString& titulek, const QString& osaX, const QString& osaY,
     return g;
 }
 
-QString Cislo(double v, int width, int decimals, char sep) {
-    return QString::fromStdString(FormatFixed(v, width, decimals, sep));
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -136,9 +134,9 @@ TVykresTypu TFNozzleNew::SpoctiTyp(const TTryska& t, const TVstupyTypu& v,
 
 QStringList TFNozzleNew::Paticky(const TTryska& t, const TTryskaState& s, double Q, char sep) {
     const QString tryska = QString::fromStdString(t.Tryska);
-    const QString prutok = Cislo(s.PrutokO, 4, 2, sep);
-    const QString rychlost = Cislo(s.RychlostO, 4, 2, sep);
-    const QString tok = Cislo(Q, 7, 1, sep);
+    const QString prutok = FixedText(s.PrutokO, 4, 2, sep);
+    const QString rychlost = FixedText(s.RychlostO, 4, 2, sep);
+    const QString tok = FixedText(Q, 7, 1, sep);
     return {
         "Tryska: " + tryska + "; Průtok: " + prutok + " l/min; Rychlost: " + rychlost +
             " m/min; Odvedený tok: " + tok + " kW",
@@ -160,7 +158,7 @@ TFNozzleNew::TFNozzleNew(const TTrysky& trysky, TSetting& setting, double sirka,
       auto_v_(setting.AutoGrafHTC), max_v_(setting.MaxGrafHTC) {
     setObjectName(QStringLiteral("FNozzleNew"));
     setWindowTitle(QStringLiteral("Chladící trysky"));
-    NastavOddelovac(this, sep_);
+    setLocale(DisplayLocale(sep_));
     for (int i = 0; i < trysky.NuTrysek(); ++i)
         typyKopie_.push_back(*trysky.GetItem(i));
     DotazNaSoubor = [this](const QString& navrh) { return DotazSvg(this, navrh); };
@@ -177,7 +175,7 @@ TFNozzleNew::TFNozzleNew(const TTrysky& trysky, TSetting& setting, double sirka,
     applyScales();
     ready_ = true;
     resize(1150, 800);
-    VystredOkno(this);
+    CentreOnScreen(this);
     Kresli();
 }
 
@@ -227,9 +225,7 @@ QWidget* TFNozzleNew::buildLeft() {
         {"&OK", "", &TFNozzleNew::OkClick},
     };
     for (const TTlacitko& t : tlacitka) {
-        auto* b = new QPushButton(QString::fromUtf8(t.Text));
-        b->setToolTip(QString::fromUtf8(t.Napoveda));
-        b->setAutoDefault(false);
+        QPushButton* b = NewButton(QString::fromUtf8(t.Text), QString::fromUtf8(t.Napoveda));
         if (t.Akce)
             connect(b, &QPushButton::clicked, this, [this, a = t.Akce] { (this->*a)(); });
         else

@@ -1,6 +1,7 @@
 #include "results/UFPasma.h"
 
 #include "model/UoTechnology.h"
+#include "results/UtFormular.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -13,7 +14,7 @@ TFPasma::TFPasma(const TTemperatureFile& pole, const TSlab& slab, const TTechnol
                  const TGrafKontext& kontext, QWidget* parent)
     : TRovinaPohled(Druh, pole, slab, kontext, parent), Technology(technology),
       Kontura(new TKonturGraf(*Chart())) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     TGraphEx& graf = *Chart();
     graf.SetAxisTitle(graf.XAxis(), QStringLiteral("Délka [mm]"));
     graf.SetAxisTitle(graf.YAxis(), QStringLiteral("Šířka [mm]"));

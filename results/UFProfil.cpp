@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "results/UFKrivky.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 
 #include <QCheckBox>
@@ -66,9 +67,7 @@ std::vector<QPointF> TFProfil::ProfilBoku(const TTemperatureFile& pole, int k, d
 }
 
 QString TFProfil::PopisRezu(const TRez& rez) {
-    return QStringLiteral("Příčný řez %1 = %2 mm")
-        .arg(rez.k, 4)
-        .arg(QString::fromStdString(FormatFixed(rez.z, 5, 0)));
+    return QStringLiteral("Příčný řez %1 = %2 mm").arg(rez.k, 4).arg(FixedText(rez.z, 5, 0));
 }
 
 QStringList TFProfil::TextyZony(double z, const TGrafKontext& k) {
@@ -95,7 +94,7 @@ bool TFProfil::UPyrometru(double z, const TGrafKontext& k, double dz) {
 TFProfil::TFProfil(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
                    QWidget* parent)
     : TFGraf(4, kontext, parent), Pole(pole), Slab(slab) {
-    CentreOnScreen();
+    CentreOnScreen(this);
     BuildChart();
     BuildPanel();
     for (QCheckBox* volba : Volby)

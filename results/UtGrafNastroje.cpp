@@ -1,5 +1,6 @@
 #include "results/UtGrafNastroje.h"
 
+#include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
 #include <QDoubleSpinBox>
@@ -11,7 +12,6 @@
 #include <QOpenGLContext>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
 
@@ -46,10 +46,6 @@ QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky) 
         data->append(r);
     }
     return data;
-}
-
-void NastavOddelovac(QWidget* okno, char decSep) {
-    okno->setLocale(LocaleOddelovace(decSep));
 }
 
 std::vector<double> KrokyOd(double od, double do_, double krok) {
@@ -97,7 +93,7 @@ bool OpenGLDostupne() {
 void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
     if (!plocha)
         return;
-    plocha->setLocale(LocaleOddelovace(decSep));
+    plocha->setLocale(DisplayLocale(decSep));
     Q3DTheme* tema = plocha->activeTheme();
     QFont pismo = tema->font();
     pismo.setPointSizeF(BodyPismaPlochy);
@@ -177,11 +173,6 @@ QLabel* ZpravaOkna() {
     zprava->setStyleSheet(QStringLiteral("color: red"));
     zprava->hide();
     return zprava;
-}
-
-void VystredOkno(QWidget* okno) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        okno->move(screen->availableGeometry().center() - okno->rect().center());
 }
 
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data) {

@@ -22,9 +22,6 @@ class QWidget;
 class TGraphEx;
 class Q3DSurface;
 
-// Spin edits and other number fields of the window show the display decimal separator.
-void NastavOddelovac(QWidget* okno, char decSep);
-
 // od, od + krok, ... while the value is at most do_ (a small tolerance absorbs rounding),
 // and at least od itself. krok must be positive.
 std::vector<double> KrokyOd(double od, double do_, double krok);
@@ -76,8 +73,6 @@ void JenKeCteni(QAbstractSpinBox* pole);
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep);
 // The red note of a viewer that has nothing to draw (hidden until a text is set).
 QLabel* ZpravaOkna();
-// Centres the window on the primary screen.
-void VystredOkno(QWidget* okno);
 
 // Left axes of the coefficient charts: automatic, or fixed from 0 to max.
 void NastavOsyAlfa(std::initializer_list<TGraphEx*> grafy, bool automaticky, double max);

@@ -1,5 +1,7 @@
 #include "results/UtGraphEx.h"
 
+#include "results/UtFormular.h"
+
 #include "results/UtSaveFile.h"
 
 #include <QAction>
@@ -36,12 +38,6 @@ constexpr int SirkaExportu = 800;
 constexpr int VyskaExportu = 600;
 
 } // namespace
-
-QLocale LocaleOddelovace(char decSep) {
-    QLocale locale = decSep == ',' ? QLocale(QLocale::Czech, QLocale::CzechRepublic) : QLocale::c();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
 
 TGraphEx::TGraphEx(QWidget* parent)
     : QWidget(parent), Graf(new QCustomPlot(this)), Nastroje(new QToolBar(this)),
@@ -82,7 +78,7 @@ void TGraphEx::ApplyDecSep() {
     const char sep = Oddelovac();
     if (sep == PouzityOddelovac)
         return;
-    Graf->setLocale(LocaleOddelovace(sep));
+    Graf->setLocale(DisplayLocale(sep));
     PouzityOddelovac = sep;
 }
 

@@ -21,11 +21,6 @@
 class QPrinter;
 class QToolBar;
 
-// The locale that writes numbers for the user with the display decimal separator: "," as
-// in Czech, anything else as ".", never with group separators. Widgets and charts take it
-// as their own; the process-wide default stays as it is.
-QLocale LocaleOddelovace(char decSep);
-
 class TGraphEx : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "results/UtHTC.h"
 
 #include "model/UoFileT.h"
+#include "results/UtFormular.h"
 #include "results/UtRovina.h"
 
 #include <algorithm>
@@ -182,8 +183,6 @@ std::vector<QPointF> KrivkaToku(const TOkrajVypocet& okraj, const TSitHTC& sit, 
 QString PatickaHTC(const std::string& meltage, double castSpeed, double width, double height,
                    char decSep) {
     return QStringLiteral("Meltage - %1; Casting speed %2 m/min, Size %3 x %4 mm")
-        .arg(QString::fromStdString(meltage),
-             QString::fromStdString(FormatFixed(castSpeed, 4, 2, decSep)),
-             QString::fromStdString(FormatFixed(width, 4, 0, decSep)),
-             QString::fromStdString(FormatFixed(height, 4, 0, decSep)));
+        .arg(QString::fromStdString(meltage), FixedText(castSpeed, 4, 2, decSep),
+             FixedText(width, 4, 0, decSep), FixedText(height, 4, 0, decSep));
 }

@@ -3,6 +3,7 @@
 #include "model/UoFileT.h"
 #include "model/UoSlab.h"
 #include "results/UFGraf.h"
+#include "results/UtFormular.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,7 +19,7 @@ THTCForm::THTCForm(const QString& caption, const TOkrajVstupy& vstupy, const TGr
     : QDialog(parent), Vstupy(vstupy), Kon(kontext) {
     setWindowTitle(caption);
     resize(Sirka, Vyska);
-    ::CentreOnScreen(*this);
+    CentreOnScreen(this);
     auto* layout = new QVBoxLayout(this);
     TeloL = new QVBoxLayout;
     layout->addLayout(TeloL, 1);

@@ -1,4 +1,5 @@
 #include "results/UtRastr.h"
+#include "results/UtFormular.h"
 #include "results/UtRozlozeniPopisu.h"
 
 #include "model/UoDef.h"
@@ -173,7 +174,7 @@ void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL
     p.setPen(Qt::black);
     const double popisy[] = {Tmax, TL, TS, Tmin};
     for (int n = 0; n < 4; ++n)
-        Text(p, x0 + 50 + 100 * n, y0 + 40, Q(FormatFixed(popisy[n], 5, 1)));
+        Text(p, x0 + 50 + 100 * n, y0 + 40, FixedText(popisy[n], 5, 1));
     p.restore();
 }
 
@@ -187,7 +188,7 @@ int RezNaRez(double poloha, double dz, int nz) {
 
 QString PopisRezu(int n, double poloha) {
     const QChar pismeno(QLatin1Char(static_cast<char>('A' + n)));
-    return QStringLiteral("%1 - %1    (").arg(pismeno) + Q(FormatFixed(poloha, 5, 0)) +
+    return QStringLiteral("%1 - %1    (").arg(pismeno) + FixedText(poloha, 5, 0) +
            QStringLiteral(" mm)");
 }
 
@@ -492,8 +493,7 @@ void TKuzel::Overlays(QPainter& p) const {
         p.setPen(Purpurova);
         p.drawLine(x, 200, x, 510);
         TextNaBile(p, x + 5, 276,
-                   QStringLiteral("ML = ") +
-                       Q(FormatFixed(F.MetalurgickaDelka / 1000, 6, 3, K.DecSep)) +
+                   QStringLiteral("ML = ") + FixedText(F.MetalurgickaDelka / 1000, 6, 3, K.DecSep) +
                        QStringLiteral(" m"),
                    Purpurova);
         p.setPen(Qt::black);
@@ -511,9 +511,7 @@ void TKuzel::Overlays(QPainter& p) const {
                              RadekMetalurgickaDelka(K)};
     for (int n = 0; n < 4; ++n)
         TextNaBile(p, 340, 80 + 16 * n, radky[n], Qt::blue);
-    auto pyrometr = [&](double v) {
-        return Q(FormatFixed(v, 4, 0, K.DecSep)) + QStringLiteral(" °C");
-    };
+    auto pyrometr = [&](double v) { return FixedText(v, 4, 0, K.DecSep) + QStringLiteral(" °C"); };
     TextNaBile(p, 240, 140, pyrometr(F.VypocetPyrometr1), Qt::blue);
     TextNaBile(p, 550, 140, pyrometr(F.VypocetPyrometr2), Qt::blue);
 

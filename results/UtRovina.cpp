@@ -3,6 +3,7 @@
 #include "model/UoDef.h"
 #include "model/UoFileT.h"
 #include "model/UoSlab.h"
+#include "results/UtFormular.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,9 +148,7 @@ QString TitulekRoviny(TRovina rovina) {
 }
 
 QString TextSekce(const TRez& rez) {
-    return QStringLiteral("Sekce %1 = %2 mm")
-        .arg(rez.s)
-        .arg(QString::fromStdString(FormatFixed(rez.c, 5, 0)));
+    return QStringLiteral("Sekce %1 = %2 mm").arg(rez.s).arg(FixedText(rez.c, 5, 0));
 }
 
 QString PopisZony(TRovina rovina, double c, const TZonyRezu& z, bool poleView) {

@@ -182,9 +182,10 @@ TEST(ViewFrame, CentresOnTheScreenHalvingTowardZero) {
     const TGrafKontext k;
     TestView view(1, k);
     view.resize(301, 201);
-    view.CentreOnScreen();
-    const QRect screen = view.screen()->geometry();
-    EXPECT_EQ(view.pos(), QPoint((screen.width() - 301) / 2, (screen.height() - 201) / 2));
+    CentreOnScreen(&view);
+    const QRect area = view.screen()->availableGeometry();
+    EXPECT_EQ(view.pos(),
+              QPoint(area.x() + (area.width() - 301) / 2, area.y() + (area.height() - 201) / 2));
 }
 
 } // namespace

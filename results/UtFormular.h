@@ -1,0 +1,137 @@
+// Building blocks every form shares: the locale and the number fields that show numbers
+// with the display decimal separator, a caption above a control, the OK/Storno row with
+// its refusal line, read-only tables whose first rows carry the headings, buttons with
+// hints, and the centring of a form on its screen.
+#pragma once
+
+#include <QDoubleSpinBox>
+#include <QPoint>
+#include <QRect>
+#include <QSpinBox>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QLocale;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+// The locale that writes numbers with the given decimal separator and no grouping.
+QLocale DisplayLocale(char decSep);
+// The plain float-to-text conversion: up to 15 significant digits, no trailing zeros.
+QString PlainFloat(double value, char decSep);
+// printf-style "%width.decimalsf" with the given decimal separator.
+QString FixedText(double value, int width, int decimals, char decSep = '.');
+
+// The number field of the editors. It shows its value with at least `decimals` decimals
+// and as many more as the value needs, so a value nobody changed is kept exactly as it was
+// set; it takes "." and "," alike as the decimal separator. A typed value outside the
+// field's range is kept as typed and shown in red: the editor's OK refuses it (see
+// FieldsInRange), it is never replaced by another number.
+class TCisloPole : public QDoubleSpinBox {
+public:
+    TCisloPole(double min, double max, int decimals, char decSep, QWidget* parent = nullptr);
+    double Min() const { return min_; }
+    double Max() const { return max_; }
+    void SetRange(double min, double max);
+    // The user typed in the field or stepped it since it was built.
+    bool Zmeneno() const { return zmeneno_; }
+    bool VRozsahu() const;
+    // A field that only shows a computed value (never read back) shows it rounded to its
+    // decimals.
+    void JenZobrazeni();
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    double valueFromText(const QString& text) const override;
+    QString textFromValue(double value) const override;
+    void fixup(QString& input) const override;
+    void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    void oznacRozsah();
+    QString normalized(QString text) const;
+    double parse(const QString& text, bool& ok) const;
+
+    double min_;
+    double max_;
+    int shownDecimals_;
+    char sep_;
+    bool zmeneno_ = false;
+    bool zaokrouhlit_ = false;
+};
+
+// The whole-number field of the editors: a typed value outside the range is kept as typed,
+// shown in red and refused by OK like that of TCisloPole.
+class TCelePole : public QSpinBox {
+public:
+    TCelePole(int min, int max, QWidget* parent = nullptr);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    bool Zmeneno() const { return zmeneno_; }
+    bool VRozsahu() const { return value() >= min_ && value() <= max_; }
+    void stepBy(int steps) override;
+    QSize sizeHint() const override;
+
+private:
+    int min_;
+    int max_;
+    bool zmeneno_ = false;
+};
+
+// Float spin edit with range, step and decimals (decimals < 0: as many as the value needs).
+TCisloPole* NewFloatSpin(double min, double max, double step, int decimals, char decSep,
+                         const QString& hint = {});
+TCelePole* NewIntSpin(int min, int max, const QString& hint = {});
+// The name a refusal gives the control (CaptionAbove sets it from the caption).
+void NameField(QWidget* control, const QString& name);
+QString FieldName(const QWidget* control);
+
+// The line of a dialog that tells why OK refused (AddOkStorno puts one above its buttons).
+QLabel* AddRefusalLine(QBoxLayout* layout);
+// OK refused: the reason is logged with its code, shown in the dialog's refusal line, and
+// the field (if any) is shown and focused with its text selected. The dialog stays open.
+void Refuse(QWidget* dialog, QWidget* field, int code, const std::string& reason);
+// The number fields of the dialog that the user changed must lie within their ranges;
+// the first one that does not is refused ("<prefix><field>: ...") and false returned.
+bool FieldsInRange(QWidget* dialog, int code, const std::string& prefix);
+// The caption above the control; the caption's mnemonic focuses the control.
+QWidget* CaptionAbove(const QString& caption, QWidget* control);
+// A page of captioned edits laid out in equal columns, filled row by row from the top.
+QGridLayout* NewEditGrid(QWidget* page, int columns);
+QPushButton* NewButton(const QString& caption, const QString& hint);
+
+// The bottom row of a form: `vlevo` (if any) on the left, "&Storno" and "&OK" on the
+// right with their hints. OK runs under the application's error handler (RunGuarded).
+struct TOkStorno {
+    QPushButton* Ok = nullptr;
+    QPushButton* Storno = nullptr;
+    QLabel* Duvod = nullptr; // the refusal line
+};
+TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
+                      const QString& stornoHint, std::function<void()> ok,
+                      std::function<void()> storno, QPushButton* vlevo = nullptr);
+// A pager with its tabs at the bottom.
+QTabWidget* NewPager();
+
+// A table nobody edits; its heading rows are ordinary rows drawn like headers.
+QTableWidget* NewReadOnlyTable(int columns, int headingRows);
+// Sets the row count (headings included) and clears the data rows.
+void SetTableRows(QTableWidget* table, int rows);
+void SetCell(QTableWidget* table, int row, int column, const QString& text);
+QString CellText(const QTableWidget* table, int row, int column);
+
+// Where a form of the given size stands centred in the area (halves rounded toward zero).
+QPoint CentredPosition(QSize form, const QRect& area);
+// The available area (without panels) of the screen a form opens on: its parent's screen,
+// without a parent the screen under the cursor, else the primary one.
+QRect ScreenAreaFor(const QWidget& form);
+// Centres the form, at its present size, in the available area of its screen.
+void CentreOnScreen(QWidget* form);
