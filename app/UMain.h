@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/UListHlaseni.h"
+#include "app/UNavigaceVysledku.h"
 #include "app/UResultPage.h"
 #include "app/UResultSet.h"
 #include "app/URozbalovani.h"
@@ -90,15 +91,14 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QStringList ActionNames() const { return actionOrder_; }
     QList<QToolBar*> ToolBars() const;
-    // Opens a heat's result set: unpacked on a worker with a progress dialog over parent
-    // (the window when none) and Storno, then shown at its last file (posledni) or its
-    // first. The loaded set stays as it was when nothing was unpacked. True when the file
-    // was shown.
-    bool OtevriSadu(const std::string& archive, bool posledni, QWidget* parent = nullptr);
-    // The one way a result file is shown: read (or taken as read ahead), the model set
-    // from its channels with the boundary conditions and the mould's balance, the browsing
-    // panel filled. Views are not redrawn. True when it was loaded.
-    bool NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny = nullptr);
+    // Result-file navigation (TNavigaceVysledku): opening a set or a file, stepping.
+    TNavigaceVysledku& Navigace() { return *navigace_; }
+    bool OtevriSadu(const std::string& archive, bool posledni, QWidget* parent = nullptr) {
+        return navigace_->OtevriSadu(archive, posledni, parent);
+    }
+    bool NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny = nullptr) {
+        return navigace_->NactiVysledek(name, precteny);
+    }
     // The unpacking of result sets; one at a time, cancelled by a signal or the exit.
     TRozbalovani& Rozbalovani() { return *rozbalovani_; }
     // Opens at a size at which the tool bars fit, where the available screen allows: bars
@@ -140,18 +140,18 @@ public:
     // into the temporary folder; the first file is shown and every open view redrawn.
     void OpenResultFile();
     // Opens the file as "&Načti" does once it is chosen.
-    void OpenResultFile(const std::string& name);
+    void OpenResultFile(const std::string& name) { navigace_->OtevriSoubor(name); }
     // The result set and its stepping; the chooser of a stored heat sets it.
-    const TResultSet& ResultSet() const { return ResultSet_; }
-    void SetResultSet(TResultSet set);
-    void Prvni();
-    void Predchozi();
-    void Dalsi();
-    void Posledni();
+    const TResultSet& ResultSet() const { return navigace_->Sada(); }
+    void SetResultSet(TResultSet set) { navigace_->NastavSadu(std::move(set)); }
+    void Prvni() { navigace_->Prvni(); }
+    void Predchozi() { navigace_->Predchozi(); }
+    void Dalsi() { navigace_->Dalsi(); }
+    void Posledni() { navigace_->Posledni(); }
     // "&Animace": starts or stops the animation timer (CasAnimace seconds).
-    void Animace();
-    void AnimaceTick();
-    QTimer* TimerAnimace() const { return TimerAnimace_; }
+    void Animace() { navigace_->Animace(); }
+    void AnimaceTick() { navigace_->KrokAnimace(); }
+    QTimer* TimerAnimace() const { return navigace_->TimerAnimace(); }
     // "&Přepočet": boundary conditions and evaluation of the field as it is now.
     void Prepocet();
     // While a calculation runs the actions that reload or reallocate the shared model
@@ -215,6 +215,7 @@ private:
     void createStatusBar();
     void createTimers();
     void createSidePanels();
+    void createNavigace();
     int flowToolBars(int limit);
     void fitSidePanel();
     void connectHandler(const QString& name, std::function<void()> handler);
@@ -231,8 +232,7 @@ private:
     void takeOutput();
     void redrawShown();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void nactiZeSady(int index);
-    void ukazInfo();
+    void ukazInfo(const std::string& soubor);
     void updateActionStates();
     void refreshSchema();
     QWidget* replacePage(QTabWidget* pager, int index, QWidget* widget);
@@ -248,7 +248,6 @@ private:
     QWidget* messagePanel_ = nullptr;
     std::array<QLabel*, 5> status_{};
     QProgressBar* cpuBar_ = nullptr;
-    QTimer* TimerAnimace_ = nullptr;
     QTimer* TimerAktualizace_ = nullptr;
     QTimer* tmrCPU_ = nullptr;
     QTimer* clock_ = nullptr;
@@ -259,10 +258,10 @@ private:
     std::function<void()> schemaRefresh_;
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
-    QTimer* refresh_ = nullptr; // the one queued redraw of the shown views
-    qint64 lastRefreshMs_ = 0;  // how long that redraw took last time
-    TResultSet ResultSet_;
+    QTimer* refresh_ = nullptr;           // the one queued redraw of the shown views
+    qint64 lastRefreshMs_ = 0;            // how long that redraw took last time
     TRozbalovani* rozbalovani_ = nullptr; // holds the set unpacked last, removed at exit
+    TNavigaceVysledku* navigace_ = nullptr;
     TGrafKontext Kontext_;
     bool calculationRunning_ = false;
     // Actions that have a handler; the others stay disabled.
