@@ -205,14 +205,6 @@ QSize StartWindowSize(int toolBarRowWidth, const QRect& available) {
     return {std::min(width, available.width()), std::min(height, available.height())};
 }
 
-QString ExitQuestion(bool calculationRunning) {
-    QString text = QStringLiteral("Opravdu chcete skončit?");
-    if (calculationRunning)
-        text += QStringLiteral("\n\nVýpočet právě běží: bude zastaven a jeho dosavadní "
-                               "výsledky budou uloženy.");
-    return text;
-}
-
 QString FormatStepCounter(int steps) {
     if (steps < 0)
         return QStringLiteral("-%1").arg(-static_cast<qint64>(steps), 7, 10, QLatin1Char('0'));
@@ -283,6 +275,7 @@ TMain::TMain(TDataGlobal& global, QWidget* parent)
     // Nothing opens another set while one unpacks.
     connect(rozbalovani_, &TRozbalovani::BeziZmena, this, [this] { updateActionStates(); });
     createNavigace();
+    createUkonceni();
     setWindowTitle(QStringLiteral("Zorvida – teplotní pole bramy ") +
                    QString::fromStdString(ProgramID.FileVersion));
     move(0, 0);
@@ -319,6 +312,17 @@ void TMain::createNavigace() {
     okno.ZmenaStavu = [this] { updateActionStates(); };
     okno.Info = [this](const std::string& soubor) { ukazInfo(soubor); };
     navigace_ = new TNavigaceVysledku(global_, *rozbalovani_, std::move(okno), this);
+}
+
+void TMain::createUkonceni() {
+    TUkonceni::TOkno okno;
+    okno.Dotaz = [this] { return ConfirmExit(); };
+    okno.Vypocet = [this] { return calculation_; };
+    okno.Stav = [this](const QString& text) { status_[0]->setText(text); };
+    okno.UvolniHlaseni = [this] { FreeMessageList(); };
+    okno.Zavri = [this] { close(); };
+    ukonceni_ = new TUkonceni(*rozbalovani_, std::move(okno), this);
+    connect(ukonceni_, &TUkonceni::Ukonceno, this, &TMain::ExitRequested);
 }
 
 void TMain::FitToScreen(const QRect& available) {
@@ -551,7 +555,7 @@ void TMain::createSidePanels() {
 // Panel 0 shows the newest message or hint, except while the results work of a stopped run
 // is being finished: then it keeps saying so.
 void TMain::setStatusHint(const QString& text) {
-    if (!dokoncuje_)
+    if (!ukonceni_->Dokoncuje())
         status_[0]->setText(text);
 }
 
@@ -886,78 +890,11 @@ void TMain::FreeMessageList() {
     listHlaseni_ = nullptr;
 }
 
-void TMain::Konec() {
-    if (!ConfirmExit())
-        return;
-    LogHlaseni(1, "Konec programu");
-    exitConfirmed_ = true;
-    ukonci();
-}
-
-void TMain::KonecBezDotazu() {
-    // An unpacking goes Storno's way, so that the program can end at once.
-    rozbalovani_->Zrus();
-    exitConfirmed_ = true;
-    if (!dokoncuje_)
-        ukonci();
-}
-
-// The exit once confirmed: a running calculation is stopped first and its results work
-// finished while the window stays open and says how many outputs are left.
-void TMain::ukonci() {
-    if (zacniDokoncovani())
-        return;
-    FreeMessageList();
-    emit ExitRequested();
-}
-
-bool TMain::zacniDokoncovani() {
-    if (!calculation_ || !calculation_->Bezi())
-        return false;
-    if (!dokoncuje_) {
-        dokoncuje_ = true;
-        calculation_->Zastav();
-        dokonceni_ = new QTimer(this);
-        connect(dokonceni_, &QTimer::timeout, this, [this] { dokoncovani(); });
-        dokonceni_->start(100);
-    }
-    dokoncovani();
-    return true;
-}
-
-void TMain::dokoncovani() {
-    if (calculation_ && calculation_->Bezi()) {
-        const int zbyva = calculation_->VystupuZbyva();
-        status_[0]->setText(
-            QStringLiteral("Dokončuji ukládání výsledků… (zbývá výstupů: %1)").arg(zbyva));
-        return;
-    }
-    dokonceni_->stop();
-    dokonceni_->deleteLater();
-    dokonceni_ = nullptr;
-    dokoncuje_ = false;
-    FreeMessageList();
-    emit ExitRequested();
-    close();
-}
-
 void TMain::closeEvent(QCloseEvent* event) {
-    // An unpacking goes Storno's way whatever the answer.
-    rozbalovani_->Zrus();
-    if (!exitConfirmed_) {
-        if (!ConfirmExit()) {
-            event->ignore();
-            return;
-        }
-        exitConfirmed_ = true;
-        ukonci();
-    }
-    // The window stays while the results work of a stopped run finishes.
-    if (dokoncuje_) {
+    if (ukonceni_->PovolZavreni())
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 void TMain::ShowHelp() {

@@ -9,6 +9,7 @@
 #include "app/UResultPage.h"
 #include "app/UResultSet.h"
 #include "app/URozbalovani.h"
+#include "app/UUkonceni.h"
 #include "results/UFGraf.h"
 #include "results/UtGrafKontext.h"
 
@@ -62,9 +63,6 @@ std::array<std::string, 6> FormatProgressFields(const TProgressValues& values, c
 // The main window's size at start: wide enough for the widest tool bar row (and not below
 // 1016x734) where the available screen allows.
 QSize StartWindowSize(int toolBarRowWidth, const QRect& available);
-
-// The exit question; during a run it says that the run will be stopped and saved.
-QString ExitQuestion(bool calculationRunning);
 
 // Status panel 1: the solver step counter as seven digits with leading zeros.
 QString FormatStepCounter(int steps);
@@ -187,12 +185,12 @@ public:
     QTimer* CpuTimer() const { return tmrCPU_; }
 
     // Closes the program without the exit question (SIGTERM, SIGINT, SIGHUP).
-    void KonecBezDotazu();
+    void KonecBezDotazu() { ukonceni_->KonecBezDotazu(); }
     // True while a confirmed exit waits for a stopped run's results work.
-    bool Dokoncuje() const { return dokoncuje_; }
+    bool Dokoncuje() const { return ukonceni_->Dokoncuje(); }
 
     // Action handlers.
-    void Konec();
+    void Konec() { ukonceni_->Konec(); }
     void ShowHelp();
     void ShowAbout();
     void NactiCSV();
@@ -216,13 +214,11 @@ private:
     void createTimers();
     void createSidePanels();
     void createNavigace();
+    void createUkonceni();
     int flowToolBars(int limit);
     void fitSidePanel();
     void connectHandler(const QString& name, std::function<void()> handler);
     void handleWindowMessage(int code);
-    void ukonci();
-    bool zacniDokoncovani();
-    void dokoncovani();
     void onResult(bool endOfRun);
     void onRightPagerClose(int index);
     void openResultView(int kind, const TViewFactory& create, const QString& caption);
@@ -262,15 +258,13 @@ private:
     qint64 lastRefreshMs_ = 0;            // how long that redraw took last time
     TRozbalovani* rozbalovani_ = nullptr; // holds the set unpacked last, removed at exit
     TNavigaceVysledku* navigace_ = nullptr;
+    TUkonceni* ukonceni_ = nullptr;
     TGrafKontext Kontext_;
     bool calculationRunning_ = false;
     // Actions that have a handler; the others stay disabled.
     QSet<QString> handled_;
     int LastStep_ = 0;
-    bool exitConfirmed_ = false;
     void setStatusHint(const QString& text);
-    bool dokoncuje_ = false;
-    QTimer* dokonceni_ = nullptr;
     struct TViewKind {
         QString Caption;
         TViewFactory Create;
