@@ -8,7 +8,6 @@
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 #include "platform/ProcessorLoad.h"
-#include "platform/ZipReader.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -17,10 +16,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -40,7 +37,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -163,15 +159,6 @@ bool contains(const char* const* first, const char* const* last, const QString& 
     return std::any_of(first, last, [&](const char* n) { return name == QLatin1String(n); });
 }
 
-// Message codes of opening result files.
-constexpr int KodNacteni = 1161;
-
-std::string upper(std::string text) {
-    for (char& ch : text)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 // The output number of a result file "<heat>.<n>.DAT", or 0.
 int cisloVystupu(const std::string& soubor) {
     const std::filesystem::path name = std::filesystem::path(soubor).filename();
@@ -216,14 +203,6 @@ QSize StartWindowSize(int toolBarRowWidth, const QRect& available) {
     const int width = std::max(1016, toolBarRowWidth + kWindowFrame);
     const int height = std::max(734, available.height() * 9 / 10);
     return {std::min(width, available.width()), std::min(height, available.height())};
-}
-
-QString ExitQuestion(bool calculationRunning) {
-    QString text = QStringLiteral("Opravdu chcete skončit?");
-    if (calculationRunning)
-        text += QStringLiteral("\n\nVýpočet právě běží: bude zastaven a jeho dosavadní "
-                               "výsledky budou uloženy.");
-    return text;
 }
 
 QString FormatStepCounter(int steps) {
@@ -295,6 +274,8 @@ TMain::TMain(TDataGlobal& global, QWidget* parent)
     LogHlaseni(2, "Start programu");
     // Nothing opens another set while one unpacks.
     connect(rozbalovani_, &TRozbalovani::BeziZmena, this, [this] { updateActionStates(); });
+    createNavigace();
+    createUkonceni();
     setWindowTitle(QStringLiteral("Zorvida – teplotní pole bramy ") +
                    QString::fromStdString(ProgramID.FileVersion));
     move(0, 0);
@@ -320,6 +301,28 @@ TMain::TMain(TDataGlobal& global, QWidget* parent)
     createSidePanels();
     const QScreen* screen = this->screen();
     FitToScreen(screen ? screen->availableGeometry() : QRect(0, 0, 1016, 734));
+}
+
+void TMain::createNavigace() {
+    TNavigaceVysledku::TOkno okno;
+    okno.Rodic = this;
+    okno.VypocetBezi = [this] { return calculationRunning_; };
+    okno.ObnovPohledy = [this] { RefreshViews(); };
+    okno.ObnovPosledniPohled = [this] { RefreshLastView(); };
+    okno.ZmenaStavu = [this] { updateActionStates(); };
+    okno.Info = [this](const std::string& soubor) { ukazInfo(soubor); };
+    navigace_ = new TNavigaceVysledku(global_, *rozbalovani_, std::move(okno), this);
+}
+
+void TMain::createUkonceni() {
+    TUkonceni::TOkno okno;
+    okno.Dotaz = [this] { return ConfirmExit(); };
+    okno.Vypocet = [this] { return calculation_; };
+    okno.Stav = [this](const QString& text) { status_[0]->setText(text); };
+    okno.UvolniHlaseni = [this] { FreeMessageList(); };
+    okno.Zavri = [this] { close(); };
+    ukonceni_ = new TUkonceni(*rozbalovani_, std::move(okno), this);
+    connect(ukonceni_, &TUkonceni::Ukonceno, this, &TMain::ExitRequested);
 }
 
 void TMain::FitToScreen(const QRect& available) {
@@ -500,10 +503,6 @@ void TMain::createStatusBar() {
 }
 
 void TMain::createTimers() {
-    TimerAnimace_ = new QTimer(this);
-    TimerAnimace_->setInterval(5000);
-    connect(TimerAnimace_, &QTimer::timeout, this,
-            [this] { RunGuarded([this] { AnimaceTick(); }); });
     TimerAktualizace_ = new QTimer(this);
     TimerAktualizace_->setInterval(5000);
     tmrCPU_ = new QTimer(this);
@@ -556,7 +555,7 @@ void TMain::createSidePanels() {
 // Panel 0 shows the newest message or hint, except while the results work of a stopped run
 // is being finished: then it keeps saying so.
 void TMain::setStatusHint(const QString& text) {
-    if (!dokoncuje_)
+    if (!ukonceni_->Dokoncuje())
         status_[0]->setText(text);
 }
 
@@ -787,120 +786,13 @@ void TMain::OpenResultFile() {
         OpenResultFile(name.toStdString());
 }
 
-void TMain::OpenResultFile(const std::string& name) {
-    if (calculationRunning_ || rozbalovani_->Bezi())
-        return;
-    const std::string pripona = upper(std::filesystem::path(name).extension().string());
-    if (pripona == ".ZIP") {
-        if (OtevriSadu(name, false, this))
-            RefreshViews();
-        return;
-    }
-    if (pripona != ".DAT") {
-        LogHlaseni(KodNacteni,
-                   "Soubor " + name + " není výsledkový soubor (*.DAT) ani archiv (*.ZIP)");
-        return;
-    }
-    ResultSet_.FileSetLoaded = false;
-    updateActionStates();
-    if (NactiVysledek(name))
-        RefreshViews();
-}
-
-bool TMain::OtevriSadu(const std::string& archive, bool posledni, QWidget* parent) {
-    if (calculationRunning_)
-        return false;
-    TRozbalovani::TVysledek sada;
-    if (!rozbalovani_->Rozbal(parent ? parent : this, archive, global_.Setting.AdrTmp, posledni,
-                              sada))
-        return false;
-    TResultSet set;
-    set.FileSetLoaded = true;
-    set.FileSet = std::move(sada.Soubory);
-    set.FileSetIndex = sada.Index;
-    const std::string shown = set.FileSet[static_cast<std::size_t>(set.FileSetIndex)];
-    SetResultSet(std::move(set));
-    return NactiVysledek(shown, &sada.Precteny);
-}
-
-bool TMain::NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny) {
-    // An archive is never read as a result file, whatever its name.
-    if (TZipReader::IsZipFile(name)) {
-        LogHlaseni(KodNacteni, "Soubor " + name + " je archiv, ne výsledkový soubor");
-        return false;
-    }
-    SouborVysledku = name;
-    if (precteny && !precteny->Precteno) {
-        LogHlaseni(KodNacteni, "Chybný výsledkový soubor " + name + ": " + precteny->Chyba);
-        ukazInfo();
-        return false;
-    }
-    TTemperatureFile& pole = global_.TemperatureFile;
-    pole.FileName = name;
-    // The boundary step hands the mould's balance and maps over to the shared mould.
-    const bool nacteno = pole.LoadFromFile(
-        global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); },
-        precteny ? &precteny->Soubor : nullptr);
-    // The data module's mapping also reloads the grade from the model database.
-    if (nacteno)
-        global_.Evalue.ChannelsToModel();
-    ukazInfo();
-    return nacteno;
-}
-
-void TMain::ukazInfo() {
+void TMain::ukazInfo(const std::string& soubor) {
     if (!prohlizeni_)
         return;
-    const std::array<std::string, 9> info = InfoProhlizeni(global_, SouborVysledku);
+    const std::array<std::string, 9> info = InfoProhlizeni(global_, soubor);
     for (int i = 0; i < TFProhlizeni::InfoFieldCount && i < 9; ++i)
         prohlizeni_->InfoField(i)->setText(
             QString::fromStdString(info[static_cast<std::size_t>(i)]));
-}
-
-void TMain::SetResultSet(TResultSet set) {
-    ResultSet_ = std::move(set);
-    updateActionStates();
-}
-
-void TMain::nactiZeSady(int index) {
-    if (calculationRunning_ || index < 0 || index >= ResultSet_.FileSetSize())
-        return;
-    ResultSet_.FileSetIndex = index;
-    // A file that cannot be read is reported by the reader; the index has moved anyway.
-    NactiVysledek(ResultSet_.FileSet[static_cast<std::size_t>(index)]);
-    RefreshLastView();
-}
-
-void TMain::Prvni() {
-    nactiZeSady(ResultSet_.Prvni());
-}
-
-void TMain::Predchozi() {
-    nactiZeSady(ResultSet_.Predchozi());
-}
-
-void TMain::Dalsi() {
-    nactiZeSady(ResultSet_.Dalsi());
-}
-
-void TMain::Posledni() {
-    nactiZeSady(ResultSet_.Posledni());
-}
-
-void TMain::Animace() {
-    if (TimerAnimace_->isActive()) {
-        TimerAnimace_->stop();
-    } else if (!calculationRunning_) {
-        const int krok = std::clamp(global_.Setting.CasAnimace, 1, TSetting::MaxCasAnimace);
-        TimerAnimace_->setInterval(krok * 1000);
-        TimerAnimace_->start();
-    }
-    updateActionStates();
-}
-
-void TMain::AnimaceTick() {
-    if (!calculationRunning_)
-        nactiZeSady(ResultSet_.Tick());
 }
 
 void TMain::Prepocet() {
@@ -930,7 +822,7 @@ void TMain::Prepocet() {
 void TMain::SetCalculationRunning(bool running) {
     calculationRunning_ = running;
     if (running)
-        TimerAnimace_->stop();
+        navigace_->ZastavAnimaci();
     updateActionStates();
 }
 
@@ -945,10 +837,9 @@ void TMain::updateActionStates() {
             contains(std::begin(kOpeningSets), std::end(kOpeningSets), name))
             enabled = false;
         // A running animation can always be stopped.
-        const bool animating =
-            name == QLatin1String("ARun") && TimerAnimace_ && TimerAnimace_->isActive();
-        if (contains(std::begin(kStepping), std::end(kStepping), name) && !ResultSet_.CanStep() &&
-            !animating)
+        const bool animating = name == QLatin1String("ARun") && navigace_->AnimaceBezi();
+        if (contains(std::begin(kStepping), std::end(kStepping), name) &&
+            !navigace_->Sada().CanStep() && !animating)
             enabled = false;
         it.value()->setEnabled(enabled);
     }
@@ -999,78 +890,11 @@ void TMain::FreeMessageList() {
     listHlaseni_ = nullptr;
 }
 
-void TMain::Konec() {
-    if (!ConfirmExit())
-        return;
-    LogHlaseni(1, "Konec programu");
-    exitConfirmed_ = true;
-    ukonci();
-}
-
-void TMain::KonecBezDotazu() {
-    // An unpacking goes Storno's way, so that the program can end at once.
-    rozbalovani_->Zrus();
-    exitConfirmed_ = true;
-    if (!dokoncuje_)
-        ukonci();
-}
-
-// The exit once confirmed: a running calculation is stopped first and its results work
-// finished while the window stays open and says how many outputs are left.
-void TMain::ukonci() {
-    if (zacniDokoncovani())
-        return;
-    FreeMessageList();
-    emit ExitRequested();
-}
-
-bool TMain::zacniDokoncovani() {
-    if (!calculation_ || !calculation_->Bezi())
-        return false;
-    if (!dokoncuje_) {
-        dokoncuje_ = true;
-        calculation_->Zastav();
-        dokonceni_ = new QTimer(this);
-        connect(dokonceni_, &QTimer::timeout, this, [this] { dokoncovani(); });
-        dokonceni_->start(100);
-    }
-    dokoncovani();
-    return true;
-}
-
-void TMain::dokoncovani() {
-    if (calculation_ && calculation_->Bezi()) {
-        const int zbyva = calculation_->VystupuZbyva();
-        status_[0]->setText(
-            QStringLiteral("Dokončuji ukládání výsledků… (zbývá výstupů: %1)").arg(zbyva));
-        return;
-    }
-    dokonceni_->stop();
-    dokonceni_->deleteLater();
-    dokonceni_ = nullptr;
-    dokoncuje_ = false;
-    FreeMessageList();
-    emit ExitRequested();
-    close();
-}
-
 void TMain::closeEvent(QCloseEvent* event) {
-    // An unpacking goes Storno's way whatever the answer.
-    rozbalovani_->Zrus();
-    if (!exitConfirmed_) {
-        if (!ConfirmExit()) {
-            event->ignore();
-            return;
-        }
-        exitConfirmed_ = true;
-        ukonci();
-    }
-    // The window stays while the results work of a stopped run finishes.
-    if (dokoncuje_) {
+    if (ukonceni_->PovolZavreni())
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 void TMain::ShowHelp() {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "app/UListHlaseni.h"
+#include "app/UNavigaceVysledku.h"
 #include "app/UResultPage.h"
 #include "app/UResultSet.h"
 #include "app/URozbalovani.h"
+#include "app/UUkonceni.h"
 #include "results/UFGraf.h"
 #include "results/UtGrafKontext.h"
 
@@ -62,9 +64,6 @@ std::array<std::string, 6> FormatProgressFields(const TProgressValues& values, c
 // 1016x734) where the available screen allows.
 QSize StartWindowSize(int toolBarRowWidth, const QRect& available);
 
-// The exit question; during a run it says that the run will be stopped and saved.
-QString ExitQuestion(bool calculationRunning);
-
 // Status panel 1: the solver step counter as seven digits with leading zeros.
 QString FormatStepCounter(int steps);
 
@@ -90,15 +89,14 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QStringList ActionNames() const { return actionOrder_; }
     QList<QToolBar*> ToolBars() const;
-    // Opens a heat's result set: unpacked on a worker with a progress dialog over parent
-    // (the window when none) and Storno, then shown at its last file (posledni) or its
-    // first. The loaded set stays as it was when nothing was unpacked. True when the file
-    // was shown.
-    bool OtevriSadu(const std::string& archive, bool posledni, QWidget* parent = nullptr);
-    // The one way a result file is shown: read (or taken as read ahead), the model set
-    // from its channels with the boundary conditions and the mould's balance, the browsing
-    // panel filled. Views are not redrawn. True when it was loaded.
-    bool NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny = nullptr);
+    // Result-file navigation (TNavigaceVysledku): opening a set or a file, stepping.
+    TNavigaceVysledku& Navigace() { return *navigace_; }
+    bool OtevriSadu(const std::string& archive, bool posledni, QWidget* parent = nullptr) {
+        return navigace_->OtevriSadu(archive, posledni, parent);
+    }
+    bool NactiVysledek(const std::string& name, const TPrectenyVysledek* precteny = nullptr) {
+        return navigace_->NactiVysledek(name, precteny);
+    }
     // The unpacking of result sets; one at a time, cancelled by a signal or the exit.
     TRozbalovani& Rozbalovani() { return *rozbalovani_; }
     // Opens at a size at which the tool bars fit, where the available screen allows: bars
@@ -140,18 +138,18 @@ public:
     // into the temporary folder; the first file is shown and every open view redrawn.
     void OpenResultFile();
     // Opens the file as "&Načti" does once it is chosen.
-    void OpenResultFile(const std::string& name);
+    void OpenResultFile(const std::string& name) { navigace_->OtevriSoubor(name); }
     // The result set and its stepping; the chooser of a stored heat sets it.
-    const TResultSet& ResultSet() const { return ResultSet_; }
-    void SetResultSet(TResultSet set);
-    void Prvni();
-    void Predchozi();
-    void Dalsi();
-    void Posledni();
+    const TResultSet& ResultSet() const { return navigace_->Sada(); }
+    void SetResultSet(TResultSet set) { navigace_->NastavSadu(std::move(set)); }
+    void Prvni() { navigace_->Prvni(); }
+    void Predchozi() { navigace_->Predchozi(); }
+    void Dalsi() { navigace_->Dalsi(); }
+    void Posledni() { navigace_->Posledni(); }
     // "&Animace": starts or stops the animation timer (CasAnimace seconds).
-    void Animace();
-    void AnimaceTick();
-    QTimer* TimerAnimace() const { return TimerAnimace_; }
+    void Animace() { navigace_->Animace(); }
+    void AnimaceTick() { navigace_->KrokAnimace(); }
+    QTimer* TimerAnimace() const { return navigace_->TimerAnimace(); }
     // "&Přepočet": boundary conditions and evaluation of the field as it is now.
     void Prepocet();
     // While a calculation runs the actions that reload or reallocate the shared model
@@ -187,12 +185,12 @@ public:
     QTimer* CpuTimer() const { return tmrCPU_; }
 
     // Closes the program without the exit question (SIGTERM, SIGINT, SIGHUP).
-    void KonecBezDotazu();
+    void KonecBezDotazu() { ukonceni_->KonecBezDotazu(); }
     // True while a confirmed exit waits for a stopped run's results work.
-    bool Dokoncuje() const { return dokoncuje_; }
+    bool Dokoncuje() const { return ukonceni_->Dokoncuje(); }
 
     // Action handlers.
-    void Konec();
+    void Konec() { ukonceni_->Konec(); }
     void ShowHelp();
     void ShowAbout();
     void NactiCSV();
@@ -215,13 +213,12 @@ private:
     void createStatusBar();
     void createTimers();
     void createSidePanels();
+    void createNavigace();
+    void createUkonceni();
     int flowToolBars(int limit);
     void fitSidePanel();
     void connectHandler(const QString& name, std::function<void()> handler);
     void handleWindowMessage(int code);
-    void ukonci();
-    bool zacniDokoncovani();
-    void dokoncovani();
     void onResult(bool endOfRun);
     void onRightPagerClose(int index);
     void openResultView(int kind, const TViewFactory& create, const QString& caption);
@@ -231,8 +228,7 @@ private:
     void takeOutput();
     void redrawShown();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void nactiZeSady(int index);
-    void ukazInfo();
+    void ukazInfo(const std::string& soubor);
     void updateActionStates();
     void refreshSchema();
     QWidget* replacePage(QTabWidget* pager, int index, QWidget* widget);
@@ -248,7 +244,6 @@ private:
     QWidget* messagePanel_ = nullptr;
     std::array<QLabel*, 5> status_{};
     QProgressBar* cpuBar_ = nullptr;
-    QTimer* TimerAnimace_ = nullptr;
     QTimer* TimerAktualizace_ = nullptr;
     QTimer* tmrCPU_ = nullptr;
     QTimer* clock_ = nullptr;
@@ -259,19 +254,17 @@ private:
     std::function<void()> schemaRefresh_;
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
-    QTimer* refresh_ = nullptr; // the one queued redraw of the shown views
-    qint64 lastRefreshMs_ = 0;  // how long that redraw took last time
-    TResultSet ResultSet_;
+    QTimer* refresh_ = nullptr;           // the one queued redraw of the shown views
+    qint64 lastRefreshMs_ = 0;            // how long that redraw took last time
     TRozbalovani* rozbalovani_ = nullptr; // holds the set unpacked last, removed at exit
+    TNavigaceVysledku* navigace_ = nullptr;
+    TUkonceni* ukonceni_ = nullptr;
     TGrafKontext Kontext_;
     bool calculationRunning_ = false;
     // Actions that have a handler; the others stay disabled.
     QSet<QString> handled_;
     int LastStep_ = 0;
-    bool exitConfirmed_ = false;
     void setStatusHint(const QString& text);
-    bool dokoncuje_ = false;
-    QTimer* dokonceni_ = nullptr;
     struct TViewKind {
         QString Caption;
         TViewFactory Create;
