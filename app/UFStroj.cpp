@@ -103,7 +103,7 @@ TFStroj::TFStroj(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
     layout->addWidget(pager_);
     const TOkStorno b = AddOkStorno(
         layout, this, QString::fromUtf8(HintOK), QString::fromUtf8(HintStorno),
-        [this] { JvImgBtnOKClick(); }, [this] { JvImgBtnCancelClick(); }, xls_);
+        [this] { JvImgBtnOKClick(); }, [this] { JvImgBtnCancelClick(); }, {xls_});
     ok_ = b.Ok;
     storno_ = b.Storno;
 

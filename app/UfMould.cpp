@@ -95,7 +95,7 @@ TFMould::TFMould(TDataGlobal& global, TDMFIB* module, std::function<bool()> runn
     layout->addWidget(pager_);
     const TOkStorno b = AddOkStorno(
         layout, this, QString(), QString(), [this] { JvImgBtnOKClick(); },
-        [this] { JvImgBtnCancelClick(); }, vypocet_);
+        [this] { JvImgBtnCancelClick(); }, {vypocet_});
     ok_ = b.Ok;
     storno_ = b.Storno;
 

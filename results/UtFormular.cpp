@@ -103,6 +103,8 @@ TCisloPole::TCisloPole(double min, double max, int decimals, char decSep, QWidge
 void TCisloPole::SetRange(double min, double max) {
     min_ = min;
     max_ = max;
+    if (proPohled_)
+        QDoubleSpinBox::setRange(min, max);
     oznacRozsah();
     updateGeometry();
 }
@@ -156,7 +158,10 @@ QValidator::State TCisloPole::validate(QString& input, int& pos) const {
 double TCisloPole::valueFromText(const QString& text) const {
     bool ok = false;
     const double v = parse(text, ok);
-    return ok ? v : value();
+    if (!ok)
+        return value();
+    // A view's field holds what it shows.
+    return proPohled_ ? parse(textFromValue(v), ok) : v;
 }
 
 void TCisloPole::JenZobrazeni() {
@@ -165,6 +170,14 @@ void TCisloPole::JenZobrazeni() {
     setDecimals(shownDecimals_);
     setReadOnly(true);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+    lineEdit()->setText(textFromValue(value()));
+}
+
+void TCisloPole::ProPohled() {
+    proPohled_ = true;
+    zaokrouhlit_ = true;
+    setDecimals(shownDecimals_);
+    QDoubleSpinBox::setRange(min_, max_);
     lineEdit()->setText(textFromValue(value()));
 }
 
@@ -216,6 +229,24 @@ TCelePole::TCelePole(int min, int max, QWidget* parent) : QSpinBox(parent), min_
                   QStringLiteral("%1 až %2").arg(min_).arg(max_));
     });
     connect(this, &QSpinBox::valueChanged, this, mark);
+}
+
+void TCelePole::SetRange(int min, int max) {
+    min_ = min;
+    max_ = max;
+    if (proPohled_)
+        QSpinBox::setRange(min, max);
+    updateGeometry();
+}
+
+void TCelePole::JenZobrazeni() {
+    setReadOnly(true);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+void TCelePole::ProPohled() {
+    proPohled_ = true;
+    QSpinBox::setRange(min_, max_);
 }
 
 void TCelePole::stepBy(int steps) {
@@ -357,17 +388,21 @@ QPushButton* NewButton(const QString& caption, const QString& hint) {
 
 TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
                       const QString& stornoHint, std::function<void()> ok,
-                      std::function<void()> storno, QPushButton* vlevo) {
-    TOkStorno b{NewButton(QStringLiteral("&OK"), okHint),
-                NewButton(QStringLiteral("&Storno"), stornoHint)};
+                      std::function<void()> storno, std::initializer_list<QPushButton*> vlevo) {
+    TOkStorno b;
+    b.Ok = NewButton(QStringLiteral("&OK"), okHint);
     QObject::connect(b.Ok, &QPushButton::clicked, owner, [ok = std::move(ok)] { RunGuarded(ok); });
-    QObject::connect(b.Storno, &QPushButton::clicked, owner, std::move(storno));
+    if (storno) {
+        b.Storno = NewButton(QStringLiteral("&Storno"), stornoHint);
+        QObject::connect(b.Storno, &QPushButton::clicked, owner, std::move(storno));
+    }
     b.Duvod = AddRefusalLine(layout);
     auto* row = new QHBoxLayout;
-    if (vlevo)
-        row->addWidget(vlevo);
+    for (QPushButton* button : vlevo)
+        row->addWidget(button);
     row->addStretch();
-    row->addWidget(b.Storno);
+    if (b.Storno)
+        row->addWidget(b.Storno);
     row->addWidget(b.Ok);
     layout->addLayout(row);
     return b;

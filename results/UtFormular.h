@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class QBoxLayout;
@@ -46,6 +47,10 @@ public:
     // A field that only shows a computed value (never read back) shows it rounded to its
     // decimals.
     void JenZobrazeni();
+    // A field of a view, whose value takes effect at once: it shows its value rounded to
+    // its decimals, and a typed value beyond the range is taken as the nearest end (there
+    // is no OK to refuse it).
+    void ProPohled();
 
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;
@@ -66,6 +71,7 @@ private:
     char sep_;
     bool zmeneno_ = false;
     bool zaokrouhlit_ = false;
+    bool proPohled_ = false;
 };
 
 // The whole-number field of the editors: a typed value outside the range is kept as typed,
@@ -77,6 +83,11 @@ public:
     int Max() const { return max_; }
     bool Zmeneno() const { return zmeneno_; }
     bool VRozsahu() const { return value() >= min_ && value() <= max_; }
+    void SetRange(int min, int max);
+    // Shows its value only: read-only, without the step buttons.
+    void JenZobrazeni();
+    // A field of a view: a typed value beyond the range is taken as the nearest end.
+    void ProPohled();
     void stepBy(int steps) override;
     QSize sizeHint() const override;
 
@@ -84,6 +95,7 @@ private:
     int min_;
     int max_;
     bool zmeneno_ = false;
+    bool proPohled_ = false;
 };
 
 // Float spin edit with range, step and decimals (decimals < 0: as many as the value needs).
@@ -108,8 +120,10 @@ QWidget* CaptionAbove(const QString& caption, QWidget* control);
 QGridLayout* NewEditGrid(QWidget* page, int columns);
 QPushButton* NewButton(const QString& caption, const QString& hint);
 
-// The bottom row of a form: `vlevo` (if any) on the left, "&Storno" and "&OK" on the
-// right with their hints. OK runs under the application's error handler (RunGuarded).
+// The bottom row of a form: the buttons `vlevo` on the left, "&Storno" and "&OK" on the
+// right with their hints, above them the refusal line. OK runs under the application's
+// error handler (RunGuarded). A form that has nothing to cancel passes no `storno`: its
+// row has OK alone (Storno is then null).
 struct TOkStorno {
     QPushButton* Ok = nullptr;
     QPushButton* Storno = nullptr;
@@ -117,7 +131,7 @@ struct TOkStorno {
 };
 TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
                       const QString& stornoHint, std::function<void()> ok,
-                      std::function<void()> storno, QPushButton* vlevo = nullptr);
+                      std::function<void()> storno, std::initializer_list<QPushButton*> vlevo = {});
 // A pager with its tabs at the bottom.
 QTabWidget* NewPager();
 

@@ -1,7 +1,12 @@
 #include "results/UtFormular.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -50,6 +55,102 @@ TEST(FormCentring, WithoutParentTheScreenOfTheCursorOrPrimary) {
     CentreOnScreen(&form);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(form.pos(), CentredPosition(QSize(120, 80), area));
+}
+
+// Types the text over the field's content and ends the typing with Return.
+void Napis(QAbstractSpinBox* pole, const QString& text) {
+    pole->selectAll();
+    QTest::keyClicks(pole, text);
+    QTest::keyClick(pole, Qt::Key_Return);
+}
+
+struct TPsaniPohledu {
+    const char* Text;
+    char Oddelovac;
+    double Hodnota;
+    const char* Zobrazeno;
+};
+
+// A view's field takes its value at once: what is typed is read with either separator,
+// rounded to the field's decimals and shown with the display separator; beyond the range
+// it is the nearest end, as no OK will refuse it.
+TEST(ViewNumberField, TypedValueIsReadRoundedAndHeldWithinTheRange) {
+    const TPsaniPohledu pripady[] = {
+        {"12,34", ',', 12.3, "12,3"}, {"12.36", ',', 12.4, "12,4"}, {"12,36", '.', 12.4, "12.4"},
+        {"250", ',', 100.0, "100,0"}, {"-3,5", ',', 0.0, "0,0"},    {",5", ',', 0.5, "0,5"},
+    };
+    for (const TPsaniPohledu& p : pripady) {
+        SCOPED_TRACE(std::string(p.Text) + " with '" + p.Oddelovac + "'");
+        TCisloPole* pole = NewFloatSpin(0.0, 100.0, 1.0, 1, p.Oddelovac);
+        pole->ProPohled();
+        pole->show();
+        Napis(pole, QString::fromLatin1(p.Text));
+        EXPECT_DOUBLE_EQ(pole->value(), p.Hodnota);
+        EXPECT_EQ(pole->text(), QString::fromLatin1(p.Zobrazeno));
+        delete pole;
+    }
+}
+
+TEST(ViewNumberField, NarrowedRangeTakesTheValueIntoIt) {
+    TCisloPole* pole = NewFloatSpin(0.0, 100.0, 2.5, 1, ',');
+    pole->ProPohled();
+    pole->setValue(80.0);
+    pole->SetRange(0.0, 50.0);
+    EXPECT_EQ(pole->value(), 50.0);
+    pole->stepBy(3);
+    EXPECT_EQ(pole->value(), 50.0);
+    pole->stepBy(-2);
+    EXPECT_EQ(pole->value(), 45.0);
+    EXPECT_EQ(pole->text(), QStringLiteral("45,0"));
+    delete pole;
+
+    TCelePole* cele = NewIntSpin(1, 1000);
+    cele->ProPohled();
+    cele->setValue(400);
+    cele->SetRange(1, 10);
+    EXPECT_EQ(cele->value(), 10);
+    delete cele;
+}
+
+// An editor's field keeps a typed value beyond its range (OK refuses it); only a view's
+// field takes the nearest end.
+TEST(ViewNumberField, EditorFieldKeepsWhatWasTyped) {
+    TCisloPole* pole = NewFloatSpin(0.0, 100.0, 1.0, 1, ',');
+    pole->show();
+    Napis(pole, QStringLiteral("250,25"));
+    EXPECT_EQ(pole->value(), 250.25);
+    EXPECT_FALSE(pole->VRozsahu());
+    delete pole;
+}
+
+TEST(OkStornoRow, WithoutStornoTheRowHasOkAloneAfterTheLeftButtons) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    int ok = 0;
+    QPushButton* vlevo = NewButton(QStringLiteral("&Načti"), {});
+    const TOkStorno b =
+        AddOkStorno(layout, &form, QStringLiteral("Zavře okno"), {}, [&ok] { ++ok; }, {}, {vlevo});
+    EXPECT_EQ(b.Storno, nullptr);
+    ASSERT_NE(b.Ok, nullptr);
+    EXPECT_EQ(b.Ok->toolTip(), QStringLiteral("Zavře okno"));
+    EXPECT_FALSE(b.Ok->autoDefault());
+    EXPECT_EQ(form.findChildren<QPushButton*>().size(), 2);
+    form.show();
+    EXPECT_LT(vlevo->geometry().right(), b.Ok->geometry().left());
+    EXPECT_TRUE(b.Duvod->isHidden());
+    b.Ok->click();
+    EXPECT_EQ(ok, 1);
+
+    QWidget form2;
+    auto* layout2 = new QVBoxLayout(&form2);
+    int storno = 0;
+    const TOkStorno b2 = AddOkStorno(
+        layout2, &form2, {}, {}, [] {}, [&storno] { ++storno; });
+    ASSERT_NE(b2.Storno, nullptr);
+    form2.show();
+    EXPECT_LT(b2.Storno->geometry().right(), b2.Ok->geometry().left());
+    b2.Storno->click();
+    EXPECT_EQ(storno, 1);
 }
 
 } // namespace
