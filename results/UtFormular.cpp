@@ -397,7 +397,7 @@ TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
         QObject::connect(b.Storno, &QPushButton::clicked, owner, std::move(storno));
     }
     b.Duvod = AddRefusalLine(layout);
-    auto* row = new QHBoxLayout;
+    auto* row = b.Radek = new QHBoxLayout;
     for (QPushButton* button : vlevo)
         row->addWidget(button);
     row->addStretch();

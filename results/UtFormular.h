@@ -16,6 +16,7 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLocale;
 class QPushButton;
@@ -128,6 +129,9 @@ struct TOkStorno {
     QPushButton* Ok = nullptr;
     QPushButton* Storno = nullptr;
     QLabel* Duvod = nullptr; // the refusal line
+    // The row itself, for a view that puts controls of its own into it: the buttons
+    // `vlevo`, a stretch, Storno (if any) and OK, in this order.
+    QHBoxLayout* Radek = nullptr;
 };
 TOkStorno AddOkStorno(QBoxLayout* layout, QObject* owner, const QString& okHint,
                       const QString& stornoHint, std::function<void()> ok,

@@ -1,6 +1,7 @@
 #include "results/UtFormular.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,8 @@ TEST(OkStornoRow, WithoutStornoTheRowHasOkAloneAfterTheLeftButtons) {
     EXPECT_EQ(b.Ok->toolTip(), QStringLiteral("Zavře okno"));
     EXPECT_FALSE(b.Ok->autoDefault());
     EXPECT_EQ(form.findChildren<QPushButton*>().size(), 2);
+    ASSERT_EQ(b.Radek->count(), 3);
+    EXPECT_EQ(b.Radek->itemAt(2)->widget(), b.Ok);
     form.show();
     EXPECT_LT(vlevo->geometry().right(), b.Ok->geometry().left());
     EXPECT_TRUE(b.Duvod->isHidden());
