@@ -19,7 +19,8 @@ QString ExitQuestion(bool calculationRunning);
 class TUkonceni : public QObject {
     Q_OBJECT
 public:
-    // What the exit asks of the window it ends.
+    // What the exit asks of the window it ends. Every hook but Vypocet must be set: the
+    // exit calls them without a check (Vypocet may be empty or return null: no run).
     struct TOkno {
         std::function<bool()> Dotaz;                 // the exit question; true for Yes
         std::function<ICalculationPanel*()> Vypocet; // the calculation panel, or none
