@@ -158,12 +158,15 @@ TEST_F(BokVypTest, ZmenaLeavesTheSkipCountAndStopTakesIt) {
             const double t = global->TemperatureFile.AktualniCas;
             if (casy.empty() || t != casy.back())
                 casy.push_back(t);
-            return casy.size() >= 4;
+            return casy.size() >= 5;
         },
         300000));
-    // The GUI may take over only every other output on a busy machine, so each gap is a
-    // whole number of 60 s intervals (the old interval of 20 s would show gaps of 20 or 40).
-    for (std::size_t n = 2; n < casy.size(); ++n) {
+    // The output the solver is counting down to when "Změna" comes is still on the old
+    // interval, and the window may be one output behind the solver, so the first gaps can
+    // be old ones. From then on the GUI may take over only every other output on a busy
+    // machine, so each gap is a whole number of 60 s intervals (the old interval of 20 s
+    // would show gaps of 20 or 40).
+    for (std::size_t n = 3; n < casy.size(); ++n) {
         const double gap = casy[n] - casy[n - 1];
         EXPECT_GE(gap, 60.0 - 2.3) << n;
         EXPECT_NEAR(gap, 60.0 * std::nearbyint(gap / 60.0), 2.3) << n;
