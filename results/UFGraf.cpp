@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <array>
@@ -57,14 +56,15 @@ TFGraf::TFGraf(int kind, const TGrafKontext& kontext, QWidget* parent)
     }
     TeloL = new QVBoxLayout;
     layout->addLayout(TeloL, Druh.Chart ? 0 : 1);
-    Panel = new QHBoxLayout;
-    Panel->addStretch(1);
-    layout->addLayout(Panel);
     if (Druh.CloseCode != 0) {
-        Ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                             QStringLiteral("&OK"), this);
-        Panel->addWidget(Ok);
-        connect(Ok, &QPushButton::clicked, this, &TFGraf::OkClick);
+        // Nothing to cancel: the row has OK alone; the views put their own controls into it.
+        const TOkStorno b = AddOkStorno(layout, this, {}, {}, [this] { OkClick(); }, {});
+        Ok = b.Ok;
+        Panel = b.Radek;
+    } else {
+        Panel = new QHBoxLayout;
+        Panel->addStretch(1);
+        layout->addLayout(Panel);
     }
     if (Druh.OpenCode != 0)
         LogHlaseni(Druh.OpenCode, Druh.OpenText);

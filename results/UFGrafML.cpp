@@ -2,7 +2,6 @@
 
 #include "results/UtFormular.h"
 
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -135,11 +134,11 @@ void TFGrafML::BuildCharts() {
 }
 
 void TFGrafML::BuildPanel() {
-    RezX = new QDoubleSpinBox(this);
-    RezY = new QDoubleSpinBox(this);
-    RezX->setRange(0.0, Slab.Width);
+    RezX = NewFloatSpin(0.0, Slab.Width, 1.0, 2, Kontext().DecSep);
+    RezY = NewFloatSpin(0.0, Slab.Height, 1.0, 2, Kontext().DecSep);
+    RezX->ProPohled();
+    RezY->ProPohled();
     RezX->setValue(0.0);
-    RezY->setRange(0.0, Slab.Height);
     RezY->setValue(Slab.Height / 2.0);
     int at = 0;
     for (auto [edit, text] : {std::pair{RezX, "Řez X [mm]"}, std::pair{RezY, "Řez &Y [mm]"}}) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 class QCPGraph;
-class QDoubleSpinBox;
 class QSplitter;
 
 class TFGrafML : public TFGraf {
@@ -48,8 +47,8 @@ public:
     void SetAktivniGraf(TGraphEx* graf);
     // 1, 2: "Ts" and "Tl" across the width; 3, 4: "Tl" and "Ts" across the thickness.
     QCPGraph* Series(int n) const { return Rady.at(static_cast<std::size_t>(n - 1)); }
-    QDoubleSpinBox* EditX() const { return RezX; }
-    QDoubleSpinBox* EditY() const { return RezY; }
+    TCisloPole* EditX() const { return RezX; }
+    TCisloPole* EditY() const { return RezY; }
     QSplitter* Splitter() const { return Delic; }
 
 protected:
@@ -63,8 +62,8 @@ private:
     QWidget* Grafy = nullptr;
     QSplitter* Delic = nullptr;
     std::array<QCPGraph*, 4> Rady{};
-    QDoubleSpinBox* RezX = nullptr;
-    QDoubleSpinBox* RezY = nullptr;
+    TCisloPole* RezX = nullptr;
+    TCisloPole* RezY = nullptr;
 
     void BuildCharts();
     void BuildPanel();

@@ -10,7 +10,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -81,8 +80,9 @@ QButtonGroup* TFHTCstroj::Skupina(const QString& titulek, const QString& napoved
 
 void TFHTCstroj::BuildPanel() {
     auto* popis = new QLabel(QStringLiteral("Řez [mm]"), this);
-    Edit = new QDoubleSpinBox(this);
-    Edit->setDecimals(1);
+    // The range and step follow the face (see NastavEdit).
+    Edit = NewFloatSpin(0.0, Kontext().Delka, Vstupy.Slab.dz, 1, Kontext().DecSep);
+    Edit->ProPohled();
     Edit->setKeyboardTracking(false);
     Edit->installEventFilter(new TReturnPouzijeRez(Edit));
     popis->setBuddy(Edit);
@@ -108,7 +108,7 @@ void TFHTCstroj::BuildPanel() {
 void TFHTCstroj::NastavEdit(double krok, double maximum, double hodnota) {
     const QSignalBlocker blok(Edit);
     Edit->setSingleStep(krok);
-    Edit->setRange(0.0, maximum);
+    Edit->SetRange(0.0, maximum);
     Edit->setValue(hodnota);
 }
 

@@ -4,6 +4,7 @@
 // segments and the machine zones.
 #pragma once
 
+#include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEx.h"
 #include "results/UtHTCForm.h"
@@ -13,7 +14,6 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDoubleSpinBox;
 
 class TFHTCstroj : public THTCForm {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     TGraphEx* Chart() const { return Graf; }
     QCPGraph* SerieHTC1() const { return Alfa; }
     QCPGraph* SeriesTok() const { return Tok; }
-    QDoubleSpinBox* EditRezu() const { return Edit; }
+    TCisloPole* EditRezu() const { return Edit; }
     QButtonGroup* Povrch() const { return Povrchy; }
     QButtonGroup* Rovina() const { return Roviny; }
     QButtonGroup* Typ() const { return Typy; }
@@ -56,7 +56,7 @@ private:
     TGraphEx* Graf;
     QCPGraph* Alfa;
     QCPGraph* Tok;
-    QDoubleSpinBox* Edit = nullptr;
+    TCisloPole* Edit = nullptr;
     QButtonGroup* Povrchy = nullptr;
     QButtonGroup* Roviny = nullptr;
     QButtonGroup* Typy = nullptr;

@@ -4,7 +4,6 @@
 #include "results/UtFormular.h"
 #include "results/UtGrafKonvence.h"
 
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -214,10 +213,11 @@ void TFKrivky::BuildPanel() {
     auto pridej = [this](int& at, QWidget* w) { BottomPanel()->insertWidget(at++, w); };
     int at = 0;
     pridej(at, new QLabel(QStringLiteral("Pozice vykreslovaného bodu"), this));
-    Sirka = new QDoubleSpinBox(this);
-    Vyska = new QDoubleSpinBox(this);
+    // The steps and ranges follow the slab (see SetEdits).
+    Sirka = NewFloatSpin(0.0, 100.0, 1.0, 1, Kontext().DecSep);
+    Vyska = NewFloatSpin(0.0, 100.0, 1.0, 1, Kontext().DecSep);
     for (auto [edit, text] : {std::pair{Sirka, "Šířka [mm]"}, std::pair{Vyska, "Výška [mm]"}}) {
-        edit->setDecimals(1);
+        edit->ProPohled();
         edit->setValue(0.0);
         pridej(at, new QLabel(QString::fromUtf8(text), this));
         pridej(at, edit);
@@ -228,10 +228,9 @@ void TFKrivky::BuildPanel() {
 
 void TFKrivky::SetEdits() {
     Sirka->setSingleStep(Slab.dw);
-    Sirka->setMinimum(0.0);
-    Sirka->setMaximum(Slab.Width / 2.0);
+    Sirka->SetRange(0.0, Slab.Width / 2.0);
     Vyska->setSingleStep(Slab.dh);
-    Vyska->setMaximum(Slab.Height);
+    Vyska->SetRange(Vyska->Min(), Slab.Height);
 }
 
 void TFKrivky::FillCurves() {

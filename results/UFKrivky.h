@@ -18,7 +18,6 @@
 #include <vector>
 
 class QCPGraph;
-class QDoubleSpinBox;
 class QPainter;
 
 // The sampling grid of the cross-section: columns 0, (nw-1)/2, nw-1 across the half width,
@@ -103,8 +102,8 @@ public:
 
     QCPGraph* Teplota(int n) const { return Teploty.at(static_cast<std::size_t>(n - 1)); }
     TGraphLine* CaraOdlitku() const { return Odlito; }
-    QDoubleSpinBox* EditSirka() const { return Sirka; }
-    QDoubleSpinBox* EditVyska() const { return Vyska; }
+    TCisloPole* EditSirka() const { return Sirka; }
+    TCisloPole* EditVyska() const { return Vyska; }
     // The key picture for the chart's current plot rectangle.
     TKlicRezu Klic() const;
 
@@ -113,8 +112,8 @@ private:
     const TSlab& Slab;
     std::array<QCPGraph*, PocetKrivek> Teploty{};
     TGraphLine* Odlito = nullptr;
-    QDoubleSpinBox* Sirka = nullptr;
-    QDoubleSpinBox* Vyska = nullptr;
+    TCisloPole* Sirka = nullptr;
+    TCisloPole* Vyska = nullptr;
     int SloupecSymbolu = 0;
     int RadekSymbolu = 0;
 

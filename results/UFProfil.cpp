@@ -6,7 +6,6 @@
 #include "results/UtGrafKonvence.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,10 +133,8 @@ void TFProfil::BuildPanel() {
         connect(Volby[n], &QCheckBox::toggled, this,
                 [this, n] { CheckBoxClick(static_cast<int>(n) + 1); });
     }
-    Edit = new QDoubleSpinBox(this);
-    Edit->setDecimals(1);
-    Edit->setRange(-MezEditu, MezEditu);
-    Edit->setSingleStep(Slab.dz);
+    Edit = NewFloatSpin(-MezEditu, MezEditu, Slab.dz, 1, Kontext().DecSep);
+    Edit->ProPohled();
     Edit->setValue(0.0);
     connect(Edit, &QDoubleSpinBox::valueChanged, this, &TFProfil::SectionChanged);
     BottomPanel()->insertWidget(0, skupina);

@@ -18,7 +18,6 @@
 class QCheckBox;
 class QCPErrorBars;
 class QCPGraph;
-class QDoubleSpinBox;
 class QPainter;
 
 class TFProfil : public TFGraf {
@@ -55,7 +54,7 @@ public:
     static bool UPyrometru(double z, const TGrafKontext& k, double dz);
 
     TRez Rez() const { return Stav; }
-    QDoubleSpinBox* EditRez() const { return Edit; }
+    TCisloPole* EditRez() const { return Edit; }
     QCheckBox* CheckBox(int n) const { return Volby.at(static_cast<std::size_t>(n - 1)); }
     // 1 small radius, 2 pyrometers, 3 large radius, 4 narrow side.
     QCPGraph* Series(int n) const { return Rady.at(static_cast<std::size_t>(n - 1)); }
@@ -68,7 +67,7 @@ private:
     std::array<QCPGraph*, 4> Rady{};
     QCPErrorBars* Chyby = nullptr;
     std::array<QCheckBox*, 3> Volby{};
-    QDoubleSpinBox* Edit = nullptr;
+    TCisloPole* Edit = nullptr;
 
     void BuildChart();
     void BuildPanel();

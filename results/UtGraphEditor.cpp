@@ -1,10 +1,9 @@
 #include "results/UtGraphEditor.h"
 
+#include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,13 +14,8 @@
 #include <limits>
 
 namespace {
-QDoubleSpinBox* Mez(double value) {
-    auto* spin = new QDoubleSpinBox;
-    spin->setDecimals(6);
-    spin->setRange(-1e12, 1e12);
-    spin->setValue(value);
-    return spin;
-}
+constexpr int KodOdmitnuti = 476;
+constexpr double MezOsy = 1e12;
 } // namespace
 
 TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
@@ -47,21 +41,30 @@ TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent)
         skupina->setTitle(o.Auto->property("nazev").toString());
         layout->addWidget(skupina);
     }
-    auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    tlacitka->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
-    tlacitka->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Storno"));
-    connect(tlacitka, &QDialogButtonBox::accepted, this, [this] {
-        Apply();
-        accept();
-    });
-    connect(tlacitka, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(tlacitka);
+    const TOkStorno b = AddOkStorno(
+        layout, this, {}, {},
+        [this] {
+            if (!FieldsInRange(this, KodOdmitnuti, "Graf nezměněn: "))
+                return;
+            Apply();
+            accept();
+        },
+        [this] { reject(); });
+    // Return in the title or a field confirms the dialog.
+    b.Ok->setDefault(true);
 }
 
 void TFGraphEditor::addAxis(QCPAxis* axis, const QString& name) {
     const auto [min, max] = chart_.AxisEnds(axis);
+    auto mez = [this, &name](double value, const QString& popis) {
+        TCisloPole* spin = NewFloatSpin(-MezOsy, MezOsy, 1.0, 6, chart_.DecSep());
+        spin->setValue(value);
+        NameField(spin, name + QStringLiteral(", ") + popis);
+        return spin;
+    };
     TOsa o{axis, new QLineEdit(axis->label()), new QCheckBox(QStringLiteral("&Automaticky")),
-           Mez(min.value_or(axis->range().lower)), Mez(max.value_or(axis->range().upper))};
+           mez(min.value_or(axis->range().lower), QStringLiteral("minimum")),
+           mez(max.value_or(axis->range().upper), QStringLiteral("maximum"))};
     o.Auto->setProperty("nazev", name);
     o.Auto->setChecked(!min && !max);
     auto povol = [o](bool automaticky) {

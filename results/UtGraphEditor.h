@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QCPAxis;
-class QDoubleSpinBox;
+class TCisloPole;
 class QLineEdit;
 class TGraphEx;
 
@@ -26,8 +26,8 @@ public:
         QCPAxis* Axis;
         QLineEdit* Caption;
         QCheckBox* Auto;
-        QDoubleSpinBox* Min;
-        QDoubleSpinBox* Max;
+        TCisloPole* Min;
+        TCisloPole* Max;
     };
     const std::vector<TOsa>& Axes() const { return osy_; }
 

@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,13 +22,11 @@ THTCForm::THTCForm(const QString& caption, const TOkrajVstupy& vstupy, const TGr
     auto* layout = new QVBoxLayout(this);
     TeloL = new QVBoxLayout;
     layout->addLayout(TeloL, 1);
-    Panel = new QHBoxLayout;
-    Panel->addStretch(1);
-    layout->addLayout(Panel);
-    Ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"),
-                         this);
-    Panel->addWidget(Ok);
-    connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
+    const TOkStorno b = AddOkStorno(layout, this, {}, {}, [this] { accept(); }, {});
+    Ok = b.Ok;
+    Panel = b.Radek;
+    // OK is the default button: Return closes the dialog (fields that take Return keep it).
+    Ok->setDefault(true);
     SpocitejOkrajPohledu(OkrajPohledu, Vstupy);
 }
 

@@ -5,7 +5,6 @@
 #include "results/UtVolby.h"
 
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +22,8 @@ void TRovinaPohled::BuildPanel(const QString& popisEditu) {
     Skupina = skupina;
     connect(Skupina, &QButtonGroup::idClicked, this, &TRovinaPohled::RadioGroup1Click);
     auto* popis = new QLabel(popisEditu, this);
-    Edit = new QDoubleSpinBox(this);
-    Edit->setDecimals(1);
-    Edit->setRange(0.0, Slab.Height);
-    Edit->setSingleStep(Slab.dh);
+    Edit = NewFloatSpin(0.0, Slab.Height, Slab.dh, 1, Kontext().DecSep);
+    Edit->ProPohled();
     Edit->setValue(0.0);
     // The section is taken when typing ends (Return, leaving the edit), not at every
     // keystroke: a half-typed number would snap to a node and be written back.
@@ -60,7 +57,7 @@ void TRovinaPohled::RadioGroup1Click(int index) {
     Nakresleny = 1;
     const TRozsahRoviny r = Rozsah(Volba);
     Plneni = true;
-    Edit->setMaximum(r.Mez);
+    Edit->SetRange(Edit->Min(), r.Mez);
     if (KrokPodleRoviny())
         Edit->setSingleStep(r.Krok);
     Edit->setValue(0.0);

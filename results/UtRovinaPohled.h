@@ -8,7 +8,6 @@
 #include "results/UtRovina.h"
 
 class QButtonGroup;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class TSlab;
@@ -24,7 +23,7 @@ public:
     TRez Rez() const { return Aktualni; }
     int NakreslenyIndex() const { return Nakresleny; }
     QButtonGroup* Roviny() const { return Skupina; }
-    QDoubleSpinBox* EditRezu() const { return Edit; }
+    TCisloPole* EditRezu() const { return Edit; }
     QString Popis() const { return PopisZ; }
 
     // The plane handler: section 0, the edit's limits for the plane, then the plane redraw.
@@ -58,7 +57,7 @@ protected:
 
 private:
     QButtonGroup* Skupina = nullptr;
-    QDoubleSpinBox* Edit = nullptr;
+    TCisloPole* Edit = nullptr;
     TRovina Volba = TRovina::Zadna;
     TRez Aktualni;
     int Nakresleny = 0;

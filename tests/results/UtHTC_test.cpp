@@ -10,6 +10,7 @@
 #include "model/UoTechnology.h"
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
+#include "tests/results/ModelHTCTestSupport.h"
 #include "tests/results/PohledyTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
@@ -160,38 +161,6 @@ TEST_F(HTCKrivky, ImposedFlowOfTheSmallRadiusFaceStartsBelowTheMould) {
     sit.dz = 0.0; // never a divisor
     EXPECT_TRUE(KrivkaToku(o, sit, {MalyR, TSmerHTC::Podel, 1}).empty());
 }
-
-// The model objects a boundary computation reads, as their constructors leave them, on a
-// 250 mm slab with dh = 25 mm.
-struct TModelHTC {
-    TSlab Slab;
-    TStroj Stroj;
-    TMould Mould;
-    TSekudarniChlazeni Chlazeni;
-    TTechnology Technology;
-    TOstrikPlan OstrikPlan;
-    TValce Valce;
-    TTrysky Trysky;
-    TTemperatureFile Pole;
-    TGrafKontext Kontext = KontextPohledu();
-
-    TModelHTC() {
-        Slab.Width = 1500;
-        Slab.Height = 250;
-        Slab.nw = 16;
-        Slab.nh = 11;
-        Slab.nz = 30;
-        Slab.dw = 50;
-        Slab.dh = 25;
-        Slab.dz = 100;
-        Pole = PoleUzlu(16, 11, 30, 100.0);
-        Kontext.Delka = 3000;
-    }
-    TOkrajVstupy Vstupy() const {
-        return {Slab,  Stroj,  Mould, Chlazeni, Technology, OstrikPlan,
-                Valce, Trysky, Pole,  false,    {}};
-    }
-};
 
 class HTCStroj : public ::testing::Test {
 protected:
