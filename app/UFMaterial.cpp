@@ -7,7 +7,6 @@
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 #include "results/UtGrafKonvence.h"
-#include "results/UtGrafNastroje.h"
 #include "results/UtGraphEditor.h"
 #include "results/UtGraphEx.h"
 
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -78,6 +76,8 @@ const char* const kJednotkySloupcu[10] = {"",         "[°C]", "[J/kg]", "[J/kgK
 const QString kTagFaze = QStringLiteral("faze");
 
 constexpr int KodOdmitnuti = 238;
+constexpr int KodUlozeno = 237;
+constexpr int KodIni = 100;
 
 QString Text(const char* s) {
     return QString::fromUtf8(s);
@@ -90,6 +90,17 @@ QString Exponent(double v, int width, int decimals, char sep) {
     QString s = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
     s.replace(QLatin1Char('.'), QLatin1Char(sep));
     return s.rightJustified(width);
+}
+
+// The steel in force into its settings sections and the settings file; a failed write is
+// logged with its reason.
+bool ulozDoIni(TDataGlobal& g) {
+    g.Material.SaveToIni(g.Storage());
+    std::string error;
+    if (g.Storage().Save(&error))
+        return true;
+    LogHlaseni(KodIni, "Chyba při ukládání konfigurace do INI souboru: " + error);
+    return false;
 }
 
 } // namespace
@@ -124,9 +135,9 @@ QStringList TFMaterial::RadekTabulky(const ToMaterial& m, int i, bool ids, char 
     return r;
 }
 
-TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<void()> zmeneno,
+TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<bool()> ulozit,
                        QWidget* parent)
-    : QDialog(parent), g_(global), db_(db), zmeneno_(std::move(zmeneno)), kopie_(global.Material),
+    : QDialog(parent), g_(global), db_(db), ulozit_(std::move(ulozit)), kopie_(global.Material),
       sep_(global.Setting.DecSepChar()) {
     setObjectName(QStringLiteral("FMaterial"));
     setWindowTitle(QStringLiteral("Vlastnosti odlévaného materiálu"));
@@ -225,31 +236,18 @@ QWidget* TFMaterial::buildLeft() {
     });
     l->addWidget(jakosti_, 1);
 
-    struct TTlacitko {
-        const char* Text;
-        const char* Napoveda;
-        void (TFMaterial::*Akce)();
-    };
-    const TTlacitko tlacitka[] = {
-        {"&OK", "Uložení rozměrů bramy", &TFMaterial::OkClick},
-        {"&Storno", "Zrušení změn a zavření panelu", nullptr},
-        {"&Edit grafu", "Zrušení změn a zavření panelu", &TFMaterial::EditGrafuClick},
-        {"&Přepočet", "Zrušení změn a zavření panelu", &TFMaterial::PrepocetClick},
-    };
-    AddRefusalLine(l);
-    auto* mrizka = new QGridLayout;
-    int n = 0;
-    for (const TTlacitko& t : tlacitka) {
-        QPushButton* b = NewButton(Text(t.Text), Text(t.Napoveda));
-        if (t.Akce)
-            connect(b, &QPushButton::clicked, this,
-                    [this, a = t.Akce] { RunGuarded([this, a] { (this->*a)(); }); });
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-        mrizka->addWidget(b, n / 2, n % 2);
-        ++n;
-    }
-    l->addLayout(mrizka);
+    QPushButton* editGrafu =
+        NewButton(QStringLiteral("&Edit grafu"), QStringLiteral("Editace parametrů grafu"));
+    QPushButton* prepocet =
+        NewButton(QStringLiteral("&Přepočet"), QStringLiteral("Přepočet vlastností materiálu"));
+    connect(editGrafu, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { EditGrafuClick(); }); });
+    connect(prepocet, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { PrepocetClick(); }); });
+    AddOkStorno(
+        l, this, QStringLiteral("Uložení materiálu"),
+        QStringLiteral("Zrušení změn a zavření panelu"), [this] { OkClick(); },
+        [this] { reject(); }, {editGrafu, prepocet});
     return panel;
 }
 
@@ -274,9 +272,8 @@ QWidget* TFMaterial::stranaSlozeni() {
     nazev_ = new QLineEdit;
     nazev_->setReadOnly(true);
     f->addRow(QStringLiteral("Označení materiálu"), nazev_);
-    skupina_ = new QSpinBox;
-    skupina_->setRange(0, 999);
-    skupina_->setToolTip(QStringLiteral("Skupina oceli"));
+    skupina_ = NewIntSpin(0, 999, QStringLiteral("Skupina oceli"));
+    NameField(skupina_, QStringLiteral("Skupina oceli"));
     f->addRow(QStringLiteral("&Skupina oceli"), skupina_);
     latentni_ = NewFloatSpin(0.0, 1e7, 1000.0, 2, sep_);
     NameField(latentni_, QStringLiteral("Latentní teplo [J/kg]"));
@@ -579,12 +576,10 @@ void TFMaterial::OkClick() {
     nactiSlozeni();
     kopie_.SetSkupinaOceli(skupina_->value());
     g_.Material = kopie_;
-    g_.Material.SaveToIni(g_.Storage());
-    std::string error;
-    if (!g_.Storage().Save(&error))
-        LogHlaseni(100, "Chyba při ukládání konfigurace do INI souboru: " + error);
-    if (zmeneno_)
-        zmeneno_();
+    const bool doIni = ulozDoIni(g_);
+    const bool doDatabaze = !ulozit_ || ulozit_();
+    if (doIni && doDatabaze)
+        LogHlaseni(KodUlozeno, "Zapsán odlévaný materiál");
     accept();
 }
 
@@ -595,10 +590,10 @@ void InstallMaterialEditor(TMain& main, TDataGlobal& global) {
         return new TFMaterial(
             global, db,
             [modul, &global] {
-                SaveEdited(modul.get(), "Material", "ocel",
-                           [&global](TModelDb& db, std::string& e) {
-                               return global.Material.SaveToDB(db, &e);
-                           });
+                return SaveEdited(modul.get(), "Material", "ocel",
+                                  [&global](TModelDb& db, std::string& e) {
+                                      return global.Material.SaveToDB(db, &e);
+                                  });
             },
             parent);
     });

@@ -4,8 +4,9 @@
 // the grade table MATERIAL, and the property model as eight charts and a table.
 //
 // The dialog works on a copy of the steel: grade choice, data type and file change only
-// the copy; OK puts the copy in force and writes the settings sections "INI\Material" and
-// "INI\MaterialCompound"; Storno leaves the steel and the settings as they were.
+// the copy; OK puts the copy in force, writes the settings sections "INI\Material" and
+// "INI\MaterialCompound" and saves it to the model database; Storno leaves the steel and
+// the settings as they were.
 #pragma once
 
 #include "model/UoMaterial.h"
@@ -59,8 +60,9 @@ public:
     };
 
     // db: the model database the grades are read from (none: no grade can be chosen).
-    // zmeneno is called after OK put the steel in force (it is then written at exit).
-    TFMaterial(TDataGlobal& global, TModelDb* db, std::function<void()> zmeneno = {},
+    // ulozit saves the steel OK put in force to the model database (it is written again at
+    // exit); it logs a failure and returns false.
+    TFMaterial(TDataGlobal& global, TModelDb* db, std::function<bool()> ulozit = {},
                QWidget* parent = nullptr);
     ~TFMaterial() override;
 
@@ -121,7 +123,7 @@ private:
 
     TDataGlobal& g_;
     TModelDb* db_;
-    std::function<void()> zmeneno_;
+    std::function<bool()> ulozit_;
     ToMaterial kopie_;
     char sep_;
     bool ready_ = false;

@@ -32,6 +32,8 @@ const QString kOsaAlfa = QStringLiteral("Součinitel přestup tepla [W/m^2K]");
 constexpr int KodBezExperimentu = 469;
 // The 3-D view shows at most this many steps each way (the data come in 1 mm steps).
 constexpr int KrokuPlochy = 150;
+// The range of the fields that have none of their own.
+constexpr double Neomezene = 1e9;
 
 void Zrcadlene(std::vector<QPointF>& body, double x, double y) {
     body.emplace_back(-x, y);
@@ -43,11 +45,16 @@ void Serad(std::vector<QPointF>& body) {
                      [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
 }
 
-QDoubleSpinBox* Spin(int decimals, double step, bool jenCteni) {
-    QDoubleSpinBox* s = CiselnePole(decimals, step);
-    if (jenCteni)
-        JenKeCteni(s);
-    return s;
+// A number field of the viewer: one that only shows a value of the experiment, or one
+// whose value counts at the next redraw.
+TCisloPole* Pole(int decimals, double step, bool jenZobrazeni, char sep, double min = -Neomezene,
+                 double max = Neomezene) {
+    TCisloPole* p = NewFloatSpin(min, max, step, decimals, sep);
+    if (jenZobrazeni)
+        p->JenZobrazeni();
+    else
+        p->ProPohled();
+    return p;
 }
 
 // Every n-th row and every n-th distance from the centre, so that the view stays light.
@@ -186,19 +193,14 @@ QWidget* TFNozzle::buildLeft() {
     auto_ = new QCheckBox(QStringLiteral("&Automaticky"));
     auto_->setChecked(true);
     l->addWidget(auto_);
-    maxAlfa_ = Spin(1, 0.1, false);
-    maxAlfa_->setRange(0.0, 1e6);
+    maxAlfa_ = Pole(1, 0.1, false, sep_, 0.0, 1e6);
     maxAlfa_->setValue(5000.0);
     maxAlfa_->setToolTip(QStringLiteral("Maximalní hodnota součinitele přestupu tepla"));
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("&Max. alfa"), maxAlfa_);
     l->addLayout(f);
-    QPushButton* storno = NewButton(QStringLiteral("&Storno"), {});
-    QPushButton* ok = NewButton(QStringLiteral("&OK"), {});
-    connect(storno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    l->addWidget(storno);
-    l->addWidget(ok);
+    AddOkStorno(
+        l, this, {}, {}, [this] { accept(); }, [this] { reject(); });
     return panel;
 }
 
@@ -223,7 +225,7 @@ QWidget* TFNozzle::stranaParametry() {
     const char* const nazvy[PocetKoeficientu] = {"&A",  "&B",  "&C",  "&D",  "&QL",
                                                  "&QR", "&PL", "&PR", "&K1", "K&2"};
     for (int i = 0; i < PocetKoeficientu; ++i) {
-        koef_[std::size_t(i)] = Spin(8, 0.1, true);
+        koef_[std::size_t(i)] = Pole(8, 0.1, true, sep_);
         auto* popis = new QLabel(QString::fromUtf8(nazvy[i]));
         popis->setBuddy(koef_[std::size_t(i)]);
         koeficienty->addWidget(popis, i % 5, (i / 5) * 2);
@@ -231,12 +233,12 @@ QWidget* TFNozzle::stranaParametry() {
     }
     dole->addLayout(koeficienty);
     auto* f = new QFormLayout;
-    tlakVzduchu_ = Spin(3, 0.1, true);
-    prutok_ = Spin(3, 0.1, true);
-    tlak_ = Spin(3, 0.1, true);
-    pocetTrysek_ = new QSpinBox;
-    pocetTrysek_->setRange(-1000000, 1000000);
-    JenKeCteni(pocetTrysek_);
+    tlakVzduchu_ = Pole(3, 0.1, true, sep_);
+    prutok_ = Pole(3, 0.1, true, sep_);
+    tlak_ = Pole(3, 0.1, true, sep_);
+    TCelePole* pocetTrysek = NewIntSpin(-1000000, 1000000);
+    pocetTrysek->JenZobrazeni();
+    pocetTrysek_ = pocetTrysek;
     tryska_ = new QLineEdit;
     tryska_->setReadOnly(true);
     f->addRow(QStringLiteral("&Tlak vzduchu [MPa]"), tlakVzduchu_);
@@ -244,9 +246,9 @@ QWidget* TFNozzle::stranaParametry() {
     f->addRow(QStringLiteral("&Tlak vody [MPa]"), tlak_);
     f->addRow(QStringLiteral("&Počet trysek"), pocetTrysek_);
     f->addRow(QStringLiteral("Tryska"), tryska_);
-    tVody_ = Spin(1, 0.1, false);
+    tVody_ = Pole(1, 0.1, false, sep_);
     tVody_->setToolTip(QStringLiteral("Teplota vody [°C]"));
-    tPovrchu_ = Spin(1, 0.1, false);
+    tPovrchu_ = Pole(1, 0.1, false, sep_);
     tPovrchu_->setToolTip(QStringLiteral("Teplota povrchu [°C]"));
     f->addRow(QStringLiteral("&Teplota vody [°C]"), tVody_);
     f->addRow(QStringLiteral("&Teplota povrchu [°C]"), tPovrchu_);

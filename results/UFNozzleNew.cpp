@@ -39,6 +39,13 @@ TGraphEx* Graf(const QString& titulek, const QString& osaX, const QString& osaY,
     return g;
 }
 
+// A number field of the window: its value counts at the next drawing.
+TCisloPole* Pole(int decimals, double step, char sep, double min = -1e9, double max = 1e9) {
+    TCisloPole* p = NewFloatSpin(min, max, step, decimals, sep);
+    p->ProPohled();
+    return p;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -213,29 +220,20 @@ QWidget* TFNozzleNew::buildLeft() {
     prubeh_->setTextVisible(false);
     prubeh_->hide();
     l->addWidget(prubeh_);
-    struct TTlacitko {
-        const char* Text;
-        const char* Napoveda;
-        void (TFNozzleNew::*Akce)();
-    };
-    const TTlacitko tlacitka[] = {
-        {"&Edit graf", "Editace parametrů grafů", &TFNozzleNew::EditGrafClick},
-        {"&Přepočet", "Přepočet", &TFNozzleNew::PrepocetClick},
-        {"&Storno", "", nullptr},
-        {"&OK", "", &TFNozzleNew::OkClick},
-    };
-    for (const TTlacitko& t : tlacitka) {
-        QPushButton* b = NewButton(QString::fromUtf8(t.Text), QString::fromUtf8(t.Napoveda));
-        if (t.Akce)
-            connect(b, &QPushButton::clicked, this, [this, a = t.Akce] { (this->*a)(); });
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-        l->addWidget(b);
-    }
+    QPushButton* editGraf =
+        NewButton(QStringLiteral("&Edit graf"), QStringLiteral("Editace parametrů grafů"));
+    QPushButton* prepocet = NewButton(QStringLiteral("&Přepočet"), QStringLiteral("Přepočet"));
+    connect(editGraf, &QPushButton::clicked, this, [this] { EditGrafClick(); });
+    connect(prepocet, &QPushButton::clicked, this, [this] { PrepocetClick(); });
+    // The panel is narrow: the chart buttons stand above the OK row, each on its own line.
+    l->addWidget(editGraf);
+    l->addWidget(prepocet);
+    AddOkStorno(
+        l, this, {}, {}, [this] { OkClick(); }, [this] { reject(); });
     auto_ = new QCheckBox(QStringLiteral("&Automaticky"));
     connect(auto_, &QCheckBox::clicked, this, [this] { AutomatickyClick(); });
     l->addWidget(auto_);
-    maxAlfa_ = CiselnePole(1, 50.0, 0.0, 1000000.0);
+    maxAlfa_ = Pole(1, 50.0, sep_, 0.0, 1000000.0);
     connect(maxAlfa_, &QDoubleSpinBox::valueChanged, this, [this](double v) { MaxAlfaZmena(v); });
     connect(maxAlfa_, &QDoubleSpinBox::editingFinished, this,
             [this] { max_v_ = maxAlfa_->value(); });
@@ -268,13 +266,14 @@ QWidget* TFNozzleNew::stranaParametry() {
     tryska_ = new QLineEdit;
     tryska_->setReadOnly(true);
     f1->addRow(QStringLiteral("Tryska"), tryska_);
-    tlakMin_ = CiselnePole(3, 0.1);
-    tlakMax_ = CiselnePole(3, 0.1);
-    tlakVzduchu_ = CiselnePole(3, 0.1);
-    prutokMin_ = CiselnePole(3, 0.1);
-    prutokMax_ = CiselnePole(3, 0.1);
-    pocetTrysek_ = new QSpinBox;
-    pocetTrysek_->setRange(-1000000, 1000000);
+    tlakMin_ = Pole(3, 0.1, sep_);
+    tlakMax_ = Pole(3, 0.1, sep_);
+    tlakVzduchu_ = Pole(3, 0.1, sep_);
+    prutokMin_ = Pole(3, 0.1, sep_);
+    prutokMax_ = Pole(3, 0.1, sep_);
+    TCelePole* pocetTrysek = NewIntSpin(-1000000, 1000000);
+    pocetTrysek->ProPohled();
+    pocetTrysek_ = pocetTrysek;
     f1->addRow(QStringLiteral("&Tlak vody min [MPa]"), tlakMin_);
     f1->addRow(QStringLiteral("&Tlak vody max [MPa]"), tlakMax_);
     f1->addRow(QStringLiteral("&Tlak vzduchu [MPa]"), tlakVzduchu_);
@@ -283,24 +282,24 @@ QWidget* TFNozzleNew::stranaParametry() {
     f1->addRow(QStringLiteral("&Počet trysek"), pocetTrysek_);
     dole->addLayout(f1);
     auto* f2 = new QFormLayout;
-    omezeniX_ = CiselnePole(1, 10.0);
-    omezeniZ1_ = CiselnePole(1, 10.0);
-    omezeniZ2_ = CiselnePole(1, 10.0);
+    omezeniX_ = Pole(1, 10.0, sep_);
+    omezeniZ1_ = Pole(1, 10.0, sep_);
+    omezeniZ2_ = Pole(1, 10.0, sep_);
     f2->addRow(QStringLiteral("&Omezení X [mm]"), omezeniX_);
     f2->addRow(QStringLiteral("&Omezení Z- [mm]"), omezeniZ1_);
     f2->addRow(QStringLiteral("&Omezení Z+ [mm]"), omezeniZ2_);
-    tVody_ = CiselnePole(1, 10.0);
+    tVody_ = Pole(1, 10.0, sep_);
     tVody_->setValue(25.0);
-    tPovrchu_ = CiselnePole(1, 10.0);
+    tPovrchu_ = Pole(1, 10.0, sep_);
     tPovrchu_->setValue(1000.0);
     f2->addRow(QStringLiteral("&T vody [°C]"), tVody_);
     f2->addRow(QStringLiteral("&T povrchu [°C]"), tPovrchu_);
     dole->addLayout(f2);
     auto* pozadovane = new QGroupBox(QStringLiteral("Požadované hodnoty"));
     auto* f3 = new QFormLayout(pozadovane);
-    prutok_ = CiselnePole(3, 0.1, 0.0, 1e6);
+    prutok_ = Pole(3, 0.1, sep_, 0.0, 1e6);
     prutok_->setValue(5.0);
-    rychlost_ = CiselnePole(2, 0.1, 0.0, 100.0);
+    rychlost_ = Pole(2, 0.1, sep_, 0.0, 100.0);
     rychlost_->setValue(0.7);
     f3->addRow(QStringLiteral("&Průtok [l/min]"), prutok_);
     f3->addRow(QStringLiteral("&Rychlost [m/min]"), rychlost_);

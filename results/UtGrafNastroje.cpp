@@ -3,7 +3,6 @@
 #include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -143,19 +142,6 @@ TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QStr
     s.Paticka = new QLabel;
     l->addWidget(s.Paticka);
     return s;
-}
-
-QDoubleSpinBox* CiselnePole(int decimals, double step, double min, double max) {
-    auto* pole = new QDoubleSpinBox;
-    pole->setRange(min, max);
-    pole->setDecimals(decimals);
-    pole->setSingleStep(step);
-    return pole;
-}
-
-void JenKeCteni(QAbstractSpinBox* pole) {
-    pole->setReadOnly(true);
-    pole->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep) {

@@ -13,8 +13,6 @@
 #include <initializer_list>
 #include <vector>
 
-class QAbstractSpinBox;
-class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -65,10 +63,6 @@ QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky);
 // Replaces the surface's data and gives it the colour scale.
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
 
-// A number field with its decimals, step and range.
-QDoubleSpinBox* CiselnePole(int decimals, double step, double min = -1e9, double max = 1e9);
-// Makes a number field show its value only: read-only, without the step buttons.
-void JenKeCteni(QAbstractSpinBox* pole);
 // A chart with a hidden legend, its axis captions and the display decimal separator.
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep);
 // The red note of a viewer that has nothing to draw (hidden until a text is set).

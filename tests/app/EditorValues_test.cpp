@@ -142,7 +142,10 @@ struct TEditorOk {
 const TEditorOk kEditory[] = {
     {"material",
      [](TDataGlobal& g, std::shared_ptr<TDMFIB>& m) {
-         TFMaterial f(g, &m->Db(), [&m] { m->MarkChanged("Material"); });
+         TFMaterial f(g, &m->Db(), [&m] {
+             m->MarkChanged("Material");
+             return true;
+         });
          f.OkClick();
          ASSERT_EQ(f.result(), QDialog::Accepted);
      }},

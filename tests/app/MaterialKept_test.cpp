@@ -18,7 +18,10 @@ class MaterialKeptTest : public EditorTest {};
 TEST_F(MaterialKeptTest, TheMaterialEditorsOkSurvivesARestart) {
     double vodivost = 0;
     {
-        TFMaterial f(*global, &module->Db(), [this] { module->MarkChanged("Material"); });
+        TFMaterial f(*global, &module->Db(), [this] {
+            module->MarkChanged("Material");
+            return true;
+        });
         QTableWidget* jakosti = f.Jakosti();
         int radek = -1;
         for (int r = 0; r < jakosti->rowCount(); ++r)
@@ -56,7 +59,10 @@ TEST_F(MaterialKeptTest, TheMaterialEditorsOkSurvivesARestart) {
 }
 
 TEST_F(MaterialKeptTest, AGradeChosenShowsAndStoresItsOwnPhaseTemperatures) {
-    TFMaterial f(*global, &module->Db(), [this] { module->MarkChanged("Material"); });
+    TFMaterial f(*global, &module->Db(), [this] {
+        module->MarkChanged("Material");
+        return true;
+    });
     const double likvidusPred = f.LikvidusEdit()->value();
     QTableWidget* jakosti = f.Jakosti();
     int radek = -1;

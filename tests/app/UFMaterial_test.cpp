@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,10 @@ protected:
         ResetPosledniHlaseni();
     }
     std::unique_ptr<TFMaterial> Editor() {
-        auto f = std::make_unique<TFMaterial>(*global_, &(*db_)->Db(), [this] { ++zmen_; });
+        auto f = std::make_unique<TFMaterial>(*global_, &(*db_)->Db(), [this] {
+            ++zmen_;
+            return true;
+        });
         f->VyberSouboru = [] { return QString(); };
         return f;
     }
@@ -267,6 +271,9 @@ TEST_F(MaterialEditor, OkPutsTheCopyInForceAndWritesTheSettingsSections) {
     EXPECT_DOUBLE_EQ(m.Latentni(), 250000.0);
     EXPECT_EQ(m.SkupinaOceli(), 7);
     EXPECT_EQ(zmen_, 1);
+    EXPECT_EQ(m.Slozeni(), f->Kopie().Slozeni());
+    EXPECT_EQ(m.Nazev(), f->Kopie().Nazev());
+    EXPECT_TRUE(zpravy_.HasCode(237)) << "the save is logged";
     TIniStore ulozeny((folder_->Path() / TDataGlobal::IniFileName).string());
     ASSERT_TRUE(ulozeny.Load());
     ulozeny.SetPath("INI\\Material");
@@ -275,6 +282,48 @@ TEST_F(MaterialEditor, OkPutsTheCopyInForceAndWritesTheSettingsSections) {
     ulozeny.SetPath("INI\\MaterialCompound");
     EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("Cr", 0.0), 0.333);
     EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("Latentni", 0.0), 250000.0);
+}
+
+// Types into a field as the user does: the old text selected, the keys, then Return.
+void Napis(QAbstractSpinBox* pole, const QString& text) {
+    pole->setFocus();
+    pole->selectAll();
+    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pole, text);
+    QTest::keyClick(pole, Qt::Key_Return);
+}
+
+struct TMimoRozsah {
+    const char* Pole;
+    QAbstractSpinBox* (*Edit)(const TFMaterial&);
+    const char* Text;
+};
+const TMimoRozsah kMimoRozsah[] = {
+    {"C", [](const TFMaterial& f) -> QAbstractSpinBox* { return f.PrvekEdit(TPrvek::C); }, "150"},
+    {"latentní teplo", [](const TFMaterial& f) -> QAbstractSpinBox* { return f.LatentniEdit(); },
+     "-1"},
+    {"skupina", [](const TFMaterial& f) -> QAbstractSpinBox* { return f.SkupinaEdit(); }, "1000"},
+};
+
+TEST_F(MaterialEditor, OkRefusesAFieldOutOfRangeAndLeavesSteelAndSettings) {
+    const std::string ini = ReadFileBytes(folder_->Path() / TDataGlobal::IniFileName);
+    for (const TMimoRozsah& p : kMimoRozsah) {
+        SCOPED_TRACE(p.Pole);
+        zpravy_.Clear();
+        auto f = Editor();
+        f->show();
+        Napis(p.Edit(*f), QString::fromLatin1(p.Text));
+        f->OkClick();
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        EXPECT_TRUE(zpravy_.HasCode(238));
+        EXPECT_FALSE(zpravy_.HasCode(237));
+        const ToMaterial& m = global_->Material;
+        EXPECT_EQ(m.Slozeni(), puvodni_->Slozeni());
+        EXPECT_EQ(m.Latentni(), puvodni_->Latentni());
+        EXPECT_EQ(m.SkupinaOceli(), puvodni_->SkupinaOceli());
+        EXPECT_EQ(ReadFileBytes(folder_->Path() / TDataGlobal::IniFileName), ini);
+        EXPECT_EQ(zmen_, 0);
+    }
 }
 
 TEST_F(MaterialEditor, ChartEditorOnlyOnChartPages) {

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,13 @@ TEST(TFNozzleNewData, HeatRemovedIsTheSumOverTheFootprint) {
                 51 * 100 * 4 * 975.0 * 1000.0 / 1e9, 1e-9);
 }
 
+QPushButton* Tlacitko(const QWidget& okno, const QString& text) {
+    for (QPushButton* b : okno.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
 class TFNozzleNewView : public ::testing::Test {
 protected:
     TFNozzleNewView() : setting(dir.Path()) {
@@ -113,6 +121,7 @@ TEST_F(TFNozzleNewView, FlowBelowTheRangeIsShownBoundedAndTheCharacteristicSpans
     auto f = Okno(trysky);
     EXPECT_EQ(f->Vybrany(), 0);
     EXPECT_DOUBLE_EQ(f->PrutokEdit()->value(), 5.0);
+    EXPECT_EQ(f->PrutokEdit()->text(), QStringLiteral("5,000"));
     EXPECT_DOUBLE_EQ(f->Vykres().Stav.PrutokO, 20.0);
     EXPECT_TRUE(f->GrafTeploty()->Footer().first().startsWith(
         QStringLiteral("Tryska: Trojí; Průtok 20,00 l/min; Rychlost: 0,70 m/min")));
@@ -174,14 +183,19 @@ TEST_F(TFNozzleNewView, MaxAlfaRedrawsOnlyBeyondTheHysteresisAndOnlyOkKeepsTheSc
         for (TGraphEx* g : {f->GrafTeploty(), f->GrafNapric(), f->GrafPodel()})
             EXPECT_EQ(g->AxisEnds(g->YAxis()),
                       std::make_pair(std::optional<double>(0.0), std::optional<double>(5200.0)));
-        f->reject();
+        QPushButton* storno = Tlacitko(*f, QStringLiteral("&Storno"));
+        ASSERT_NE(storno, nullptr);
+        storno->click();
     }
     EXPECT_EQ(setting.MaxGrafHTC, 5000.0) << "Storno keeps the setting";
     auto f = Okno(trysky);
     f->AutomatickyBox()->click();
     EXPECT_EQ(f->GrafNapric()->AxisEnds(f->GrafNapric()->YAxis()).second, std::nullopt);
     f->MaxAlfaEdit()->setValue(8000.0);
-    f->OkClick();
+    QPushButton* ok = Tlacitko(*f, QStringLiteral("&OK"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_TRUE(setting.AutoGrafHTC);
     EXPECT_EQ(setting.MaxGrafHTC, 8000.0);
 }

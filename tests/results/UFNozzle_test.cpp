@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,13 @@ TEST(TFNozzleData, CurvesAcrossAlongAndOverTemperature) {
     EXPECT_DOUBLE_EQ(teplota[200].y(), e.GetAlfa(800.0, 0.0, 0.0));
 }
 
+QPushButton* Tlacitko(const QWidget& okno, const QString& text) {
+    for (QPushButton* b : okno.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
 class TFNozzleView : public ::testing::Test {
 protected:
     TFNozzleView() : setting(dir.Path()) {
@@ -137,8 +145,15 @@ TEST_F(TFNozzleView, FixedScaleAndSurfaceTemperatureAtTheNextRedraw) {
     const ToJet& e = f.Experimenty()[1];
     EXPECT_DOUBLE_EQ(f.RadaPodel()->data()->at(150)->value, e.GetAlfa(700.0, 0.0, 0.0));
     EXPECT_EQ(f.Koeficient(0)->value(), 1000.0);
+    EXPECT_EQ(f.Koeficient(0)->text(), QStringLiteral("1000,00000000"));
+    EXPECT_TRUE(f.Koeficient(0)->isReadOnly());
+    EXPECT_EQ(f.TeplotaPovrchu()->text(), QStringLiteral("700,0"));
+    EXPECT_FALSE(f.TeplotaPovrchu()->isReadOnly());
     EXPECT_EQ(f.GrafIntenzity()->Footer(), QStringList{QStringLiteral("Půtok 10,00 l/min")});
-    f.accept();
+    QPushButton* ok = Tlacitko(f, QStringLiteral("&OK"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(chlazeni.RadiaceTpovrch, 700.0) << "OK keeps the surface temperature";
 }
 
@@ -151,7 +166,9 @@ TEST_F(TFNozzleView, StornoPutsTheTemperaturesBackAndTheListStaysUntouched) {
         f.Seznam()->setCurrentRow(2);
         EXPECT_EQ(chlazeni.RadiaceTokoli, 55.0);
         EXPECT_TRUE(f.Experimenty()[2].Prepared()) << "the viewer's copy is prepared";
-        f.reject();
+        QPushButton* storno = Tlacitko(f, QStringLiteral("&Storno"));
+        ASSERT_NE(storno, nullptr);
+        storno->click();
     }
     EXPECT_EQ(chlazeni.RadiaceTokoli, 30.0);
     EXPECT_EQ(chlazeni.RadiaceTpovrch, 1000.0);
