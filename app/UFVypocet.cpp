@@ -6,7 +6,6 @@
 #include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,16 +47,9 @@ void TFVypocet::buildControls() {
     auto* left = new QVBoxLayout;
 
     auto* edits = new QFormLayout;
-    krok_ = new QDoubleSpinBox;
-    krok_->setObjectName(QStringLiteral("AdvSpinEditKrok"));
-    krok_->setDecimals(3);
-    krok_->setSingleStep(0.1);
-    krok_->setRange(0.2, 2.0);
-    tisk_ = new QDoubleSpinBox;
-    tisk_->setObjectName(QStringLiteral("AdvSpinEditTisk"));
-    tisk_->setDecimals(1);
-    tisk_->setSingleStep(0.1);
-    tisk_->setRange(10.0, 1000.0);
+    const TPoleVypoctu pole = NewPoleVypoctu(g_.Setting.DecSepChar());
+    krok_ = pole.Krok;
+    tisk_ = pole.Tisk;
     edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
     edits->addRow(QStringLiteral("Čas ukládání [s]"), tisk_);
     left->addLayout(edits);
