@@ -77,16 +77,12 @@ void TFVypocet::buildControls() {
     connect(stop_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { LbSpeedButtonStopClick(); }); });
 
-    ok_ = new QPushButton(QStringLiteral("&OK"));
-    ok_->setToolTip(QStringLiteral("Uložení rozměrů bramy"));
-    storno_ = new QPushButton(QStringLiteral("&Storno"));
-    storno_->setToolTip(QStringLiteral("Zrušení změn a zavření panelu"));
-    auto* okStorno = new QHBoxLayout;
-    okStorno->addWidget(ok_);
-    okStorno->addWidget(storno_);
-    left->addLayout(okStorno);
-    connect(ok_, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
-    connect(storno_, &QPushButton::clicked, this, [this] { ButtonStornoClick(); });
+    const TOkStorno b = AddOkStorno(
+        left, this, QStringLiteral("Uložení rozměrů bramy"),
+        QStringLiteral("Zrušení změn a zavření panelu"), [this] { ButtonOKClick(); },
+        [this] { ButtonStornoClick(); });
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 
     // Labelled like the panel's fields; nothing fills them here.
     auto* info = new QGroupBox(QStringLiteral("Informace o průběhu výpočtu"));
