@@ -79,18 +79,20 @@ void TFAbout::buildBody() {
     link->setOpenExternalLinks(true);
     legal_ = new QLabel(this);
     auto* legal2 = new QLabel(QString::fromUtf8(kSecondLegalLine), this);
-    ok_ = new QPushButton(QStringLiteral("&OK"), this);
-    ok_->setToolTip(QStringLiteral("Zavře panel informací o programu"));
-    ok_->setDefault(true);
+    auto* l = static_cast<QVBoxLayout*>(layout());
     for (QWidget* w :
          {static_cast<QWidget*>(version_), static_cast<QWidget*>(memo), static_cast<QWidget*>(cpu_),
           static_cast<QWidget*>(os_), static_cast<QWidget*>(mac_), static_cast<QWidget*>(link),
-          static_cast<QWidget*>(legal_), static_cast<QWidget*>(legal2), static_cast<QWidget*>(ok_)})
-        layout()->addWidget(w);
-    connect(ok_, &QPushButton::clicked, this, [this] {
-        LogHlaseni(460, "Zavřen panel informací o programu");
-        accept();
-    });
+          static_cast<QWidget*>(legal_), static_cast<QWidget*>(legal2)})
+        l->addWidget(w);
+    ok_ = AddOkStorno(l, this, QStringLiteral("Zavře panel informací o programu"), QString(),
+                      [this] {
+                          LogHlaseni(460, "Zavřen panel informací o programu");
+                          accept();
+                      },
+                      {})
+              .Ok;
+    ok_->setDefault(true);
 }
 
 void TFAbout::showComputerInfo() {

@@ -6,11 +6,11 @@
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 #include "model/UoZachytHlaseni.h"
+#include "results/UtFormular.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,7 +20,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -127,6 +126,17 @@ private:
 
 // ---------------------------------------------------------------- panel
 
+TPoleVypoctu NewPoleVypoctu(char decSep) {
+    TPoleVypoctu p;
+    p.Krok = NewFloatSpin(0.2, 2.0, 0.1, 3, decSep);
+    p.Krok->setObjectName(QStringLiteral("AdvSpinEditKrok"));
+    p.Krok->ProPohled();
+    p.Tisk = NewFloatSpin(10.0, 1000.0, 0.1, 1, decSep);
+    p.Tisk->setObjectName(QStringLiteral("AdvSpinEditTisk"));
+    p.Tisk->ProPohled();
+    return p;
+}
+
 TFBokVyp::TFBokVyp(TDataGlobal& global, TMain& main, QWidget* parent)
     : QWidget(parent), g_(global), main_(main) {
     setObjectName(QStringLiteral("FBokVyp"));
@@ -154,21 +164,14 @@ void TFBokVyp::buildControls() {
 
     auto* layout = new QVBoxLayout(this);
     auto* edits = new QFormLayout;
-    krok_ = new QDoubleSpinBox;
-    krok_->setObjectName(QStringLiteral("AdvSpinEditKrok"));
-    krok_->setDecimals(3);
-    krok_->setSingleStep(0.1);
-    krok_->setRange(0.2, 2.0);
+    const TPoleVypoctu pole = NewPoleVypoctu(g_.Setting.DecSepChar());
+    krok_ = pole.Krok;
     krok_->setValue(0.7);
-    tisk_ = new QDoubleSpinBox;
-    tisk_->setObjectName(QStringLiteral("AdvSpinEditTisk"));
-    tisk_->setDecimals(1);
-    tisk_->setSingleStep(0.1);
-    tisk_->setRange(10.0, 1000.0);
+    tisk_ = pole.Tisk;
     tisk_->setValue(20.0);
-    vynechani_ = new QSpinBox;
+    vynechani_ = NewIntSpin(0, 1000000);
     vynechani_->setObjectName(QStringLiteral("AdvSpinEditVynechani"));
-    vynechani_->setRange(0, 1000000);
+    vynechani_->ProPohled();
     edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
     edits->addRow(QStringLiteral("Čas tisku [s]"), tisk_);
     edits->addRow(QStringLiteral("Počet vynechání"), vynechani_);

@@ -5,6 +5,7 @@
 
 #include "app/UResultPage.h"
 #include "app/UVypocet.h"
+#include "results/UtFormular.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,10 +20,8 @@
 
 class QAction;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class TDataGlobal;
 class TMain;
 
@@ -66,9 +65,9 @@ public:
     // True from a start until its run and its results work have ended.
     bool RunActive() const { return runActive_; }
 
-    QDoubleSpinBox* AdvSpinEditKrok() const { return krok_; }
-    QDoubleSpinBox* AdvSpinEditTisk() const { return tisk_; }
-    QSpinBox* AdvSpinEditVynechani() const { return vynechani_; }
+    TCisloPole* AdvSpinEditKrok() const { return krok_; }
+    TCisloPole* AdvSpinEditTisk() const { return tisk_; }
+    TCelePole* AdvSpinEditVynechani() const { return vynechani_; }
     QCheckBox* CheckBoxStacionarni() const { return stacionarni_; }
     QCheckBox* CheckBoxOkrajZapisovat() const { return okrajZapisovat_; }
     QCheckBox* CheckBoxREbin() const { return rEbin_; }
@@ -127,9 +126,9 @@ private:
     std::vector<std::string> demoLines_;
     std::size_t demoNext_ = 0;
 
-    QDoubleSpinBox* krok_ = nullptr;
-    QDoubleSpinBox* tisk_ = nullptr;
-    QSpinBox* vynechani_ = nullptr;
+    TCisloPole* krok_ = nullptr;
+    TCisloPole* tisk_ = nullptr;
+    TCelePole* vynechani_ = nullptr;
     QCheckBox* stacionarni_ = nullptr;
     QCheckBox* okrajZapisovat_ = nullptr;
     QCheckBox* rEbin_ = nullptr;
@@ -144,6 +143,15 @@ private:
 // Lines of a UTF-16 text file (little endian unless a byte-order mark says otherwise) as
 // UTF-8, without line ends; false when the file cannot be read or is not UTF-16.
 bool ReadUtf16Lines(const std::string& file, std::vector<std::string>& lines);
+
+// The time step and output interval fields of the calculation panel and of its dialog.
+// Their values take effect when read (Start, "Změna", OK): a typed value beyond the range
+// is taken as the nearest end.
+struct TPoleVypoctu {
+    TCisloPole* Krok = nullptr;
+    TCisloPole* Tisk = nullptr;
+};
+TPoleVypoctu NewPoleVypoctu(char decSep);
 
 // Creates the calculation panel on the main window's page "Výpočet" and binds the action
 // "&Výpočet" (F5) to the calculation dialog.

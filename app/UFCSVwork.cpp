@@ -16,7 +16,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -172,9 +170,8 @@ QWidget* TFCSVwork::BuildNastaveni() {
     osaL->addWidget(RadioCas_);
     osaL->addWidget(RadioDelka_);
     Strankovani_ = new QCheckBox(QStringLiteral("&Stránkování"));
-    PocetHodnot_ = new QSpinBox;
-    PocetHodnot_->setRange(0, 1000000);
-    PocetHodnot_->setToolTip(QStringLiteral("&Počet hodnot"));
+    PocetHodnot_ = NewIntSpin(0, 1000000, QStringLiteral("&Počet hodnot"));
+    PocetHodnot_->ProPohled();
     auto* pocetPopis = new QLabel(QStringLiteral("&Počet hodnot"));
     pocetPopis->setBuddy(PocetHodnot_);
     auto* volby = new QHBoxLayout;
@@ -191,18 +188,13 @@ QWidget* TFCSVwork::BuildNastaveni() {
     l->addLayout(sloty);
     l->addStretch(1);
 
-    ButtonStatistika_ = new QPushButton(QStringLiteral("&Statistika Excel"));
-    ButtonStatistika_->setToolTip(QString::fromUtf8(HintZavre));
-    ButtonOK_ = new QPushButton(QStringLiteral("&OK"));
-    ButtonOK_->setToolTip(QString::fromUtf8(HintZavre));
+    ButtonStatistika_ =
+        NewButton(QStringLiteral("&Statistika Excel"), QString::fromUtf8(HintZavre));
     connect(ButtonStatistika_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { StatistikaExcel(); }); });
-    connect(ButtonOK_, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }); });
-    auto* tlacitka = new QHBoxLayout;
-    tlacitka->addStretch(1);
-    tlacitka->addWidget(ButtonStatistika_);
-    tlacitka->addWidget(ButtonOK_);
-    l->addLayout(tlacitka);
+    ButtonOK_ = AddOkStorno(l, this, QString::fromUtf8(HintZavre), QString(), [this] { OkClick(); },
+                            {}, {ButtonStatistika_})
+                    .Ok;
     return w;
 }
 
@@ -226,13 +218,11 @@ QWidget* TFCSVwork::BuildSlot(int k) {
     s.Auto->setChecked(Nastaveni.GetAutoKanal(k));
     s.Aktivni = new QCheckBox(QStringLiteral("A&ktivní"));
     s.Aktivni->setChecked(Nastaveni.GetAktivKanal(k));
-    const QLocale mistni = DisplayLocale(Nastaveni.DecSepChar());
-    auto spin = [mistni](double value) {
-        auto* e = new QDoubleSpinBox;
-        e->setLocale(mistni);
-        e->setDecimals(1);
-        e->setSingleStep(1.0);
-        e->setRange(-1e12, 1e12);
+    const char sep = Nastaveni.DecSepChar();
+    // The axis takes the values at the next redraw: a field holds what it shows.
+    auto spin = [sep](double value) {
+        TCisloPole* e = NewFloatSpin(-1e12, 1e12, 1.0, 1, sep);
+        e->ProPohled();
         e->setValue(value);
         return e;
     };

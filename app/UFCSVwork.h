@@ -6,6 +6,7 @@
 
 #include "model/UoFileCSV.h"
 #include "platform/Workbook.h"
+#include "results/UtFormular.h"
 
 #include <QDialog>
 
@@ -18,11 +19,9 @@ class QCheckBox;
 class QComboBox;
 class QCPItemText;
 class QCPItemTracer;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class TChannels;
@@ -59,8 +58,8 @@ public:
         QComboBox* Kanal = nullptr;
         QComboBox* Barva = nullptr;
         QCheckBox* Auto = nullptr;
-        QDoubleSpinBox* Minimum = nullptr;
-        QDoubleSpinBox* Maximum = nullptr;
+        TCisloPole* Minimum = nullptr;
+        TCisloPole* Maximum = nullptr;
         QCheckBox* Aktivni = nullptr;
     };
 
@@ -97,7 +96,7 @@ public:
     QRadioButton* RadioCas() const { return RadioCas_; }
     QRadioButton* RadioDelka() const { return RadioDelka_; }
     QCheckBox* Strankovani() const { return Strankovani_; }
-    QSpinBox* PocetHodnot() const { return PocetHodnot_; }
+    TCelePole* PocetHodnot() const { return PocetHodnot_; }
     const TSlotCSV& Slot(int k) const { return Sloty[static_cast<std::size_t>(k - 1)]; }
     QPushButton* ButtonStatistika() const { return ButtonStatistika_; }
     QPushButton* ButtonOK() const { return ButtonOK_; }
@@ -121,7 +120,7 @@ private:
     QRadioButton* RadioCas_ = nullptr;
     QRadioButton* RadioDelka_ = nullptr;
     QCheckBox* Strankovani_ = nullptr;
-    QSpinBox* PocetHodnot_ = nullptr;
+    TCelePole* PocetHodnot_ = nullptr;
     std::array<TSlotCSV, 6> Sloty{};
     QPushButton* ButtonStatistika_ = nullptr;
     QPushButton* ButtonOK_ = nullptr;

@@ -10,8 +10,8 @@
 #include "model/UoChannel.h"
 #include "model/UoDef.h"
 #include "model/UoSekundar.h"
+#include "results/UtFormular.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMessageBox>
@@ -50,25 +50,20 @@ TFDatabaze::TFDatabaze(TFirebirdDb& db, const TChannels& channels,
     };
     Pager_ = new QTabWidget(this);
     BuildPages(sekundar, slabHeight);
-    ButtonKanaly_ = new QPushButton(QStringLiteral("Zapsat &kanály"));
-    ButtonKanaly_->setToolTip(QStringLiteral("Přepíše tabulku KANALY seznamem kanálů programu"));
-    ButtonOK_ = new QPushButton(QStringLiteral("&OK"));
-    ButtonOK_->setToolTip(QStringLiteral("Uloží čekající změny a zavře okno"));
+    ButtonKanaly_ = NewButton(QStringLiteral("Zapsat &kanály"),
+                              QStringLiteral("Přepíše tabulku KANALY seznamem kanálů programu"));
+    connect(ButtonKanaly_, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ZapisKanaly(); }); });
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(Pager_, 1);
+    ButtonOK_ = AddOkStorno(l, this, QStringLiteral("Uloží čekající změny a zavře okno"), QString(),
+                            [this] { OkClick(); }, {}, {ButtonKanaly_})
+                    .Ok;
     // Return in a grid ends typing; it never presses a button that writes a table.
     for (QPushButton* b : {ButtonKanaly_, ButtonOK_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    connect(ButtonKanaly_, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { ZapisKanaly(); }); });
-    connect(ButtonOK_, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }); });
-    auto* tlacitka = new QHBoxLayout;
-    tlacitka->addStretch(1);
-    tlacitka->addWidget(ButtonKanaly_);
-    tlacitka->addWidget(ButtonOK_);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(Pager_, 1);
-    l->addLayout(tlacitka);
     Pager_->setCurrentIndex(Pager_->count() - 1); // "Ocel"
 }
 

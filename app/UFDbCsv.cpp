@@ -1,15 +1,15 @@
 #include "app/UFDbCsv.h"
 
 #include "app/UDbNavigator.h"
+#include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TFDbCsv::TFDbCsv(QWidget* parent)
     : QDialog(parent), Navigator_(new TDbNavigator(nullptr, nullptr, this)),
-      Graf_(new TGraphEx(this)), ButtonOK_(new QPushButton(QStringLiteral("&OK"))) {
+      Graf_(new TGraphEx(this)) {
     setWindowTitle(QStringLiteral("Databázové CSV soubory"));
     resize(1009, 768);
     Graf_->setFixedHeight(280);
@@ -19,14 +19,11 @@ TFDbCsv::TFDbCsv(QWidget* parent)
     plot->yAxis2->setVisible(true);
     Teplota = Graf_->AddLineSeries(QStringLiteral("Teplota"), Qt::red);
     Rychlost = Graf_->AddLineSeries(QStringLiteral("Licí rychlost"), Qt::blue, 1.0, plot->yAxis2);
-    ButtonOK_->setToolTip(QStringLiteral("Zavře panel zobrazení teplotní historie"));
-    connect(ButtonOK_, &QPushButton::clicked, this, &QDialog::accept);
-    auto* tlacitka = new QHBoxLayout;
-    tlacitka->addStretch(1);
-    tlacitka->addWidget(ButtonOK_);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Navigator_);
     l->addWidget(Graf_);
     l->addStretch(1);
-    l->addLayout(tlacitka);
+    ButtonOK_ = AddOkStorno(l, this, QStringLiteral("Zavře panel zobrazení teplotní historie"),
+                            QString(), [this] { accept(); }, {})
+                    .Ok;
 }

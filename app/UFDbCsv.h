@@ -25,5 +25,5 @@ private:
     TGraphEx* Graf_;
     QCPGraph* Teplota;
     QCPGraph* Rychlost;
-    QPushButton* ButtonOK_;
+    QPushButton* ButtonOK_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "results/UtFormular.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ TFFile::TFFile(TMain& main, TDataGlobal& global, QWidget* parent)
     };
     auto* l = new QVBoxLayout(this);
     BuildViews();
-    l->addLayout(BuildButtons());
+    BuildButtons(l);
     Progress_ = new QProgressBar;
     Progress_->setRange(0, 100);
     Progress_->setValue(0);
@@ -86,18 +87,12 @@ void TFFile::BuildViews() {
     static_cast<QVBoxLayout*>(layout())->addWidget(Views, 1);
 }
 
-QLayout* TFFile::BuildButtons() {
-    auto* storno = new QPushButton(QStringLiteral("&Storno"));
-    storno->setToolTip(QStringLiteral("Zavře dialog"));
-    ButtonOK_ = new QPushButton(QStringLiteral("&OK"));
-    ButtonOK_->setToolTip(QStringLiteral("Zavře dialog s převodem vybraného souboru"));
-    connect(storno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonOK_, &QPushButton::clicked, this, [this] { RunGuarded([this] { OkClick(); }); });
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(storno);
-    row->addWidget(ButtonOK_);
-    return row;
+// Storno during an unpacking cancels it (see reject).
+void TFFile::BuildButtons(QBoxLayout* layout) {
+    ButtonOK_ = AddOkStorno(
+                    layout, this, QStringLiteral("Zavře dialog s převodem vybraného souboru"),
+                    QStringLiteral("Zavře dialog"), [this] { OkClick(); }, [this] { reject(); })
+                    .Ok;
 }
 
 void TFFile::SetFolder(const QString& path) {

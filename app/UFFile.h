@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class QBoxLayout;
 class QFileSystemModel;
 class QListView;
 class QProgressBar;
@@ -57,7 +58,7 @@ private:
     bool ZavritPoRozbaleni = false;
 
     void BuildViews();
-    QLayout* BuildButtons();
+    void BuildButtons(QBoxLayout* layout);
     void UkazRozbalovani(bool bezi);
     bool NactiSadu(const std::string& archiv, bool posledni);
     bool Zobraz(bool nacteno);

@@ -4,7 +4,6 @@
 #include "model/UoDef.h"
 #include "results/UtFormular.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -75,9 +74,7 @@ QString TextKanalu(const TChannels& channels, int i, int col, char decSep) {
 }
 
 TFKanalyEd::TFKanalyEd(const TChannels& channels, char decSep, QWidget* parent)
-    : QDialog(parent), Grid_(new QTableWidget(channels.NMaxKanaly(), PocetSloupcu, this)),
-      ButtonOK_(new QPushButton(QStringLiteral("&OK"))),
-      ButtonStorno_(new QPushButton(QStringLiteral("&Storno"))) {
+    : QDialog(parent), Grid_(new QTableWidget(channels.NMaxKanaly(), PocetSloupcu, this)) {
     setWindowTitle(QStringLiteral("Editace kanálů"));
     resize(862, 617);
     for (int col = 0; col < PocetSloupcu; ++col) {
@@ -93,15 +90,11 @@ TFKanalyEd::TFKanalyEd(const TChannels& channels, char decSep, QWidget* parent)
         ukladat->setFlags(ukladat->flags() | Qt::ItemIsUserCheckable);
         ukladat->setCheckState(channels.GetItem(i).Ukladat ? Qt::Checked : Qt::Unchecked);
     }
-    ButtonOK_->setToolTip(QStringLiteral("Zavření okna"));
-    ButtonStorno_->setToolTip(QStringLiteral("Zrušení změn a zavření panelu"));
-    connect(ButtonOK_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonStorno_, &QPushButton::clicked, this, &QDialog::reject);
-    auto* tlacitka = new QHBoxLayout;
-    tlacitka->addStretch(1);
-    tlacitka->addWidget(ButtonStorno_);
-    tlacitka->addWidget(ButtonOK_);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Grid_, 1);
-    l->addLayout(tlacitka);
+    const TOkStorno b = AddOkStorno(
+        l, this, QStringLiteral("Zavření okna"), QStringLiteral("Zrušení změn a zavření panelu"),
+        [this] { accept(); }, [this] { reject(); });
+    ButtonOK_ = b.Ok;
+    ButtonStorno_ = b.Storno;
 }

@@ -27,6 +27,6 @@ public:
 
 private:
     QTableWidget* Grid_;
-    QPushButton* ButtonOK_;
-    QPushButton* ButtonStorno_;
+    QPushButton* ButtonOK_ = nullptr;
+    QPushButton* ButtonStorno_ = nullptr;
 };

@@ -40,10 +40,11 @@ std::string withSeparator(std::string folder) {
     return folder;
 }
 
-QSpinBox* spinBox(const char* name, int maximum) {
-    auto* spin = new QSpinBox;
+// A whole-number field of the dialog: OK refuses a typed value beyond 0 to `maximum`.
+TCelePole* spinBox(const char* name, const char* caption, int maximum) {
+    TCelePole* spin = NewIntSpin(0, maximum);
     spin->setObjectName(QLatin1String(name));
-    spin->setRange(0, maximum);
+    NameField(spin, QString::fromUtf8(caption));
     return spin;
 }
 } // namespace
@@ -109,8 +110,7 @@ void TFNastaveni::buildControls() {
     right->addStretch(1);
     columns->addLayout(right, 1);
     layout->addLayout(columns, 1);
-    AddRefusalLine(layout);
-    layout->addWidget(buildButtons());
+    buildButtons(layout);
 }
 
 QWidget* TFNastaveni::buildFolders() {
@@ -204,35 +204,28 @@ QWidget* TFNastaveni::buildSocket() {
     ip->setMaxLength(15);
     ip->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,3}(\\.\\d{0,3}){0,3}")), ip));
-    form->addRow(QStringLiteral("&Port"), spinBox("AdvSpinEditPort", 65535));
-    form->addRow(QStringLiteral("&Prodleva"), spinBox("AdvSpinEditIPsec", 1000000));
+    form->addRow(QStringLiteral("&Port"), spinBox("AdvSpinEditPort", "Port", 65535));
+    form->addRow(QStringLiteral("&Prodleva"), spinBox("AdvSpinEditIPsec", "Prodleva", 1000000));
     return socket;
 }
 
-QWidget* TFNastaveni::buildButtons() {
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+void TFNastaveni::buildButtons(QBoxLayout* layout) {
     auto button = [&](const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text));
+        QPushButton* b = NewButton(QString::fromUtf8(text), QString());
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        row->addWidget(b);
         return b;
     };
-    connect(button("BitBtnAnsys2D", "Export Ansys &2D"), &QPushButton::clicked, this,
-            [this] { ExportClick(false); });
-    connect(button("BitBtnAnsys3D", "Export Ansys &3D"), &QPushButton::clicked, this,
-            [this] { ExportClick(true); });
-    row->addStretch(1);
-    QPushButton* storno = button("BitBtnStorno", "&Storno");
-    QPushButton* ok = button("BitBtnOK", "&OK");
-    ok->setDefault(true);
-    for (QPushButton* b : {storno, ok})
-        b->setToolTip(QStringLiteral("Zavře panel zobrazení teplotní historie"));
-    connect(storno, &QPushButton::clicked, this, &TFNastaveni::StornoClick);
-    connect(ok, &QPushButton::clicked, this, &TFNastaveni::OkClick);
-    return box;
+    QPushButton* ansys2D = button("BitBtnAnsys2D", "Export Ansys &2D");
+    QPushButton* ansys3D = button("BitBtnAnsys3D", "Export Ansys &3D");
+    connect(ansys2D, &QPushButton::clicked, this, [this] { ExportClick(false); });
+    connect(ansys3D, &QPushButton::clicked, this, [this] { ExportClick(true); });
+    const QString hint = QStringLiteral("Zavře panel zobrazení teplotní historie");
+    const TOkStorno b = AddOkStorno(
+        layout, this, hint, hint, [this] { OkClick(); }, [this] { StornoClick(); },
+        {ansys2D, ansys3D});
+    b.Ok->setObjectName(QStringLiteral("BitBtnOK"));
+    b.Ok->setDefault(true);
+    b.Storno->setObjectName(QStringLiteral("BitBtnStorno"));
 }
 
 QLineEdit* TFNastaveni::LineEdit(const QString& name) const {

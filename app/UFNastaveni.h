@@ -53,7 +53,7 @@ private:
     QWidget* buildFolders();
     QWidget* buildDatabases();
     QWidget* buildSocket();
-    QWidget* buildButtons();
+    void buildButtons(class QBoxLayout* layout);
     void fillControls();
     void takeValues();
     QLineEdit* addText(class QFormLayout* form, const char* name, const char* label);

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -132,11 +131,8 @@ QWidget* TFStroj::buildRozmer() {
             CaptionAbove(QString::fromUtf8(d.Caption), rozmery_[static_cast<std::size_t>(i)]),
             1 + i / 3, i % 3);
     }
-    // The strand number stays within one to ten whatever is set.
-    proud_ = new QSpinBox;
-    proud_->setRange(1, 10);
-    proud_->setToolTip(QStringLiteral("Zadání číslo proudu"));
-    proud_->setAlignment(Qt::AlignRight);
+    // The strand number lies within one to ten: OK refuses a typed one outside.
+    proud_ = NewIntSpin(1, 10, QStringLiteral("Zadání číslo proudu"));
     grid->addWidget(CaptionAbove(QStringLiteral("Proud číslo"), proud_), 3, 1);
     return page;
 }

@@ -6,7 +6,6 @@
 #include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,16 +47,9 @@ void TFVypocet::buildControls() {
     auto* left = new QVBoxLayout;
 
     auto* edits = new QFormLayout;
-    krok_ = new QDoubleSpinBox;
-    krok_->setObjectName(QStringLiteral("AdvSpinEditKrok"));
-    krok_->setDecimals(3);
-    krok_->setSingleStep(0.1);
-    krok_->setRange(0.2, 2.0);
-    tisk_ = new QDoubleSpinBox;
-    tisk_->setObjectName(QStringLiteral("AdvSpinEditTisk"));
-    tisk_->setDecimals(1);
-    tisk_->setSingleStep(0.1);
-    tisk_->setRange(10.0, 1000.0);
+    const TPoleVypoctu pole = NewPoleVypoctu(g_.Setting.DecSepChar());
+    krok_ = pole.Krok;
+    tisk_ = pole.Tisk;
     edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
     edits->addRow(QStringLiteral("Čas ukládání [s]"), tisk_);
     left->addLayout(edits);
@@ -85,16 +77,12 @@ void TFVypocet::buildControls() {
     connect(stop_, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { LbSpeedButtonStopClick(); }); });
 
-    ok_ = new QPushButton(QStringLiteral("&OK"));
-    ok_->setToolTip(QStringLiteral("Uložení rozměrů bramy"));
-    storno_ = new QPushButton(QStringLiteral("&Storno"));
-    storno_->setToolTip(QStringLiteral("Zrušení změn a zavření panelu"));
-    auto* okStorno = new QHBoxLayout;
-    okStorno->addWidget(ok_);
-    okStorno->addWidget(storno_);
-    left->addLayout(okStorno);
-    connect(ok_, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
-    connect(storno_, &QPushButton::clicked, this, [this] { ButtonStornoClick(); });
+    const TOkStorno b = AddOkStorno(
+        left, this, QStringLiteral("Uložení rozměrů bramy"),
+        QStringLiteral("Zrušení změn a zavření panelu"), [this] { ButtonOKClick(); },
+        [this] { ButtonStornoClick(); });
+    ok_ = b.Ok;
+    storno_ = b.Storno;
 
     // Labelled like the panel's fields; nothing fills them here.
     auto* info = new QGroupBox(QStringLiteral("Informace o průběhu výpočtu"));

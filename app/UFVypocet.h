@@ -3,12 +3,13 @@
 // curves along the strand refreshed every 10 s while the calculation runs.
 #pragma once
 
+#include "results/UtFormular.h"
+
 #include <QDialog>
 
 #include <array>
 
 class QCPGraph;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,8 +31,8 @@ public:
     // Redraws the four curves from the temperature field.
     void Timer1Timer();
 
-    QDoubleSpinBox* AdvSpinEditKrok() const { return krok_; }
-    QDoubleSpinBox* AdvSpinEditTisk() const { return tisk_; }
+    TCisloPole* AdvSpinEditKrok() const { return krok_; }
+    TCisloPole* AdvSpinEditTisk() const { return tisk_; }
     QPushButton* ButtonVypocet() const { return start_; }
     QPushButton* JvImgBtnZmena() const { return zmena_; }
     QPushButton* LbSpeedButtonStop() const { return stop_; }
@@ -52,8 +53,8 @@ private:
 
     TFBokVyp& panel_;
     TDataGlobal& g_;
-    QDoubleSpinBox* krok_ = nullptr;
-    QDoubleSpinBox* tisk_ = nullptr;
+    TCisloPole* krok_ = nullptr;
+    TCisloPole* tisk_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* zmena_ = nullptr;
     QPushButton* stop_ = nullptr;

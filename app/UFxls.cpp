@@ -6,6 +6,7 @@
 #include "model/UoDef.h"
 #include "model/UoSetting.h"
 #include "platform/NumberText.h"
+#include "results/UtFormular.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -141,6 +142,7 @@ TFxls::TFxls(char decSep, QWidget* parent)
     l->addLayout(bunka);
     l->addWidget(Grid_, 1);
     l->addWidget(Taby_, 0, Qt::AlignLeft);
+    AddOkStorno(l, this, QStringLiteral("Zavření okna"), QString(), [this] { accept(); }, {});
     EditJmena_->setFocus();
 }
 
@@ -154,8 +156,6 @@ QLayout* TFxls::BuildHorniRadek() {
     nacteni->setToolTip(QStringLiteral("Načte ze zadaného souboru"));
     auto* zapsani = new QPushButton(QStringLiteral("&Zapsání"));
     zapsani->setToolTip(QStringLiteral("Zapíše změny do Excel souboru"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    ok->setToolTip(QStringLiteral("Zavření okna"));
     connect(vyber, &QPushButton::clicked, this, [this] {
         const QString name = AskOpenFileName(EditJmena_->text());
         if (!name.isEmpty())
@@ -163,10 +163,9 @@ QLayout* TFxls::BuildHorniRadek() {
     });
     connect(nacteni, &QPushButton::clicked, this, [this] { RunGuarded([this] { Nacteni(); }); });
     connect(zapsani, &QPushButton::clicked, this, [this] { RunGuarded([this] { Zapsani(); }); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     radek->addWidget(popis);
     radek->addWidget(EditJmena_, 1);
-    for (QPushButton* b : {vyber, nacteni, zapsani, ok})
+    for (QPushButton* b : {vyber, nacteni, zapsani})
         radek->addWidget(b);
     return radek;
 }

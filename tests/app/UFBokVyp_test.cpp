@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -414,6 +415,44 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     storno.ButtonStorno()->click();
     EXPECT_EQ(storno.result(), QDialog::Rejected);
     EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
+}
+
+// A typed step or interval takes either separator and is held as shown; beyond the range
+// it is taken as the nearest end (nothing refuses it). The dialog's OK stores it.
+struct TNapsano {
+    char Oddelovac;
+    const char* Krok;
+    double KrokPo;
+    const char* Tisk;
+    double TiskPo;
+};
+
+const TNapsano kNapsano[] = {
+    {',', "0,5", 0.5, "25,5", 25.5},   {',', "0.5", 0.5, "25.5", 25.5},
+    {'.', "1,25", 1.25, "99,9", 99.9}, {',', "1,23456", 1.235, "12,34", 12.3},
+    {',', "5", 2.0, "5000", 1000.0},   {'.', "0.1", 0.2, "9", 10.0},
+};
+
+TEST_F(BokVypTest, DialogTakesTypedValuesAsShownAndWithinTheRange) {
+    for (const TNapsano& n : kNapsano) {
+        SCOPED_TRACE(std::string(n.Krok) + " / " + n.Tisk + " with '" + n.Oddelovac + "'");
+        global->Setting.DecSep = std::string(1, n.Oddelovac);
+        TFVypocet dialog(*panel, *global);
+        dialog.show();
+        for (auto [pole, text] :
+             {std::pair{static_cast<QDoubleSpinBox*>(dialog.AdvSpinEditKrok()), n.Krok},
+              std::pair{static_cast<QDoubleSpinBox*>(dialog.AdvSpinEditTisk()), n.Tisk}}) {
+            pole->setFocus();
+            pole->selectAll();
+            QTest::keyClicks(pole, QString::fromLatin1(text));
+            QTest::keyClick(pole, Qt::Key_Return);
+        }
+        dialog.ButtonOK()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(global->Setting.VypKrok, n.KrokPo);
+        EXPECT_DOUBLE_EQ(global->Setting.VypTisk, n.TiskPo);
+        EXPECT_TRUE(dialog.AdvSpinEditKrok()->text().contains(QLatin1Char(n.Oddelovac)));
+    }
 }
 
 // ---------------------------------------------------------------- demo replay

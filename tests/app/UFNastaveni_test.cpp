@@ -1,8 +1,8 @@
 // The settings dialog on a fresh program folder: OK without changes writes the settings
 // file as it stood and logs 100 then 500, Storno and a background click change nothing,
-// every control reaches its own setting, passwords are masked and never logged, the
-// separator takes only "," or ".", the archive button offers the stored value, and the
-// finite-element exports write into the folder the user picks.
+// every control reaches its own setting, a socket number out of range is refused, passwords are
+// masked and never logged, the separator takes only "," or ".", the archive button offers the
+// stored value, and the finite-element exports write into the folder the user picks.
 #include "app/UEditorPrvky.h"
 #include "app/UFNastaveni.h"
 
@@ -11,10 +11,12 @@
 #include "app/Udglobal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,39 @@ TEST_F(NastaveniTest, EveryControlReachesItsOwnSetting) {
     ASSERT_NE(animace, nullptr);
     EXPECT_EQ(animace->Max(), 1000);
     EXPECT_EQ(animace->Min(), 1);
+}
+
+// A typed socket number outside its range is kept as typed and refused by OK by name.
+TEST_F(NastaveniTest, ASocketNumberOutOfRangeIsRefusedAndNothingSaved) {
+    struct TPripad {
+        const char* Control;
+        const char* Text;
+        const char* Duvod;
+    };
+    const TPripad pripady[] = {
+        {"AdvSpinEditPort", "70000", "Port: hodnota 70000 je mimo rozsah 0 až 65535"},
+        {"AdvSpinEditIPsec", "-1", "Prodleva: hodnota -1 je mimo rozsah 0 až 1000000"},
+    };
+    const int port = global->Setting.TCPsocketPort;
+    const int prodleva = global->Setting.IPprodleva;
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(p.Control);
+        dialog = std::make_unique<TFNastaveni>(*global);
+        dialog->show();
+        QSpinBox* pole = dialog->SpinBox(QLatin1String(p.Control));
+        pole->setFocus();
+        pole->selectAll();
+        QTest::keyClicks(pole, QLatin1String(p.Text));
+        dialog->Button(QStringLiteral("BitBtnOK"))->click();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog->isVisible());
+        const auto* duvod = dialog->findChild<QLabel*>(QStringLiteral("duvodOdmitnuti"));
+        ASSERT_NE(duvod, nullptr);
+        EXPECT_TRUE(duvod->text().contains(QString::fromUtf8(p.Duvod)))
+            << duvod->text().toStdString();
+        EXPECT_EQ(global->Setting.TCPsocketPort, port);
+        EXPECT_EQ(global->Setting.IPprodleva, prodleva);
+    }
 }
 
 TEST_F(NastaveniTest, PasswordsAreMaskedAndNeverLogged) {

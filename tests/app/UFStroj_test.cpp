@@ -1,16 +1,18 @@
 // The machine editor on the demo casting case: the six inspection tables (empty faces, a
-// face of twelve spray rows, read-only cells), "Proud číslo" bounds, OK saving the machine
-// with 147, the machine workbook read into the copy only, Storno after every change, and
-// OK refused while a calculation runs.
+// face of twelve spray rows, read-only cells), "Proud číslo" refused outside its bounds, OK saving
+// the machine with 147, the machine workbook read into the copy only, Storno after every change,
+// and OK refused while a calculation runs.
 #include "app/UFStroj.h"
 
 #include "EditorTestSupport.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -65,12 +67,30 @@ TEST_F(FStrojTest, TablesShowEveryRowOfEachFaceAndStayReadOnly) {
     EXPECT_EQ(seg->item(1, 1)->text(), QString::fromStdString(global->Stroj.GetNazevSegmentu(0)));
 }
 
-TEST_F(FStrojTest, OkSavesTheMachineAndStrandStaysWithinOneToTen) {
+TEST_F(FStrojTest, OkSavesTheMachineAndRefusesAStrandOutsideOneToTen) {
     auto form = Otevri();
-    form->Proud()->setValue(0);
-    EXPECT_EQ(form->Proud()->value(), 1);
-    form->Proud()->setValue(11);
-    EXPECT_EQ(form->Proud()->value(), 10);
+    form->show();
+    const auto napis = [&form](const QString& text) {
+        QSpinBox* proud = form->Proud();
+        proud->setFocus();
+        proud->selectAll();
+        QTest::keyClicks(proud, text);
+        QTest::keyClick(proud, Qt::Key_Return);
+    };
+    const int strand = global->Stroj.Strand;
+    for (const int typed : {0, 11}) {
+        SCOPED_TRACE(typed);
+        napis(QString::number(typed));
+        EXPECT_EQ(form->Proud()->value(), typed) << "kept as typed";
+        form->JvImgBtnOKClick();
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        auto* duvod = form->findChild<QLabel*>(QStringLiteral("duvodOdmitnuti"));
+        ASSERT_NE(duvod, nullptr);
+        EXPECT_TRUE(duvod->text().contains(QStringLiteral("Proud číslo: hodnota %1").arg(typed)))
+            << duvod->text().toStdString();
+        EXPECT_EQ(global->Stroj.Strand, strand);
+    }
+    napis(QStringLiteral("10"));
     form->Rozmer(0)->setValue(9000);
     form->Nazev()->setText(QStringLiteral("Stroj 2"));
     form->JvImgBtnOKClick();
