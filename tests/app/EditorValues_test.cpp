@@ -13,6 +13,7 @@
 #include "app/UfMould.h"
 
 #include "EditorTestSupport.h"
+#include "support/Psani.h"
 #include "platform/IniStore.h"
 
 #include <QDoubleSpinBox>
@@ -337,14 +338,6 @@ TEST_F(EditorValuesTest, ValuesThatCannotRunAreRefusedInTheDialogAndNothingIsSav
     EXPECT_EQ(global->Setting.CasAnimace, animace);
 }
 
-// Types into a field as the user does: the old text selected, the keys, then Return.
-void Napis(QAbstractSpinBox* pole, const QString& text) {
-    pole->setFocus();
-    pole->selectAll();
-    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(pole, text);
-    QTest::keyClick(pole, Qt::Key_Return);
-}
 
 struct TPsani {
     const char* Text;

@@ -16,6 +16,7 @@
 #include "app/Udglobal.h"
 #include "results/UtGraphEx.h"
 #include "support/FirebirdTestSupport.h"
+#include "support/Psani.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -442,10 +443,7 @@ TEST_F(BokVypTest, DialogTakesTypedValuesAsShownAndWithinTheRange) {
         for (auto [pole, text] :
              {std::pair{static_cast<QDoubleSpinBox*>(dialog.AdvSpinEditKrok()), n.Krok},
               std::pair{static_cast<QDoubleSpinBox*>(dialog.AdvSpinEditTisk()), n.Tisk}}) {
-            pole->setFocus();
-            pole->selectAll();
-            QTest::keyClicks(pole, QString::fromLatin1(text));
-            QTest::keyClick(pole, Qt::Key_Return);
+            Napis(pole, QString::fromLatin1(text));
         }
         dialog.ButtonOK()->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -11,6 +11,7 @@
 #include "app/Udglobal.h"
 #include "results/UtGraphEx.h"
 #include "support/FirebirdTestSupport.h"
+#include "support/Psani.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -284,14 +285,6 @@ TEST_F(MaterialEditor, OkPutsTheCopyInForceAndWritesTheSettingsSections) {
     EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("Latentni", 0.0), 250000.0);
 }
 
-// Types into a field as the user does: the old text selected, the keys, then Return.
-void Napis(QAbstractSpinBox* pole, const QString& text) {
-    pole->setFocus();
-    pole->selectAll();
-    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(pole, text);
-    QTest::keyClick(pole, Qt::Key_Return);
-}
 
 struct TMimoRozsah {
     const char* Pole;

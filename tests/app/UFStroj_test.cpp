@@ -5,6 +5,7 @@
 #include "app/UFStroj.h"
 
 #include "EditorTestSupport.h"
+#include "support/Psani.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -70,17 +71,10 @@ TEST_F(FStrojTest, TablesShowEveryRowOfEachFaceAndStayReadOnly) {
 TEST_F(FStrojTest, OkSavesTheMachineAndRefusesAStrandOutsideOneToTen) {
     auto form = Otevri();
     form->show();
-    const auto napis = [&form](const QString& text) {
-        QSpinBox* proud = form->Proud();
-        proud->setFocus();
-        proud->selectAll();
-        QTest::keyClicks(proud, text);
-        QTest::keyClick(proud, Qt::Key_Return);
-    };
     const int strand = global->Stroj.Strand;
     for (const int typed : {0, 11}) {
         SCOPED_TRACE(typed);
-        napis(QString::number(typed));
+        Napis(form->Proud(), QString::number(typed));
         EXPECT_EQ(form->Proud()->value(), typed) << "kept as typed";
         form->JvImgBtnOKClick();
         EXPECT_NE(form->result(), QDialog::Accepted);
@@ -90,7 +84,7 @@ TEST_F(FStrojTest, OkSavesTheMachineAndRefusesAStrandOutsideOneToTen) {
             << duvod->text().toStdString();
         EXPECT_EQ(global->Stroj.Strand, strand);
     }
-    napis(QStringLiteral("10"));
+    Napis(form->Proud(), QStringLiteral("10"));
     form->Rozmer(0)->setValue(9000);
     form->Nazev()->setText(QStringLiteral("Stroj 2"));
     form->JvImgBtnOKClick();

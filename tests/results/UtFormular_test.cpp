@@ -1,5 +1,7 @@
 #include "results/UtFormular.h"
 
+#include "support/Psani.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,13 +58,6 @@ TEST(FormCentring, WithoutParentTheScreenOfTheCursorOrPrimary) {
     CentreOnScreen(&form);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(form.pos(), CentredPosition(QSize(120, 80), area));
-}
-
-// Types the text over the field's content and ends the typing with Return.
-void Napis(QAbstractSpinBox* pole, const QString& text) {
-    pole->selectAll();
-    QTest::keyClicks(pole, text);
-    QTest::keyClick(pole, Qt::Key_Return);
 }
 
 struct TPsaniPohledu {
