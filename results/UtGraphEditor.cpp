@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 
 namespace {
 constexpr int KodOdmitnuti = 476;
 constexpr double MezOsy = 1e12;
+constexpr int DesetinyOsy = 6; // decimals of an axis end
 } // namespace
 
 TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
@@ -57,8 +59,10 @@ TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent)
 void TFGraphEditor::addAxis(QCPAxis* axis, const QString& name) {
     const auto [min, max] = chart_.AxisEnds(axis);
     auto mez = [this, &name](double value, const QString& popis) {
-        TCisloPole* spin = NewFloatSpin(-MezOsy, MezOsy, 1.0, 6, chart_.DecSep());
-        spin->setValue(value);
+        TCisloPole* spin = NewFloatSpin(-MezOsy, MezOsy, 1.0, DesetinyOsy, chart_.DecSep());
+        // An automatic end carries every digit of the computed range: it is offered rounded
+        // to the field's decimals.
+        spin->setValue(std::round(value * std::pow(10.0, DesetinyOsy)) / std::pow(10.0, DesetinyOsy));
         NameField(spin, name + QStringLiteral(", ") + popis);
         return spin;
     };

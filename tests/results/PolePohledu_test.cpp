@@ -10,6 +10,7 @@
 #include "tests/results/ModelHTCTestSupport.h"
 #include "tests/results/PohledyTestSupport.h"
 
+#include <QCheckBox>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QWidget>
@@ -87,6 +88,21 @@ TEST(ViewFields, ShowTheDisplaySeparatorAndTakePointAndComma) {
             EXPECT_DOUBLE_EQ(f->value(), 12.5) << napsano;
         }
     }
+}
+
+// An automatic axis end carries every digit of the computed range; the chart editor offers
+// it rounded to the field's six decimals, as it is shown, not with fifteen digits.
+TEST(ChartEditor, OffersAnAutomaticEndRoundedToItsDecimals) {
+    QWidget drzak;
+    auto* graf = new TGraphEx(&drzak);
+    graf->SetDecSep(',');
+    graf->XAxis()->setRange(705.8307980654811, 890.6634817386998);
+    auto* editor = new TFGraphEditor(*graf, &drzak);
+    const auto& osa = editor->Axes().front();
+    ASSERT_TRUE(osa.Auto->isChecked());
+    EXPECT_EQ(osa.Min->text().toStdString(), "705,830798");
+    EXPECT_EQ(osa.Max->text().toStdString(), "890,663482");
+    EXPECT_DOUBLE_EQ(osa.Max->value(), 890.663482);
 }
 
 } // namespace
