@@ -137,7 +137,7 @@ std::vector<QPointF> TFNozzle::TeplotniZavislost(const ToJet& e, double Tmin, do
 TFNozzle::TFNozzle(const ToJets& jets, TSekudarniChlazeni& chlazeni, const TSetting& setting,
                    int nw, QWidget* parent)
     : QDialog(parent), chlazeni_(chlazeni), setting_(setting), nw_(nw), sep_(setting.DecSepChar()),
-      tokoli_(chlazeni.RadiaceTokoli), tpovrch_(chlazeni.RadiaceTpovrch) {
+      teplotaVody_(chlazeni.RadiaceTokoli), teplotaPovrchu_(chlazeni.RadiaceTpovrch) {
     setObjectName(QStringLiteral("FNozzle"));
     setWindowTitle(QStringLiteral("Chladící trysky"));
     setLocale(DisplayLocale(sep_));
@@ -152,8 +152,8 @@ TFNozzle::TFNozzle(const ToJets& jets, TSekudarniChlazeni& chlazeni, const TSett
         seznam_->addItem(QString::fromStdString(e.Experiment));
     if (!jets_.empty())
         seznam_->setCurrentRow(0);
-    tVody_->setValue(chlazeni_.RadiaceTokoli);
-    tPovrchu_->setValue(chlazeni_.RadiaceTpovrch);
+    tVody_->setValue(teplotaVody_);
+    tPovrchu_->setValue(teplotaPovrchu_);
     stranky_->setCurrentIndex(Graf2D);
     Redraw();
     resize(1100, 760);
@@ -200,7 +200,7 @@ QWidget* TFNozzle::buildLeft() {
     f->addRow(QStringLiteral("&Max. alfa"), maxAlfa_);
     l->addLayout(f);
     AddOkStorno(
-        l, this, {}, {}, [this] { accept(); }, [this] { reject(); });
+        l, this, {}, {}, [this] { OkClick(); }, [this] { reject(); });
     return panel;
 }
 
@@ -299,16 +299,17 @@ QString TFNozzle::Paticka3D() const {
     return paticka3D_->text();
 }
 
-// Storno: the water and surface temperatures as they were before the window opened.
-void TFNozzle::reject() {
-    chlazeni_.RadiaceTokoli = tokoli_;
-    chlazeni_.RadiaceTpovrch = tpovrch_;
-    QDialog::reject();
+// OK: the temperatures the charts were last drawn at stay in the secondary cooling's
+// radiation settings.
+void TFNozzle::OkClick() {
+    chlazeni_.RadiaceTokoli = teplotaVody_;
+    chlazeni_.RadiaceTpovrch = teplotaPovrchu_;
+    accept();
 }
 
-void TFNozzle::ulozTeploty() {
-    chlazeni_.RadiaceTokoli = tVody_->value();
-    chlazeni_.RadiaceTpovrch = tPovrchu_->value();
+void TFNozzle::prevezmiTeploty() {
+    teplotaVody_ = tVody_->value();
+    teplotaPovrchu_ = tPovrchu_->value();
 }
 
 void TFNozzle::VyberExperiment(int index) {
@@ -319,7 +320,7 @@ void TFNozzle::VyberExperiment(int index) {
 }
 
 void TFNozzle::PrepocetClick() {
-    ulozTeploty();
+    prevezmiTeploty();
     Redraw();
 }
 
@@ -342,7 +343,7 @@ void TFNozzle::fillFields(const ToJet& e) {
 }
 
 void TFNozzle::drawCharts(const ToJet& e) {
-    const double T = chlazeni_.RadiaceTpovrch;
+    const double T = teplotaPovrchu_;
     const QString titulek =
         QStringLiteral("Součinitel přestupu tepla - Tryska : ") + QString::fromStdString(e.Tryska);
     for (TGraphEx* g : {grafNapric_, grafPodel_, grafTeploty_})

@@ -4,8 +4,8 @@
 // across and along the strand and against the surface temperature.
 //
 // The viewer draws copies of the experiments, so nothing a calculation reads changes;
-// only the water and surface temperatures are kept, in the secondary cooling's radiation
-// settings.
+// only the water and surface temperatures of the last redraw are kept by OK, in the
+// secondary cooling's radiation settings.
 #pragma once
 
 #include "model/UoJet.h"
@@ -56,12 +56,13 @@ public:
     static std::vector<QPointF> Podel(const ToJet& e, double T);
     static std::vector<QPointF> TeplotniZavislost(const ToJet& e, double Tmin, double Tmax);
 
-    // Handlers. The list and "&Přepočet" keep the water and surface temperatures in the
-    // secondary cooling; Storno puts back those of the opening.
+    // Handlers. The list and "&Přepočet" redraw at the water and surface temperatures of
+    // the fields; OK keeps those of the last redraw in the secondary cooling, Storno leaves
+    // it as it was.
     void VyberExperiment(int index);
     void PrepocetClick();
     void Redraw();
-    void reject() override;
+    void OkClick();
 
     int Vybrany() const { return vybrany_; }
     const std::vector<ToJet>& Experimenty() const { return jets_; }
@@ -100,14 +101,16 @@ private:
     QWidget* stranaTeplota();
     void fillFields(const ToJet& e);
     void drawCharts(const ToJet& e);
-    void ulozTeploty();
+    void prevezmiTeploty();
 
     std::vector<ToJet> jets_;
     TSekudarniChlazeni& chlazeni_;
     const TSetting& setting_;
     int nw_;
     char sep_;
-    double tokoli_, tpovrch_; // the radiation temperatures at opening
+    // The water and surface temperatures the charts are drawn at: the secondary cooling's
+    // until the first redraw, then the fields'.
+    double teplotaVody_, teplotaPovrchu_;
     int vybrany_ = 0;
     bool ready_ = false;
 

@@ -1,6 +1,6 @@
 // The nozzle experiment viewer: the chart data as plain functions (mirrored surface,
 // profile and spline, curves), and the window: no experiments, fixed coefficient scales,
-// the surface temperature kept by OK and put back by Storno, copies of the experiments,
+// the surface temperature kept by OK and left by Storno, copies of the experiments,
 // and the intensity chart exported as SVG.
 #include "results/UFNozzle.h"
 
@@ -141,7 +141,7 @@ TEST_F(TFNozzleView, FixedScaleAndSurfaceTemperatureAtTheNextRedraw) {
         EXPECT_EQ(max, 2000.0);
         EXPECT_EQ(g->Title(), QStringLiteral("Součinitel přestupu tepla - Tryska : Testovací"));
     }
-    EXPECT_EQ(chlazeni.RadiaceTpovrch, 700.0);
+    EXPECT_EQ(chlazeni.RadiaceTpovrch, 1000.0) << "the model changes only on OK";
     const ToJet& e = f.Experimenty()[1];
     EXPECT_DOUBLE_EQ(f.RadaPodel()->data()->at(150)->value, e.GetAlfa(700.0, 0.0, 0.0));
     EXPECT_EQ(f.Koeficient(0)->value(), 1000.0);
@@ -157,14 +157,14 @@ TEST_F(TFNozzleView, FixedScaleAndSurfaceTemperatureAtTheNextRedraw) {
     EXPECT_EQ(chlazeni.RadiaceTpovrch, 700.0) << "OK keeps the surface temperature";
 }
 
-TEST_F(TFNozzleView, StornoPutsTheTemperaturesBackAndTheListStaysUntouched) {
+TEST_F(TFNozzleView, StornoLeavesTheTemperaturesAndTheListUntouched) {
     ToJet& neprip = PridejExperiment(jets, 7.0); // not prepared yet
     {
         TFNozzle f(jets, chlazeni, setting, 20);
         f.TeplotaVody()->setValue(55.0);
         f.TeplotaPovrchu()->setValue(650.0);
         f.Seznam()->setCurrentRow(2);
-        EXPECT_EQ(chlazeni.RadiaceTokoli, 55.0);
+        EXPECT_EQ(chlazeni.RadiaceTokoli, 30.0) << "the model changes only on OK";
         EXPECT_TRUE(f.Experimenty()[2].Prepared()) << "the viewer's copy is prepared";
         QPushButton* storno = Tlacitko(f, QStringLiteral("&Storno"));
         ASSERT_NE(storno, nullptr);
