@@ -11,24 +11,37 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <memory>
+
 namespace {
 
-class MaterialKeptTest : public EditorTest {};
+class MaterialKeptTest : public EditorTest {
+protected:
+    // The editor whose OK stores the material through the model database.
+    std::unique_ptr<TFMaterial> Editor() {
+        return std::make_unique<TFMaterial>(*global, &module->Db(), [this] {
+            module->MarkChanged("Material");
+            return true;
+        });
+    }
+    // Chooses the grade of the steel-grade list with the given number.
+    static void VyberJakost(TFMaterial& f, int znacka) {
+        QTableWidget* jakosti = f.Jakosti();
+        int radek = -1;
+        for (int r = 0; r < jakosti->rowCount(); ++r)
+            if (jakosti->item(r, 0)->data(Qt::UserRole).toInt() == znacka)
+                radek = r;
+        ASSERT_GE(radek, 0);
+        jakosti->setCurrentCell(radek, 0);
+    }
+};
 
 TEST_F(MaterialKeptTest, TheMaterialEditorsOkSurvivesARestart) {
     double vodivost = 0;
     {
-        TFMaterial f(*global, &module->Db(), [this] {
-            module->MarkChanged("Material");
-            return true;
-        });
-        QTableWidget* jakosti = f.Jakosti();
-        int radek = -1;
-        for (int r = 0; r < jakosti->rowCount(); ++r)
-            if (jakosti->item(r, 0)->data(Qt::UserRole).toInt() == 11375)
-                radek = r;
-        ASSERT_GE(radek, 0);
-        jakosti->setCurrentCell(radek, 0);
+        const auto editor = Editor();
+        TFMaterial& f = *editor;
+        ASSERT_NO_FATAL_FAILURE(VyberJakost(f, 11375));
         ASSERT_TRUE(f.Kopie().IDSYes());
         f.LatentniEdit()->setValue(255555.5);
         f.OkClick();
@@ -59,18 +72,10 @@ TEST_F(MaterialKeptTest, TheMaterialEditorsOkSurvivesARestart) {
 }
 
 TEST_F(MaterialKeptTest, AGradeChosenShowsAndStoresItsOwnPhaseTemperatures) {
-    TFMaterial f(*global, &module->Db(), [this] {
-        module->MarkChanged("Material");
-        return true;
-    });
+    const auto editor = Editor();
+    TFMaterial& f = *editor;
     const double likvidusPred = f.LikvidusEdit()->value();
-    QTableWidget* jakosti = f.Jakosti();
-    int radek = -1;
-    for (int r = 0; r < jakosti->rowCount(); ++r)
-        if (jakosti->item(r, 0)->data(Qt::UserRole).toInt() == 11375)
-            radek = r;
-    ASSERT_GE(radek, 0);
-    jakosti->setCurrentCell(radek, 0);
+    ASSERT_NO_FATAL_FAILURE(VyberJakost(f, 11375));
     // The grade's composition gives the phase temperatures, not the previous steel's.
     ToMaterial vzor = f.Kopie();
     const double likvidus = vzor.GetTlikvidus();

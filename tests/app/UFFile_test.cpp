@@ -34,23 +34,33 @@ protected:
         main.reset();
         global.reset();
     }
-    // Result file n of the heat: a 3 x 2 x 4 field at 1000 + n °C, cast length 10 n m.
-    std::string result(const std::string& heat, int n) {
+    // A 600 x 200 mm slab of the given length (mm) on an nw x nh x nz grid of nodes.
+    static TSlab Slab600x200(int nw, int nh, int nz, double delka) {
         TSlab slab;
         slab.nodeyes = true;
-        slab.nw = 3;
-        slab.nh = 2;
-        slab.nz = 4;
+        slab.nw = nw;
+        slab.nh = nh;
+        slab.nz = nz;
         slab.Width = 600;
         slab.Height = 200;
-        slab.delka = 400;
+        slab.delka = delka;
         EXPECT_TRUE(slab.ComputeSpacing());
+        return slab;
+    }
+    // The slab's field at one temperature T (°C) everywhere.
+    static TTemperatureFile UniformField(const TSlab& slab, double T) {
         TTemperatureFile pole;
-        pole.Reset({3, 2, 4, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
-        for (int k = 0; k < 4; ++k)
-            for (int j = 0; j < 2; ++j)
-                for (int i = 0; i < 3; ++i)
-                    pole.SetT(i, j, k, 1000.0 + n);
+        pole.Reset({slab.nw, slab.nh, slab.nz, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
+        for (int k = 0; k < slab.nz; ++k)
+            for (int j = 0; j < slab.nh; ++j)
+                for (int i = 0; i < slab.nw; ++i)
+                    pole.SetT(i, j, k, T);
+        return pole;
+    }
+    // Result file n of the heat: a 3 x 2 x 4 field at 1000 + n °C, cast length 10 n m.
+    std::string result(const std::string& heat, int n) {
+        const TSlab slab = Slab600x200(3, 2, 4, 400);
+        TTemperatureFile pole = UniformField(slab, 1000.0 + n);
         pole.cislovypoctu = n;
         TChannels channels;
         for (int c = 0; c < 30; ++c)
@@ -78,21 +88,8 @@ protected:
     // record gives the mould's water: the inlet at 30 °C, every outlet dt warmer, the
     // broad faces' flow q and the narrow faces' a quarter of it (l/min).
     fs::path mouldResult(const std::string& heat, int n, double dt, double q) {
-        TSlab slab;
-        slab.nodeyes = true;
-        slab.nw = 5;
-        slab.nh = 4;
-        slab.nz = 30;
-        slab.Width = 600;
-        slab.Height = 200;
-        slab.delka = 1500;
-        EXPECT_TRUE(slab.ComputeSpacing());
-        TTemperatureFile pole;
-        pole.Reset({5, 4, 30, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
-        for (int k = 0; k < 30; ++k)
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 5; ++i)
-                    pole.SetT(i, j, k, 1400.0);
+        const TSlab slab = Slab600x200(5, 4, 30, 1500);
+        TTemperatureFile pole = UniformField(slab, 1400.0);
         pole.cislovypoctu = n;
         TChannels channels;
         for (int c = 0; c < 200; ++c) {
