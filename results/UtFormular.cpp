@@ -84,6 +84,17 @@ void markRange(QAbstractSpinBox* spin, bool inRange, const QString& range) {
     spin->setToolTip(inRange ? spin->property("napoveda").toString()
                              : QStringLiteral("Hodnota mimo rozsah ") + range);
 }
+// The size of a spin box wide enough for the longer of its two end texts (the box polished,
+// its style option filled).
+QSize sizeForEnds(const QAbstractSpinBox& spin, const QStyleOptionSpinBox& opt, int editHeight,
+                  const QString& minText, const QString& maxText) {
+    const QFontMetrics fm(spin.fontMetrics());
+    int w = 0;
+    for (const QString& text : {minText, maxText})
+        w = std::max(w, fm.horizontalAdvance(text + QLatin1Char(' ')));
+    const QSize hint(w + 2, editHeight);
+    return spin.style()->sizeFromContents(QStyle::CT_SpinBox, &opt, hint, &spin);
+}
 } // namespace
 
 TCisloPole::TCisloPole(double min, double max, int decimals, char decSep, QWidget* parent)
@@ -202,14 +213,10 @@ void TCisloPole::stepBy(int steps) {
 
 QSize TCisloPole::sizeHint() const {
     ensurePolished();
-    const QFontMetrics fm(fontMetrics());
-    int w = 0;
-    for (double v : {min_, max_})
-        w = std::max(w, fm.horizontalAdvance(textFromValue(v).left(18) + QLatin1Char(' ')));
     QStyleOptionSpinBox opt;
     initStyleOption(&opt);
-    const QSize hint(w + 2, lineEdit()->sizeHint().height());
-    return style()->sizeFromContents(QStyle::CT_SpinBox, &opt, hint, this);
+    return sizeForEnds(*this, opt, lineEdit()->sizeHint().height(), textFromValue(min_).left(18),
+                       textFromValue(max_).left(18));
 }
 
 QSize TCisloPole::minimumSizeHint() const {
@@ -257,14 +264,10 @@ void TCelePole::stepBy(int steps) {
 
 QSize TCelePole::sizeHint() const {
     ensurePolished();
-    const QFontMetrics fm(fontMetrics());
-    int w = 0;
-    for (int v : {min_, max_})
-        w = std::max(w, fm.horizontalAdvance(textFromValue(v) + QLatin1Char(' ')));
     QStyleOptionSpinBox opt;
     initStyleOption(&opt);
-    const QSize hint(w + 2, lineEdit()->sizeHint().height());
-    return style()->sizeFromContents(QStyle::CT_SpinBox, &opt, hint, this);
+    return sizeForEnds(*this, opt, lineEdit()->sizeHint().height(), textFromValue(min_),
+                       textFromValue(max_));
 }
 
 TCisloPole* NewFloatSpin(double min, double max, double step, int decimals, char decSep,
