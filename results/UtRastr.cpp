@@ -178,7 +178,8 @@ TObrBod TempToColor(double T, double Tmin, double Tmax, double TL, double TS) {
     return b;
 }
 
-void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL, double TS) {
+void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL, double TS,
+                char decSep) {
     p.save();
     p.setBrush(Qt::white);
     const double od[] = {Tmax, TL, TS};
@@ -195,7 +196,7 @@ void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL
     p.setPen(Qt::black);
     const double popisy[] = {Tmax, TL, TS, Tmin};
     for (int n = 0; n < 4; ++n)
-        Text(p, x0 + 50 + 100 * n, y0 + 40, FixedText(popisy[n], 5, 1));
+        Text(p, x0 + 50 + 100 * n, y0 + 40, FixedText(popisy[n], 5, 1, decSep));
     p.restore();
 }
 
@@ -258,7 +259,7 @@ QImage DrawRezy(const TTemperatureFile& field, const TRezyVstup& in, QSize size)
     p.setPen(Qt::black);
     for (n = 0; n < 6; ++n)
         Text(p, posuny[n].x() + 162, posuny[n].y() + 118, PopisRezu(n, in.Rezy[n]));
-    DrawLegend(p, 400, 10, in.Tmax, in.Tmin, in.TL, in.TS);
+    DrawLegend(p, 400, 10, in.Tmax, in.Tmin, in.TL, in.TS, in.DecSep);
     return img;
 }
 
@@ -564,7 +565,7 @@ void TKuzel::Overlays(QPainter& p) const {
         p.drawLine(x, 525, x, 510);
         Text(p, x, 525, QString(QLatin1Char(static_cast<char>('A' + n))));
     }
-    DrawLegend(p, 400, 10, Rozsah.Tmax, Rozsah.Tmin, In.TL, In.TS);
+    DrawLegend(p, 400, 10, Rozsah.Tmax, Rozsah.Tmin, In.TL, In.TS, K.DecSep);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+// Numbers in labels read like every other number of the program: the colour legends of the
+// section and cone pictures with the separator of the settings.
+#include "results/UFKuzel.h"
+#include "results/UFRezy.h"
+
+#include "model/UoSetting.h"
+#include "model/UoSlab.h"
+#include "model/UoStroj.h"
+#include "tests/results/RastrTestSupport.h"
+#include "tests/results/ResultsTestSupport.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The label text as the pictures write it: an 11-pixel font, black, top-left at (0, 0).
+QImage Popisek(const QString& text, QSize size) {
+    QImage img(size, QImage::Format_RGB888);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QFont pismo;
+    pismo.setPixelSize(11);
+    p.setFont(pismo);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 2000, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    return img;
+}
+
+// The four temperature labels of the colour legend drawn at (400, 10) in a picture.
+void OcekavejLegendu(const QImage& obraz, const QStringList& texty) {
+    const QSize velikost(45, 16);
+    for (int n = 0; n < 4; ++n) {
+        const QImage vyrez = obraz.copy(QRect(QPoint(450 + 100 * n, 50), velikost))
+                                 .convertToFormat(QImage::Format_RGB888);
+        EXPECT_EQ(vyrez, Popisek(texty[n], velikost)) << texty[n].toStdString();
+    }
+}
+
+struct Obrazy {
+    restest::TempDir dir;
+    TSetting nastaveni{dir.Path()};
+    TSlab slab;
+    TStroj stroj;
+    TGrafKontext k;
+    // Tmax 1542.9 °C, Tmin 1443.9 °C: labels with a fraction.
+    TTemperatureFile pole =
+        restest::Pole(4, 6, 100, [](int, int, int k) { return 1443.9 + k; });
+    Obrazy() {
+        slab.dz = 100;
+        slab.dh = 50;
+        slab.Height = 250;
+        stroj.CrystHeight = 900;
+        stroj.Radius = 3000;
+        stroj.StraightPart = 4000;
+        stroj.Burning = 500;
+        k.Level = 100;
+        k.TSolidus = 1400;
+        k.Tlikvidus = 1500;
+    }
+};
+
+TEST(PictureLegends, WriteTheSeparatorOfTheSettings) {
+    for (char sep : {',', '.'}) {
+        Obrazy o;
+        o.k.DecSep = sep;
+        QStringList texty{"1542.9", "1500.0", "1400.0", "1443.9"};
+        texty.replaceInStrings(QStringLiteral("."), QString(QLatin1Char(sep)));
+        TFRezy rezy(o.k, o.pole, o.slab, o.nastaveni);
+        OcekavejLegendu(rezy.Picture(), texty);
+        TFKuzel kuzel(o.k, o.pole, o.slab, o.stroj, o.nastaveni);
+        OcekavejLegendu(kuzel.Picture(), texty);
+    }
+}
+
+} // namespace
