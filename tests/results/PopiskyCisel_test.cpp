@@ -1,7 +1,9 @@
 // Numbers in labels read like every other number of the program: the colour legends of the
-// section and cone pictures with the separator of the settings.
+// section and cone pictures with the separator of the settings, contour legends without a
+// group separator.
 #include "results/UFKuzel.h"
 #include "results/UFRezy.h"
+#include "results/UtKonturGraf.h"
 
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
@@ -72,6 +74,13 @@ TEST(PictureLegends, WriteTheSeparatorOfTheSettings) {
         TFKuzel kuzel(o.k, o.pole, o.slab, o.stroj, o.nastaveni);
         OcekavejLegendu(kuzel.Picture(), texty);
     }
+}
+
+TEST(ContourLegend, LevelsWithoutAGroupSeparator) {
+    const std::pair<double, const char*> pripady[] = {
+        {600, "600"}, {1600, "1600"}, {1514.6, "1515"}, {-1250, "-1250"}, {125000, "125000"}};
+    for (const auto& [hodnota, text] : pripady)
+        EXPECT_EQ(TKonturGraf::TextUrovne(hodnota), QString::fromLatin1(text)) << hodnota;
 }
 
 } // namespace

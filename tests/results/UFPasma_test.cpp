@@ -75,7 +75,7 @@ TEST_F(PasmaView, CreationShowsTheContourOfTheLongitudinalPlane) {
     EXPECT_EQ(view.Chart()->Plot()->legend->itemCount(), 16);
     auto* posledni = qobject_cast<QCPPlottableLegendItem*>(view.Chart()->Plot()->legend->item(15));
     ASSERT_NE(posledni, nullptr);
-    EXPECT_EQ(posledni->plottable()->name(), QStringLiteral("1\u00A0600"));
+    EXPECT_EQ(posledni->plottable()->name(), QStringLiteral("1600"));
 }
 
 TEST_F(PasmaView, RadioButtonsChooseSurfaceContourOrBoth) {
