@@ -37,6 +37,48 @@ const QColor BarvaSkryte(160, 160, 160);
 constexpr int SirkaExportu = 800;
 constexpr int VyskaExportu = 600;
 
+// Significant digits QCustomPlot writes before it turns to an exponent ("g").
+constexpr int CislicBezExponentu = 6;
+constexpr int NejvicCislic = 15;
+
+bool SExponentem(const QString& popis) {
+    return popis.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
+
+// One axis writes all its tick labels alike: plain, or all with an exponent. The general
+// format alone writes 750000 plain and 1250000 as 1,25E+06 on the same axis; such an axis
+// gets as many digits as its largest tick and its step need (plain), or an exponent on
+// every label where plain digits would not do (ticks below 1e-4, or too many digits).
+void JednotnyZapis(QCPAxis* osa, const QLocale& locale) {
+    if (osa->ticker().dynamicCast<QCPAxisTickerDateTime>())
+        return;
+    osa->setNumberFormat(QStringLiteral("gbd"));
+    osa->setNumberPrecision(CislicBezExponentu);
+    QVector<double> ticks;
+    QVector<QString> popisy;
+    osa->ticker()->generate(osa->range(), locale, QLatin1Char('g'), CislicBezExponentu, ticks,
+                            nullptr, &popisy);
+    int sExponentem = 0, bezExponentu = 0;
+    double nejvetsi = 0.0;
+    for (int n = 0; n < ticks.size(); ++n) {
+        if (ticks[n] == 0.0)
+            continue;
+        ++(SExponentem(popisy[n]) ? sExponentem : bezExponentu);
+        nejvetsi = std::max(nejvetsi, std::fabs(ticks[n]));
+    }
+    if (sExponentem == 0 || bezExponentu == 0 || ticks.size() < 2)
+        return;
+    const double krok = std::fabs(ticks[1] - ticks[0]);
+    const int rad = static_cast<int>(std::floor(std::log10(nejvetsi)));
+    const int cislic = rad - static_cast<int>(std::floor(std::log10(krok))) + 1;
+    if (rad >= 0 && rad < NejvicCislic) {
+        osa->setNumberPrecision(std::max(rad + 1, cislic));
+        return;
+    }
+    osa->setNumberFormat(QStringLiteral("e"));
+    osa->setNumberPrecision(std::clamp(cislic - 1, 0, NejvicCislic));
+}
+
 } // namespace
 
 TGraphEx::TGraphEx(QWidget* parent)
@@ -55,6 +97,11 @@ TGraphEx::TGraphEx(QWidget* parent)
     Paticka->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
     Graf->legend->setVisible(true);
     connect(Graf, &QCustomPlot::legendClick, this, &TGraphEx::LegendClick);
+    // At every drawing, zooming and dragging included.
+    connect(Graf, &QCustomPlot::beforeReplot, this, [this] {
+        for (QCPAxis* osa : Graf->axisRect()->axes())
+            JednotnyZapis(osa, Graf->locale());
+    });
 
     BuildLayers();
     BuildToolBar();

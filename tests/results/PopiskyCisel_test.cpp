@@ -1,8 +1,11 @@
 // Numbers in labels read like every other number of the program: the colour legends of the
 // section and cone pictures with the separator of the settings, contour legends without a
-// group separator.
+// group separator, and the tick labels of one axis in one style (plain or all with an
+// exponent), also after zooming.
 #include "results/UFKuzel.h"
 #include "results/UFRezy.h"
+#include "results/UtGrafKonvence.h"
+#include "results/UtGraphEx.h"
 #include "results/UtKonturGraf.h"
 
 #include "model/UoSetting.h"
@@ -11,6 +14,7 @@
 #include "tests/results/RastrTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -81,6 +85,51 @@ TEST(ContourLegend, LevelsWithoutAGroupSeparator) {
         {600, "600"}, {1600, "1600"}, {1514.6, "1515"}, {-1250, "-1250"}, {125000, "125000"}};
     for (const auto& [hodnota, text] : pripady)
         EXPECT_EQ(TKonturGraf::TextUrovne(hodnota), QString::fromLatin1(text)) << hodnota;
+}
+
+// Every label of the axis with an exponent, or none (a tick at 0 reads the same either way).
+void OcekavejJedenZapis(QCPAxis* osa, bool exponent) {
+    const QVector<QString> popisky = osa->tickVectorLabels();
+    const QVector<double> hodnoty = osa->tickVector();
+    ASSERT_GE(popisky.size(), 3);
+    for (int n = 0; n < popisky.size(); ++n) {
+        if (hodnoty[n] == 0.0)
+            continue;
+        EXPECT_EQ(popisky[n].contains(QLatin1Char('e'), Qt::CaseInsensitive), exponent)
+            << popisky[n].toStdString();
+    }
+}
+
+TEST(AxisLabels, OneAxisWritesItsNumbersInOneStyle) {
+    TGraphEx chart;
+    chart.resize(800, 560);
+    chart.show();
+    QApplication::processEvents();
+    SetSeriesPoints(chart.AddLineSeries(QStringLiteral("a"), Qt::red, 2), {{0, 0}, {1, 1}});
+    for (char sep : {',', '.'}) {
+        chart.SetDecSep(sep);
+        // Past a million: plain, the whole number of each tick.
+        chart.SetAxisRange(chart.YAxis(), 0.0, 1400000.0);
+        chart.Replot();
+        OcekavejJedenZapis(chart.YAxis(), false);
+        const QVector<double> hodnoty = chart.YAxis()->tickVector();
+        for (int n = 0; n < hodnoty.size(); ++n)
+            EXPECT_EQ(chart.YAxis()->tickVectorLabels()[n], QString::number(hodnoty[n], 'f', 0));
+        // Zoomed by the user: the plot redraws itself, still in one style.
+        chart.Plot()->yAxis->setRange(600000.0, 1100000.0);
+        chart.Plot()->replot();
+        OcekavejJedenZapis(chart.YAxis(), false);
+        // Below 1e-4 plain digits do not do: every label with an exponent.
+        chart.SetAxisRange(chart.YAxis(), 0.0, 0.00016);
+        chart.Replot();
+        OcekavejJedenZapis(chart.YAxis(), true);
+        // An axis that needs no exponent keeps the usual labels.
+        chart.SetAxisRange(chart.YAxis(), 0.0, 2.5);
+        chart.Replot();
+        OcekavejJedenZapis(chart.YAxis(), false);
+        EXPECT_TRUE(chart.YAxis()->tickVectorLabels().contains(
+            QStringLiteral("1") + QLatin1Char(sep) + QStringLiteral("5")));
+    }
 }
 
 } // namespace
