@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QSvgGenerator>
 #include <QTimeZone>
@@ -41,8 +42,18 @@ constexpr int VyskaExportu = 600;
 constexpr int CislicBezExponentu = 6;
 constexpr int NejvicCislic = 15;
 
+// A number written with an exponent ("1,25E+06", "5e-05"); the text of a text axis is none.
 bool SExponentem(const QString& popis) {
-    return popis.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    static const QRegularExpression exponent(QStringLiteral("\\d[eE][+-]?\\d"));
+    return exponent.match(popis).hasMatch();
+}
+
+// Changes the axis only when it differs: a change makes the axis write its labels anew.
+void NastavZapis(QCPAxis* osa, const QString& format, int cislic) {
+    if (osa->numberFormat() != format)
+        osa->setNumberFormat(format);
+    if (osa->numberPrecision() != cislic)
+        osa->setNumberPrecision(cislic);
 }
 
 // One axis writes all its tick labels alike: plain, or all with an exponent. The general
@@ -52,8 +63,7 @@ bool SExponentem(const QString& popis) {
 void JednotnyZapis(QCPAxis* osa, const QLocale& locale) {
     if (osa->ticker().dynamicCast<QCPAxisTickerDateTime>())
         return;
-    osa->setNumberFormat(QStringLiteral("gbd"));
-    osa->setNumberPrecision(CislicBezExponentu);
+    NastavZapis(osa, QStringLiteral("gbd"), CislicBezExponentu);
     QVector<double> ticks;
     QVector<QString> popisy;
     osa->ticker()->generate(osa->range(), locale, QLatin1Char('g'), CislicBezExponentu, ticks,
@@ -69,14 +79,14 @@ void JednotnyZapis(QCPAxis* osa, const QLocale& locale) {
     if (sExponentem == 0 || bezExponentu == 0 || ticks.size() < 2)
         return;
     const double krok = std::fabs(ticks[1] - ticks[0]);
+    if (!(krok > 0.0) || !std::isfinite(nejvetsi))
+        return;
     const int rad = static_cast<int>(std::floor(std::log10(nejvetsi)));
     const int cislic = rad - static_cast<int>(std::floor(std::log10(krok))) + 1;
-    if (rad >= 0 && rad < NejvicCislic) {
-        osa->setNumberPrecision(std::max(rad + 1, cislic));
-        return;
-    }
-    osa->setNumberFormat(QStringLiteral("e"));
-    osa->setNumberPrecision(std::clamp(cislic - 1, 0, NejvicCislic));
+    if (rad >= 0 && rad < NejvicCislic)
+        NastavZapis(osa, QStringLiteral("gbd"), std::max(rad + 1, cislic));
+    else
+        NastavZapis(osa, QStringLiteral("e"), std::clamp(cislic - 1, 0, NejvicCislic));
 }
 
 } // namespace
