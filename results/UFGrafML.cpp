@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,13 @@ const QColor BarvaLikvidu(255, 0, 0);
 
 bool MaUzly(const TTemperatureFile& pole, int i, int j) {
     return pole.nw >= 1 && pole.nh >= 1 && pole.PoleTuhnuti.Contains(i, j, 2);
+}
+
+// A node whose front was never reached has no position: it breaks the line there (the chart
+// leaves a gap at a position that is no number), so a cone still open is not drawn closed
+// across it. A reached front is drawn wherever it lies.
+double PolohaKresby(TPolohaFronty f) {
+    return f.Dosazena ? f.Poloha : std::numeric_limits<double>::quiet_NaN();
 }
 
 void SetSeries(QCPGraph* rada, const std::vector<QPointF>& body) {
@@ -41,17 +49,10 @@ std::vector<QPointF> TFGrafML::FrontaSirky(const TTemperatureFile& pole, TFronta
     std::vector<QPointF> body;
     if (!MaUzly(pole, pole.nw - 1, m))
         return body;
-    // A node whose front was never reached has no position to draw; a reached one is
-    // drawn wherever it lies.
-    auto pridej = [&](int i, double y) {
-        const TPolohaFronty f = pole.Fronta(i, m, fronta);
-        if (f.Dosazena)
-            body.emplace_back(f.Poloha, y);
-    };
     for (int i = pole.nw - 1; i >= 0; --i)
-        pridej(i, -i * dw);
+        body.emplace_back(PolohaKresby(pole.Fronta(i, m, fronta)), -i * dw);
     for (int i = 0; i < pole.nw; ++i)
-        pridej(i, i * dw);
+        body.emplace_back(PolohaKresby(pole.Fronta(i, m, fronta)), i * dw);
     return body;
 }
 
@@ -61,8 +62,7 @@ std::vector<QPointF> TFGrafML::FrontaTloustky(const TTemperatureFile& pole, TFro
     if (!MaUzly(pole, 0, pole.nh - 1))
         return body;
     for (int j = 0; j < pole.nh; ++j)
-        if (const TPolohaFronty f = pole.Fronta(0, j, fronta); f.Dosazena)
-            body.emplace_back(f.Poloha, j * dh);
+        body.emplace_back(PolohaKresby(pole.Fronta(0, j, fronta)), j * dh);
     return body;
 }
 

@@ -31,9 +31,11 @@ public:
 
     // The front across the width at mid-thickness row nh / 2: (position, -i * dw) for
     // i = nw-1 .. 0, then (position, +i * dw) for i = 0 .. nw-1. Empty without such nodes.
+    // The position of a node whose front was never reached is NaN, a gap in the line.
     static std::vector<QPointF> FrontaSirky(const TTemperatureFile& pole, TFronta fronta,
                                             double dw);
-    // The front across the thickness at the centre plane: (position, j * dh), j = 0 .. nh-1.
+    // The front across the thickness at the centre plane: (position, j * dh), j = 0 .. nh-1,
+    // NaN where never reached.
     static std::vector<QPointF> FrontaTloustky(const TTemperatureFile& pole, TFronta fronta,
                                                double dh);
     // Heights of the upper and lower chart for a form height: two thirds and one third of

@@ -51,6 +51,7 @@ void TFRezy::Kresli(bool naPozadi) {
     in.Tmax = Pole.Tmax;
     in.TS = Kontext().TSolidus;
     in.TL = Kontext().Tlikvidus;
+    in.DecSep = Kontext().DecSep;
     // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off; the
     // picture grows with the grid, so it is drawn on the worker from a copy of the field.
     if (!naPozadi) {

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QSvgGenerator>
 #include <QTimeZone>
@@ -37,6 +38,57 @@ const QColor BarvaSkryte(160, 160, 160);
 constexpr int SirkaExportu = 800;
 constexpr int VyskaExportu = 600;
 
+// Significant digits QCustomPlot writes before it turns to an exponent ("g").
+constexpr int CislicBezExponentu = 6;
+constexpr int NejvicCislic = 15;
+
+// A number written with an exponent ("1,25E+06", "5e-05"); the text of a text axis is none.
+bool SExponentem(const QString& popis) {
+    static const QRegularExpression exponent(QStringLiteral("\\d[eE][+-]?\\d"));
+    return exponent.match(popis).hasMatch();
+}
+
+// Changes the axis only when it differs: a change makes the axis write its labels anew.
+void NastavZapis(QCPAxis* osa, const QString& format, int cislic) {
+    if (osa->numberFormat() != format)
+        osa->setNumberFormat(format);
+    if (osa->numberPrecision() != cislic)
+        osa->setNumberPrecision(cislic);
+}
+
+// One axis writes all its tick labels alike: plain, or all with an exponent. The general
+// format alone writes 750000 plain and 1250000 as 1,25E+06 on the same axis; such an axis
+// gets as many digits as its largest tick and its step need (plain), or an exponent on
+// every label where plain digits would not do (ticks below 1e-4, or too many digits).
+void JednotnyZapis(QCPAxis* osa, const QLocale& locale) {
+    if (osa->ticker().dynamicCast<QCPAxisTickerDateTime>())
+        return;
+    NastavZapis(osa, QStringLiteral("gbd"), CislicBezExponentu);
+    QVector<double> ticks;
+    QVector<QString> popisy;
+    osa->ticker()->generate(osa->range(), locale, QLatin1Char('g'), CislicBezExponentu, ticks,
+                            nullptr, &popisy);
+    int sExponentem = 0, bezExponentu = 0;
+    double nejvetsi = 0.0;
+    for (int n = 0; n < ticks.size(); ++n) {
+        if (ticks[n] == 0.0)
+            continue;
+        ++(SExponentem(popisy[n]) ? sExponentem : bezExponentu);
+        nejvetsi = std::max(nejvetsi, std::fabs(ticks[n]));
+    }
+    if (sExponentem == 0 || bezExponentu == 0 || ticks.size() < 2)
+        return;
+    const double krok = std::fabs(ticks[1] - ticks[0]);
+    if (!(krok > 0.0) || !std::isfinite(nejvetsi))
+        return;
+    const int rad = static_cast<int>(std::floor(std::log10(nejvetsi)));
+    const int cislic = rad - static_cast<int>(std::floor(std::log10(krok))) + 1;
+    if (rad >= 0 && rad < NejvicCislic)
+        NastavZapis(osa, QStringLiteral("gbd"), std::max(rad + 1, cislic));
+    else
+        NastavZapis(osa, QStringLiteral("e"), std::clamp(cislic - 1, 0, NejvicCislic));
+}
+
 } // namespace
 
 TGraphEx::TGraphEx(QWidget* parent)
@@ -55,6 +107,11 @@ TGraphEx::TGraphEx(QWidget* parent)
     Paticka->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
     Graf->legend->setVisible(true);
     connect(Graf, &QCustomPlot::legendClick, this, &TGraphEx::LegendClick);
+    // At every drawing, zooming and dragging included.
+    connect(Graf, &QCustomPlot::beforeReplot, this, [this] {
+        for (QCPAxis* osa : Graf->axisRect()->axes())
+            JednotnyZapis(osa, Graf->locale());
+    });
 
     BuildLayers();
     BuildToolBar();

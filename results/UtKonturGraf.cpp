@@ -78,11 +78,7 @@ void TKonturGraf::BuildRadio() {
 }
 
 QString TKonturGraf::TextUrovne(double hodnota) {
-    const long long cela = std::llround(hodnota);
-    QString cislo = QString::number(std::llabs(cela));
-    for (int n = cislo.size() - 3; n > 0; n -= 3)
-        cislo.insert(n, QChar(0x00A0));
-    return cela < 0 ? QLatin1Char('-') + cislo : cislo;
+    return QString::number(std::llround(hodnota));
 }
 
 void TKonturGraf::SetUrovne(const std::vector<TUroven>& urovne) {

@@ -55,7 +55,8 @@ public:
     QRadioButton* RadioIzo() const { return Radio[1]; }
     QRadioButton* RadioBoth() const { return Radio[2]; }
 
-    // Legend text of a level value: whole units with a space between thousands.
+    // Legend text of a level value: whole units, no group separator (as every other
+    // number of the program).
     static QString TextUrovne(double hodnota);
 
 private:

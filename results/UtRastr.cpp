@@ -79,6 +79,27 @@ void Obdelnik(QPainter& p, int x1, int y1, int x2, int y2) {
     p.drawRect(QRect(l, t, std::max(std::abs(x2 - x1) - 1, 0), std::max(std::abs(y2 - y1) - 1, 0)));
 }
 
+// x of a text beside a vertical line at x: right of it, or left of it where the picture
+// would cut the text off.
+int XVedleCary(QPainter& p, int x, const QString& text) {
+    const int sirka = p.fontMetrics().horizontalAdvance(text);
+    return x + 5 + sirka < p.device()->width() ? x + 5 : x - 5 - sirka;
+}
+
+// Where a length is marked in the cone picture, and whether it lies beyond the drawn
+// machine (marked at its end).
+struct TZnacka {
+    int x;
+    bool ZaKoncem;
+};
+
+// The line of a length in the straight part; dashed where the length lies beyond the drawn
+// machine and is shown at its end.
+void CaraDelky(QPainter& p, TZnacka z, const QColor& barva) {
+    p.setPen(QPen(barva, 1, z.ZaKoncem ? Qt::DashLine : Qt::SolidLine));
+    p.drawLine(z.x, 200, z.x, 510);
+}
+
 // A quarter pie of radius 20 with its tip at (x, 200), opening upwards.
 void Klin(QPainter& p, int x) {
     p.drawPie(QRect(x - 20, 180, 40, 40), 45 * 16, 90 * 16);
@@ -157,7 +178,8 @@ TObrBod TempToColor(double T, double Tmin, double Tmax, double TL, double TS) {
     return b;
 }
 
-void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL, double TS) {
+void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL, double TS,
+                char decSep) {
     p.save();
     p.setBrush(Qt::white);
     const double od[] = {Tmax, TL, TS};
@@ -174,7 +196,7 @@ void DrawLegend(QPainter& p, int x0, int y0, double Tmax, double Tmin, double TL
     p.setPen(Qt::black);
     const double popisy[] = {Tmax, TL, TS, Tmin};
     for (int n = 0; n < 4; ++n)
-        Text(p, x0 + 50 + 100 * n, y0 + 40, FixedText(popisy[n], 5, 1));
+        Text(p, x0 + 50 + 100 * n, y0 + 40, FixedText(popisy[n], 5, 1, decSep));
     p.restore();
 }
 
@@ -237,7 +259,7 @@ QImage DrawRezy(const TTemperatureFile& field, const TRezyVstup& in, QSize size)
     p.setPen(Qt::black);
     for (n = 0; n < 6; ++n)
         Text(p, posuny[n].x() + 162, posuny[n].y() + 118, PopisRezu(n, in.Rezy[n]));
-    DrawLegend(p, 400, 10, in.Tmax, in.Tmin, in.TL, in.TS);
+    DrawLegend(p, 400, 10, in.Tmax, in.Tmin, in.TL, in.TS, in.DecSep);
     return img;
 }
 
@@ -302,6 +324,13 @@ struct TKuzel {
     }
     int StraightX(int k) const {
         return 240 + NearestInt(550.0 / (In.nz - nStraight0) * (k - nStraight0));
+    }
+    // The mark of a length on the straight part's scale; one beyond the drawn machine is
+    // marked at the machine's end, so it is not lost off the picture.
+    TZnacka ZnackaDelky(double z) const {
+        const int x = 240 + NearestInt(s2 * (z - KonecOblouku));
+        const int konec = 240 + NearestInt(s2 * (In.StraightPart + In.Burning));
+        return {std::min(x, konec), x > konec};
     }
     // x of a machine position (mm from the top of the mould) in the top view.
     int PolohaX(double z) const {
@@ -489,23 +518,22 @@ void TKuzel::Overlays(QPainter& p) const {
     Obdelnik(p, 90, 0, 110 + t, 50);
     Obdelnik(p, 30 + t, 0, 10, 50);
     if (F.MetalurgickaDelkaDosazena && F.MetalurgickaDelka > In.CrystHeight) {
-        const int x = 240 + NearestInt(s2 * (F.MetalurgickaDelka - KonecOblouku));
-        p.setPen(Purpurova);
-        p.drawLine(x, 200, x, 510);
-        TextNaBile(p, x + 5, 276,
-                   QStringLiteral("ML = ") + FixedText(F.MetalurgickaDelka / 1000, 6, 3, K.DecSep) +
-                       QStringLiteral(" m"),
-                   Purpurova);
+        const TZnacka z = ZnackaDelky(F.MetalurgickaDelka);
+        CaraDelky(p, z, Purpurova);
+        const QString text = QStringLiteral("ML = ") +
+                             FixedText(F.MetalurgickaDelka / 1000, 6, 3, K.DecSep) +
+                             QStringLiteral(" m");
+        TextNaBile(p, XVedleCary(p, z.x, text), 276, text, Purpurova);
         p.setPen(Qt::black);
         p.setBrush(Purpurova);
-        Klin(p, x);
+        Klin(p, z.x);
     }
     if (In.MaxMetDelka > In.CrystHeight) {
-        const int x = 240 + NearestInt(s2 * (In.MaxMetDelka - KonecOblouku));
+        const TZnacka z = ZnackaDelky(In.MaxMetDelka);
+        CaraDelky(p, z, Qt::red);
         p.setPen(Qt::red);
-        p.drawLine(x, 200, x, 510);
         p.setBrush(Qt::red);
-        Klin(p, x);
+        Klin(p, z.x);
     }
     const QString radky[] = {RadekTavba(K), RadekRychlost(K, K.OdlitaDelka), RadekPrutoky(K),
                              RadekMetalurgickaDelka(K)};
@@ -527,7 +555,8 @@ void TKuzel::Overlays(QPainter& p) const {
     p.drawLine(240, 200, 240, 510);
     p.drawLine(xk, 200, xk, 510);
     TextNaBile(p, 245, 260, QStringLiteral("Konec oblouku"), Qt::black);
-    TextNaBile(p, xk + 5, 260, QStringLiteral("Konec klece"), Qt::black);
+    const QString klec = QStringLiteral("Konec klece");
+    TextNaBile(p, XVedleCary(p, xk, klec), 260, klec, Qt::black);
     p.setPen(Zelena);
     p.drawLine(xKrystal, 300, xk, 300);
     for (int n = 0; n < 6; ++n) {
@@ -536,7 +565,7 @@ void TKuzel::Overlays(QPainter& p) const {
         p.drawLine(x, 525, x, 510);
         Text(p, x, 525, QString(QLatin1Char(static_cast<char>('A' + n))));
     }
-    DrawLegend(p, 400, 10, Rozsah.Tmax, Rozsah.Tmin, In.TL, In.TS);
+    DrawLegend(p, 400, 10, Rozsah.Tmax, Rozsah.Tmin, In.TL, In.TS, K.DecSep);
 }
 
 } // namespace

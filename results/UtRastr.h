@@ -49,8 +49,10 @@ private:
 // empty scale. Components wrap modulo 256 outside the scale.
 TObrBod TempToColor(double T, double Tmin, double Tmax, double TL, double TS);
 
-// Three colour bars (Tmax..TL, TL..TS, TS..Tmin) with their four temperature labels.
-void DrawLegend(QPainter& painter, int x0, int y0, double Tmax, double Tmin, double TL, double TS);
+// Three colour bars (Tmax..TL, TL..TS, TS..Tmin) with their four temperature labels,
+// written with the display decimal separator.
+void DrawLegend(QPainter& painter, int x0, int y0, double Tmax, double Tmin, double TL, double TS,
+                char decSep);
 
 // Smallest picture each routine fills completely: for the cross-sections, the sections
 // with their captions and the colour bar whole.
@@ -63,6 +65,7 @@ struct TRezyVstup {
     double dz = 0.0;              // mm
     std::array<double, 6> Rezy{}; // mm
     double Tmin = 0, TS = 0, TL = 0, Tmax = 0;
+    char DecSep = ','; // of the legend's labels
 };
 // Slice a cut falls on; a cut outside the computed strand shows its nearest end slice.
 int RezNaRez(double poloha, double dz, int nz);

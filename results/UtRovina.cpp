@@ -48,14 +48,17 @@ bool Mezi(double dolni, double c, double horni) {
 
 } // namespace
 
-TRez IndexRezu(double c, double krok, int pocet) {
-    const TRez mimo{0, 0.0, true};
-    if (!std::isfinite(krok) || krok <= 0.0 || !std::isfinite(c))
-        return mimo;
+TRez NejblizsiRez(double c, double krok, int pocet) {
+    if (!std::isfinite(krok) || krok <= 0.0 || std::isnan(c) || pocet < 1)
+        return {0, 0.0, true};
     const double s = std::nearbyint(c / krok);
-    if (s < 0.0 || s > pocet - 1)
-        return mimo;
-    return {static_cast<int>(s), s * krok};
+    const double platny = std::clamp(s, 0.0, static_cast<double>(pocet - 1));
+    return {static_cast<int>(platny), platny * krok, platny != s};
+}
+
+TRez IndexRezu(double c, double krok, int pocet) {
+    const TRez rez = NejblizsiRez(c, krok, pocet);
+    return rez.Mimo ? TRez{0, 0.0, true} : rez;
 }
 
 TRozsahRoviny RozsahRoviny(TRovina rovina, const TSlab& slab, const TTemperatureFile& pole,

@@ -30,6 +30,10 @@ struct TRez {
 // s = c / krok rounded (halves to even) and c = s * krok. A step that is zero, negative or
 // not a number, or an index outside 0 .. pocet - 1, gives section 0 at 0 mm.
 TRez IndexRezu(double c, double krok, int pocet);
+// The same, except that a coordinate beyond the last section gives the last one and one
+// below the first the first (both marked Mimo): the section the user meant by a coordinate
+// past either end of the strand.
+TRez NejblizsiRez(double c, double krok, int pocet);
 
 // Step (mm) and upper limit (mm) of the section edit in a plane, and the number of its
 // sections in the field.

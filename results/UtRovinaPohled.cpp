@@ -72,7 +72,10 @@ void TRovinaPohled::OvcSimpleField1Change(double value) {
     Aktualni.c = value;
     if (Volba != TRovina::Zadna) {
         const TRozsahRoviny r = Rozsah(Volba);
-        Aktualni = IndexRezu(value, r.Krok, r.Pocet);
+        Aktualni = NejblizsiRez(value, r.Krok, r.Pocet);
+        // A position past either end shows the end section, and the edit says which.
+        if (Aktualni.Mimo)
+            NastavEdit(Aktualni.c);
     }
     if (VzdyPrekreslit() || Aktualni.c != predtim)
         ReDrawRez();

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using namespace restest;
@@ -39,26 +43,44 @@ TEST(ConeData, ThicknessFrontsAtTheCentrePlaneUnmirrored) {
               QPointF(SolidusUzlu(0, 1), 12.5));
 }
 
-// Nodes whose front was never reached are left out of the curves instead of being drawn
-// at the 24 m the files write for them.
-TEST(ConeData, FrontsNeverReachedAreLeftOut) {
+// The position of each point, NaN kept as NaN, so that a gap can be compared.
+std::vector<std::pair<double, double>> Dvojice(const std::vector<QPointF>& body) {
+    std::vector<std::pair<double, double>> d;
+    for (const QPointF& b : body)
+        d.emplace_back(b.x(), b.y());
+    return d;
+}
+
+bool StejneDvojice(const std::vector<std::pair<double, double>>& a,
+                   const std::vector<std::pair<double, double>>& b) {
+    auto stejne = [](double x, double y) { return (std::isnan(x) && std::isnan(y)) || x == y; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](auto p, auto q) {
+               return stejne(p.first, q.first) && stejne(p.second, q.second);
+           });
+}
+
+// A node whose front was never reached breaks the line (a NaN position) instead of the
+// line joining the reached nodes across it, which would draw an open cone closed.
+TEST(ConeData, FrontsNeverReachedBreakTheLine) {
+    const double gap = std::numeric_limits<double>::quiet_NaN();
     TTemperatureFile pole = PoleUzlu(3, 3, 2);
     // The centre of the middle row and of the last row still liquid.
     pole.SetFronta(0, 1, TFGrafML::Solidus, TPolohaFronty::Nedosazena());
     pole.SetFronta(0, 2, TFGrafML::Solidus, TPolohaFronty::Nedosazena());
-    const std::vector<QPointF> sirka = {{SolidusUzlu(2, 1), -20},
-                                        {SolidusUzlu(1, 1), -10},
-                                        {SolidusUzlu(1, 1), 10},
-                                        {SolidusUzlu(2, 1), 20}};
-    EXPECT_EQ(TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, 10.0), sirka);
-    const std::vector<QPointF> tloustka = {{SolidusUzlu(0, 0), 0}};
-    EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, 10.0), tloustka);
+    const std::vector<std::pair<double, double>> sirka = {
+        {SolidusUzlu(2, 1), -20}, {SolidusUzlu(1, 1), -10}, {gap, 0}, {gap, 0},
+        {SolidusUzlu(1, 1), 10},  {SolidusUzlu(2, 1), 20}};
+    EXPECT_TRUE(StejneDvojice(Dvojice(TFGrafML::FrontaSirky(pole, TFGrafML::Solidus, 10.0)), sirka));
+    const std::vector<std::pair<double, double>> tloustka = {
+        {SolidusUzlu(0, 0), 0}, {gap, 10}, {gap, 20}};
+    EXPECT_TRUE(
+        StejneDvojice(Dvojice(TFGrafML::FrontaTloustky(pole, TFGrafML::Solidus, 10.0)), tloustka));
     EXPECT_EQ(TFGrafML::FrontaTloustky(pole, TFGrafML::Likvidus, 10.0).size(), 3u);
 }
 
 // Evaluated strands of the demo machine's length: a front reached beyond 24 m is drawn
-// where it lies; a centre that never solidifies is left out while the nodes that did reach
-// 30 m are drawn there.
+// where it lies; a centre that never solidifies leaves a gap while the nodes that did
+// reach 30 m are drawn there.
 TEST(ConeData, FrontsReachedBeyondTwentyFourMetresAreDrawn) {
     using namespace frontytest;
     const TTemperatureFile pole = PoleSeStredem(25800, 22000); // 3 x 3 nodes, middle row 1
@@ -79,13 +101,16 @@ TEST(ConeData, FrontsReachedBeyondTwentyFourMetresAreDrawn) {
 
     const TTemperatureFile tekuty = PoleSeStredem(32000, 30000);
     const std::vector<QPointF> bezStredu = TFGrafML::FrontaSirky(tekuty, TFGrafML::Solidus, 10.0);
-    ASSERT_EQ(bezStredu.size(), 4u);
-    for (const QPointF& b : bezStredu) {
-        EXPECT_NEAR(b.x(), 30000, 1e-6);
-        EXPECT_NE(b.y(), 0.0);
-    }
-    EXPECT_EQ(TFGrafML::FrontaTloustky(tekuty, TFGrafML::Solidus, 10.0).size(), 2u);
-    EXPECT_EQ(TFGrafML::FrontaTloustky(tekuty, TFGrafML::Likvidus, 10.0).size(), 3u);
+    ASSERT_EQ(bezStredu.size(), 6u);
+    for (std::size_t n : {0u, 1u, 4u, 5u})
+        EXPECT_NEAR(bezStredu[n].x(), 30000, 1e-6) << n;
+    EXPECT_TRUE(std::isnan(bezStredu[2].x()) && std::isnan(bezStredu[3].x()));
+    const std::vector<QPointF> stredem = TFGrafML::FrontaTloustky(tekuty, TFGrafML::Solidus, 10.0);
+    ASSERT_EQ(stredem.size(), 3u);
+    EXPECT_TRUE(std::isnan(stredem[1].x()));
+    EXPECT_NEAR(stredem[2].x(), 30000, 1e-6);
+    for (const QPointF& b : TFGrafML::FrontaTloustky(tekuty, TFGrafML::Likvidus, 10.0))
+        EXPECT_FALSE(std::isnan(b.x()));
 }
 
 TEST(ConeData, BadCountsGiveEmptyFronts) {
@@ -146,6 +171,36 @@ TEST_F(TFGrafMLView, FourSeriesRunAlongTheirVerticalAxes) {
     view.ReDraw();
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(view.Series(n)->dataCount(), 0) << n;
+}
+
+// Pixels of the solidus colour in a few columns around position x along the strand, over
+// the strand between positions od and po across it.
+int PixelySolidu(const TGraphEx& graf, double x, double od, double po) {
+    const QImage img = graf.Plot()->toPixmap().toImage();
+    const int sloupec = static_cast<int>(graf.Plot()->xAxis->coordToPixel(x));
+    const int y1 = static_cast<int>(graf.Plot()->yAxis->coordToPixel(od));
+    const int y2 = static_cast<int>(graf.Plot()->yAxis->coordToPixel(po));
+    int n = 0;
+    for (int px = sloupec - 2; px <= sloupec + 2; ++px)
+        for (int py = std::min(y1, y2); py <= std::max(y1, y2); ++py) {
+            const QColor c = img.pixelColor(px, py);
+            n += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    return n;
+}
+
+// A centre that never reaches the solidus leaves the cone open on both charts: no line
+// closes it across the centre, while the solidus of the other nodes is drawn.
+TEST_F(TFGrafMLView, ACentreNeverSolidifiedLeavesTheConeOpen) {
+    pole = frontytest::PoleSeStredem(40000, 20000, {5, 5, 306, 100.0});
+    TFGrafML view(pole, slab, k);
+    view.resize(900, 700);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(PixelySolidu(*view.Chart1(), 20000, -4, 4), 0) << "upper chart closed";
+    EXPECT_GT(PixelySolidu(*view.Chart1(), 20000, 12, 18), 0) << "solidus off the centre";
+    EXPECT_EQ(PixelySolidu(*view.Chart2(), 20000, 16, 24), 0) << "lower chart closed";
+    EXPECT_GT(PixelySolidu(*view.Chart2(), 20000, 1, 9), 0) << "solidus near the face";
 }
 
 TEST_F(TFGrafMLView, ResizeTo380GivesTheChartsTwoHundredAndOneHundred) {

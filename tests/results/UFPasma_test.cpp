@@ -75,7 +75,7 @@ TEST_F(PasmaView, CreationShowsTheContourOfTheLongitudinalPlane) {
     EXPECT_EQ(view.Chart()->Plot()->legend->itemCount(), 16);
     auto* posledni = qobject_cast<QCPPlottableLegendItem*>(view.Chart()->Plot()->legend->item(15));
     ASSERT_NE(posledni, nullptr);
-    EXPECT_EQ(posledni->plottable()->name(), QStringLiteral("1\u00A0600"));
+    EXPECT_EQ(posledni->plottable()->name(), QStringLiteral("1600"));
 }
 
 TEST_F(PasmaView, RadioButtonsChooseSurfaceContourOrBoth) {
@@ -129,12 +129,12 @@ TEST_F(PasmaView, CrossSectionUntilTheNextRefreshAndSectionsBeyondThePlane) {
     view.DokonciKresleni();
     EXPECT_EQ(view.Chart()->Title(), QStringLiteral("Teplotní pole v podélném řezu"));
     EXPECT_EQ(view.Kontury()->Plocha()->data()->valueSize(), 9);
-    // YZ: a section beyond the half width falls back to section 0.
+    // YZ: a section beyond the half width shows the narrow side, the last width node.
     view.Roviny()->button(2)->click();
     view.EditRezu()->setValue(30.0);
     EXPECT_EQ(view.Rez().s, 3);
     view.EditRezu()->setValue(80.0);
-    EXPECT_EQ(std::make_pair(view.Rez().s, view.Rez().c), std::make_pair(0, 0.0));
+    EXPECT_EQ(std::make_pair(view.Rez().s, view.Rez().c), std::make_pair(4, 40.0));
     // A newly loaded field with fewer thickness nodes than the section: section 0.
     view.Roviny()->button(0)->click();
     view.EditRezu()->setValue(30.0);

@@ -61,7 +61,7 @@ TEST(ColourMap, LegendBarsRunFromTmaxToTmin) {
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        DrawLegend(p, 0, 0, Tmax, Tmin, TL, TS);
+        DrawLegend(p, 0, 0, Tmax, Tmin, TL, TS, ',');
     }
     EXPECT_EQ(Pixel(img, 50, 30), Barva(TempToColor(Tmax, Tmin, Tmax, TL, TS)));
     EXPECT_EQ(Pixel(img, 100, 25), Barva(TempToColor(1550, Tmin, Tmax, TL, TS)));
