@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -63,13 +64,46 @@ QString TextChyby(const QSqlError& e) {
     return db.isEmpty() ? e.text().trimmed() : db;
 }
 
+bool Ceka(const QSqlTableModel& model, int r) {
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.isDirty(model.index(r, c)))
+            return true;
+    return false;
+}
+
 // The first row with a change waiting; otherwise the given row.
 int PrvniCekajici(const QSqlTableModel& model, int jinak) {
     for (int r = 0; r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            if (model.isDirty(model.index(r, c)))
-                return r;
+        if (Ceka(model, r))
+            return r;
     return jinak;
+}
+
+// The key columns of the table: its primary key, or the ID of every table of the schema.
+QStringList Klice(const QSqlTableModel& model) {
+    const QSqlIndex pk = model.primaryKey();
+    QStringList klice;
+    for (int i = 0; i < pk.count(); ++i)
+        klice << pk.fieldName(i);
+    if (klice.isEmpty() && model.fieldIndex(QStringLiteral("ID")) >= 0)
+        klice << QStringLiteral("ID");
+    return klice;
+}
+
+// The first waiting row (a deletion aside) whose key was left empty, with the key's name;
+// the driver would write an empty key as 0 without a word.
+std::pair<int, QString> PrazdnyKlic(const QSqlTableModel& model) {
+    const QStringList klice = Klice(model);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        if (model.headerData(r, Qt::Vertical).toString() == QLatin1String("!") || !Ceka(model, r))
+            continue;
+        for (const QString& klic : klice) {
+            const QVariant v = model.data(model.index(r, model.fieldIndex(klic)), Qt::EditRole);
+            if (v.isNull() || v.toString().trimmed().isEmpty())
+                return {r, klic};
+        }
+    }
+    return {-1, QString()};
 }
 } // namespace
 
@@ -293,6 +327,11 @@ bool TDbNavigator::Post() {
         return false;
     if (View)
         View->setFocus(); // an open cell editor hands its text to the model
+    if (const auto [radek, klic] = PrazdnyKlic(*Model); radek >= 0) {
+        TPrace prace(Model);
+        Odmitnuto(QStringLiteral("klíč %1 nesmí být prázdný").arg(klic), radek);
+        return false;
+    }
     TPrace prace(Model);
     const std::vector<TZmena> zmeny = Zmeny();
     QSqlDatabase db = Model->database();
@@ -314,12 +353,18 @@ bool TDbNavigator::Post() {
     db.rollback();
     NoveDotazy();
     Obnov(zmeny);
+    Odmitnuto(duvod, odmitnuty);
+    return false;
+}
+
+// The changes wait in the grid, the refused row is the current one, the reason is logged
+// and shown.
+void TDbNavigator::Odmitnuto(const QString& duvod, int radek) {
     LogHlaseni(KodDatabaze, "Záznam tabulky " + Model->tableName().toStdString() +
                                 " nebyl uložen: " + duvod.toStdString());
     SetDuvod(QStringLiteral("Neuloženo: ") + duvod);
     SetEditing(Model->isDirty());
-    GoTo(odmitnuty);
-    return false;
+    GoTo(radek);
 }
 
 // Read before a post: the rows that go through are marked done by the model even when a

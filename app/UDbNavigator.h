@@ -3,7 +3,8 @@
 // model until they are posted; a post writes them in one transaction of the model's
 // connection. When the database refuses them, the transaction is rolled back and the
 // changes wait again in the grid, editable, with the database's reason logged and shown
-// beside the buttons; "Zrušit změny" drops them. A deletion asks first and is posted at
+// beside the buttons; "Zrušit změny" drops them. A key left empty is refused so, before the
+// database sees it (the driver would write it as 0). A deletion asks first and is posted at
 // once; a refused deletion leaves the row. A new record takes an ID unique in the whole
 // table, whatever rows the grid's filter shows.
 #pragma once
@@ -116,6 +117,7 @@ private:
     int CurrentRow() const;
     void SetEditing(bool editing);
     void SetDuvod(const QString& duvod);
+    void Odmitnuto(const QString& duvod, int radek);
     // True while a post, cancel, refresh or insert reworks the model's rows: the row
     // changes that brings are not the user's and post nothing.
     bool Prace() const;

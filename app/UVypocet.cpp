@@ -3,12 +3,14 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "model/UoMaterial.h"
+#include "platform/AtomicFile.h"
 
 #include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -27,6 +29,26 @@ std::string MaterialVypoctu(const ToMaterial& m, char sep) {
            FormatFixed(m.Si(), 0, 3, sep) + " %, Mn " + FormatFixed(m.Mn(), 0, 3, sep) +
            " %; likvidus " + FormatFixed(m.StoredTlikvidus(), 0, 1, sep) + " °C, solidus " +
            FormatFixed(m.StoredTSolidus(), 0, 1, sep) + " °C)";
+}
+
+// The data folder takes every result of the run: a run whose record, result files and
+// archive could not be kept does not start. A missing folder is created.
+bool AdresarVysledku(const std::string& adrData) {
+    std::error_code ec;
+    if (adrData.empty() || (!std::filesystem::is_directory(adrData, ec) &&
+                            !std::filesystem::create_directories(adrData, ec))) {
+        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: adresář výsledků \"" + adrData +
+                                   "\" nelze vytvořit" +
+                                   (ec ? " (" + ec.message() + ")" : std::string()));
+        return false;
+    }
+    std::string error;
+    if (!CanCreateFilesIn(adrData, &error)) {
+        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: do adresáře výsledků \"" + adrData +
+                                   "\" nelze zapisovat (" + error + ")");
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -110,7 +132,7 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     }
     Uklid();
     Nastaveni(volby, true);
-    if (!PlatneIdTavby(g_.Technology.Meltage))
+    if (!PlatneIdTavby(g_.Technology.Meltage) || !AdresarVysledku(g_.Setting.AdrData))
         return false;
     PocetTisku = 0;
     g_.ResetField();

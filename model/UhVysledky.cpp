@@ -358,8 +358,8 @@ void TVysledky::Zpracuj(TUloha& u) {
     notify_.Vysledek();
 }
 
-// A result file that cannot be written or kept in the archive stops the run at once: it
-// would go on leaving loose files and an archive without them.
+// A record or result file that cannot be written or kept in the archive stops the run at
+// once: it would go on without its results, or leave loose files and an archive without them.
 void TVysledky::ZastavPriChybe() {
     if (zastaveni_.empty() || zastaveniHlaseno_)
         return;
@@ -426,15 +426,26 @@ bool TVysledky::Vyhodnot(TOdpoved& odpoved) {
     // record of a run repeats.
     if (kanaly_.IsValidIndex(KanalKroku))
         kanaly_.GetItem(KanalKroku).SetAktualni(krokyVystupu_);
-    const fs::path zaznam = NazevZaznamu(soubory_.AdrData, soubory_.Meltage);
-    const std::uint64_t pred = Velikost(zaznam);
-    const bool ok = pole_.AppendToCSV(kanaly_, soubory_.AdrData, soubory_.Meltage);
-    PridejBajty(Velikost(zaznam) - std::min(pred, Velikost(zaznam)));
+    const bool ok = PripisZaznam();
     std::lock_guard lock(mutex_);
     casy_.Vyhodnoceni += tVyhodnoceni;
     casy_.Okraj += tOkraj;
     casy_.Kanaly += kanaly.Sekundy();
     ++casy_.Vyhodnocene;
+    return ok;
+}
+
+// The channel record of the output; a run stopped because its results cannot be kept
+// appends no more of it.
+bool TVysledky::PripisZaznam() {
+    if (!zastaveni_.empty())
+        return true;
+    const fs::path zaznam = NazevZaznamu(soubory_.AdrData, soubory_.Meltage);
+    const std::uint64_t pred = Velikost(zaznam);
+    const bool ok = pole_.AppendToCSV(kanaly_, soubory_.AdrData, soubory_.Meltage);
+    PridejBajty(Velikost(zaznam) - std::min(pred, Velikost(zaznam)));
+    if (!ok)
+        zastaveni_ = "Výpočet zastaven: záznam kanálů " + zaznam.string() + " nelze zapsat";
     return ok;
 }
 

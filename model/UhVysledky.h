@@ -8,9 +8,10 @@
 // solver as the answer to that output, which the solver applies at the next output; every
 // output but the last is answered, with maps or without), the solidification evaluation, the
 // channels, the channel record, and at every RedeniTisku-th output the result file, its move into
-// the heat's archive and the restart file; then the main window is told. A result file that
-// cannot be written or moved into the archive stops the run (the main window is told of the
-// error), so that no run goes on leaving loose files beside an archive that does not take them.
+// the heat's archive and the restart file; then the main window is told. A channel record that
+// cannot be appended, or a result file that cannot be written or moved into the archive, stops
+// the run at that output (the main window is told of the error), so that no run goes on
+// without keeping its results or leaving loose files beside an archive that does not take them.
 //
 // What the worker touches:
 //   - writes only its own objects: the field object, a copy of the channels, a boundary
@@ -192,6 +193,7 @@ private:
     void Ukonci(const TUloha& u);
     void KopirujPole(const TUloha& u);
     bool Vyhodnot(TOdpoved& odpoved);
+    bool PripisZaznam();
     void PrepocitejOkraj(TOdpoved& odpoved);
     std::optional<TSlab> OcislujSoubor();
     bool ZapisSoubor(const TSlab& slab);

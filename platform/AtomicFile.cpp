@@ -89,3 +89,13 @@ bool AppendLines(const std::filesystem::path& file, std::string_view lines, std:
         ok = Fail(error, std::strerror(errno));
     return ok;
 }
+
+bool CanCreateFilesIn(const std::filesystem::path& folder, std::string* error) {
+    std::string tmp = (folder / ".zorvida.tmpXXXXXX").string();
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return Fail(error, SystemReason("nelze vytvořit soubor v " + folder.string(), errno));
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return true;
+}

@@ -20,3 +20,8 @@ bool CreateFileOnce(const std::filesystem::path& file, std::string_view content,
 // was cut short gets its line end first. False with a reason when it cannot be written.
 bool AppendLines(const std::filesystem::path& file, std::string_view lines,
                  std::string* error = nullptr);
+
+// Whether files can be created in the folder: a temporary file is made there and removed
+// (permission bits alone say nothing for root or for a file system like /proc). False
+// with a reason when the folder is missing or refuses the file.
+bool CanCreateFilesIn(const std::filesystem::path& folder, std::string* error = nullptr);

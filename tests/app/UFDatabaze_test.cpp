@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,51 @@ TEST_F(DatabazeTest, ReturnDoesNotRewriteATable) {
     TDbRows po;
     ASSERT_TRUE(db_.Select("KANALY", {}, "ID", po, error)) << error;
     EXPECT_EQ(po.size(), pred.size());
+}
+
+// A key cleared in the grid's cell is refused with the reason, like any refused post: the
+// row waits, editable, and nothing reaches the database (where it would become ID 0).
+TEST_F(DatabazeTest, AnEmptyKeyIsRefusedWithTheReason) {
+    for (const char* stranka : {"&Ocel", "Trysky VR"}) {
+        SCOPED_TRACE(stranka);
+        TMessageCapture log;
+        TFDatabaze& f = Open();
+        const auto& s = f.Stranka(QString::fromUtf8(stranka));
+        f.Pager()->setCurrentWidget(s.View->parentWidget());
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        TDbRows pred;
+        std::string error;
+        ASSERT_TRUE(db_.Select(s.Tabulka.toStdString(), {}, "ID", pred, error)) << error;
+        s.View->setCurrentIndex(s.Model->index(0, 0));
+        s.Navigator->Insert();
+        const int novy = s.View->currentIndex().row();
+        const QModelIndex id = s.Model->index(novy, s.Model->fieldIndex(QStringLiteral("ID")));
+        // The user clears the cell's text and posts.
+        s.View->setCurrentIndex(id);
+        s.View->edit(id);
+        QWidget* editor = s.View->indexWidget(id);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::mouseClick(s.Navigator->Tlacitko(TDbNavigator::Ulozit), Qt::LeftButton);
+        EXPECT_NE(s.Navigator->Duvod().indexOf(QStringLiteral("ID")), -1)
+            << s.Navigator->Duvod().toStdString();
+        EXPECT_TRUE(log.HasPart(1183, "ID")) << s.Tabulka.toStdString();
+        EXPECT_TRUE(s.Navigator->Editing());
+        EXPECT_EQ(s.View->currentIndex().row(), novy);
+        TDbRows po;
+        ASSERT_TRUE(db_.Select(s.Tabulka.toStdString(), {}, "ID", po, error)) << error;
+        EXPECT_EQ(po.size(), pred.size());
+        // A key typed in goes through.
+        ASSERT_TRUE(s.Model->setData(id, 9000));
+        EXPECT_TRUE(s.Navigator->Post()) << s.Navigator->Duvod().toStdString();
+        ASSERT_TRUE(db_.Select(s.Tabulka.toStdString(), {}, "ID", po, error)) << error;
+        ASSERT_EQ(po.size(), pred.size() + 1);
+        EXPECT_EQ(po.back().GetInt("ID"), 9000);
+        form_.reset();
+    }
 }
 
 TEST_F(DatabazeTest, DeletionAsksFirstAndIsCommittedAtOnce) {

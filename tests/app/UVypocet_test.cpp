@@ -358,11 +358,19 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
         {"heat id with a path",
          [](TDataGlobal& g, TVypocetVolby&) { g.Technology.Meltage = "../x"; },
          "nelze použít v názvu souboru"},
+        // The results of the run could not be kept.
+        {"data folder that cannot be created",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrData = "/proc/zorvida/data"; },
+         "Výpočet nelze spustit: adresář výsledků \"/proc/zorvida/data\" nelze vytvořit"},
+        {"data folder that takes no file",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrData = "/proc"; },
+         "Výpočet nelze spustit: do adresáře výsledků \"/proc\" nelze zapisovat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TStroj stroj = global->Stroj;
         const std::string meltage = global->Technology.Meltage;
+        const std::string adrData = global->Setting.AdrData;
         TVypocetVolby v = volby;
         c.change(*global, v);
         TMessageCapture messages;
@@ -371,7 +379,18 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
         EXPECT_FALSE(Vypocet().Running());
         global->Stroj = stroj;
         global->Technology.Meltage = meltage;
+        global->Setting.AdrData = adrData;
     }
+}
+
+// A data folder that does not exist yet is made by Start, nested as the settings name it.
+TEST_F(VypocetTest, StartCreatesAMissingDataFolder) {
+    global->Setting.AdrData = (folder.Path() / "nove" / "vysledky").string();
+    ASSERT_TRUE(Vypocet().Start(volby));
+    EXPECT_TRUE(fs::is_directory(global->Setting.AdrData));
+    ASSERT_TRUE(notify.CekejVysledky(1, 300));
+    Vypocet().StopAndWait();
+    EXPECT_TRUE(fs::exists(Data(global->Technology.Meltage + ".CSV")));
 }
 
 // The main window's side: the window messages and the end of the run arrive on the window's

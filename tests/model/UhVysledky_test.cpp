@@ -23,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -49,6 +50,10 @@ public:
     std::vector<std::string> Volani() const {
         std::lock_guard lock(mutex_);
         return volani_;
+    }
+    void Vymaz() {
+        std::lock_guard lock(mutex_);
+        volani_.clear();
     }
     int Pocet(const std::string& co) const {
         const auto v = Volani();
@@ -278,15 +283,46 @@ TEST_F(VysledkyTest, AnOutputThatFindsAnArchiveMoveUnderWaySkipsItsFile) {
     EXPECT_NE(text.find("\n 1512.0 1012.0"), std::string::npos); // written at output 12
 }
 
-TEST_F(VysledkyTest, AFileFailureIsLoggedAndNotNotified) {
-    TMessageCapture hlaseni;
-    TVysledkySoubory s = Soubory();
-    s.AdrData = (m.Slozka / "no" / "such").string();
-    auto v = Novy(s);
-    Vystup(*v, 1);
-    Konec(*v);
-    EXPECT_TRUE(hlaseni.HasPart(888, "Chyba ve vlákně kopírování souboru"));
-    EXPECT_EQ(notify.Volani(), std::vector<std::string>{"U0"});
+// A record that cannot be appended stops the run at that output as a result file that cannot be
+// written does: logged, not notified, the run ends by an error with the reason; the outputs
+// after it append nothing and write no result file.
+TEST_F(VysledkyTest, ARecordThatCannotBeAppendedStopsTheRun) {
+    const struct {
+        const char* Nazev;
+        std::function<void(TVysledkySoubory&)> Priprav;
+    } cases[] = {
+        {"data folder missing",
+         [&](TVysledkySoubory& s) { s.AdrData = (m.Slozka / "no" / "such").string(); }},
+        {"record file refuses the append",
+         [&](TVysledkySoubory& s) { fs::create_directories(fs::path(s.AdrData) / "500001.CSV"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Nazev);
+        TMessageCapture hlaseni;
+        notify.Vymaz();
+        PocetTisku = 0;
+        TVysledkySoubory s = Soubory();
+        c.Priprav(s);
+        auto v = Novy(s);
+        for (int n = 1; n <= 12; ++n)
+            Vystup(*v, n);
+        Konec(*v);
+        const std::string zastaveni =
+            "E:Výpočet zastaven: záznam kanálů " + (fs::path(s.AdrData) / "500001.CSV").string();
+        const std::vector<std::string> volani = notify.Volani();
+        ASSERT_EQ(volani.size(), 13u);
+        EXPECT_EQ(volani[11].rfind(zastaveni, 0), 0u) << volani[11];
+        EXPECT_EQ(volani.back(), "U3");
+        EXPECT_EQ(notify.Pocet("V"), 11); // every output but the first, whose record failed
+        EXPECT_TRUE(hlaseni.HasPart(888, "Chyba ve vlákně kopírování souboru"));
+        EXPECT_TRUE(hlaseni.HasPart(888, zastaveni.substr(2)));
+        EXPECT_EQ(hlaseni.Count(1163), 1) << "no append after the stop";
+        EXPECT_FALSE(fs::exists(fs::path(s.AdrData) / "500001.zip"));
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(s.AdrData, ec))
+            EXPECT_NE(e.path().extension(), ".DAT") << e.path();
+        fs::remove_all(fs::path(s.AdrData) / "500001.CSV");
+    }
 }
 
 TEST_F(VysledkyTest, TheEndOfARunIsToldAfterItsResultsWork) {

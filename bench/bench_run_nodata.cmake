@@ -1,0 +1,27 @@
+# Runs bench_run with a data folder that cannot be created (under /proc) and with one that
+# takes no file (/proc itself): the calculation does not start, the reason is reported and
+# bench_run exits with a failure.
+string(RANDOM LENGTH 8 suffix)
+set(dir "$ENV{TMPDIR}")
+if(NOT dir)
+  set(dir "/tmp")
+endif()
+set(dir "${dir}/zorvida_bench_nodata_${suffix}")
+foreach(data "/proc/zorvida_${suffix}/data" "/proc")
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  file(WRITE "${dir}/Zorvida.ini" "[Adresare]\nData=${data}\n")
+  execute_process(COMMAND "${BENCH_RUN}" --dir "${dir}" --threads 2 --max-model-seconds 600
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  file(REMOVE_RECURSE "${dir}")
+  message("${data}: ${out}${err}")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "bench_run exited 0 although ${data} cannot keep the results")
+  endif()
+  if(NOT err MATCHES "Výpočet nelze spustit: (adresář výsledků|do adresáře výsledků) \"${data}\"")
+    message(FATAL_ERROR "the refusal of ${data} was not reported")
+  endif()
+  if(err MATCHES "\\[1163\\]")
+    message(FATAL_ERROR "the run went on without its files")
+  endif()
+endforeach()
