@@ -93,7 +93,8 @@ QWidget* TFSekundarni::buildParametry() {
     tvody_ = NewFloatSpin(0, 100, 1, 1, sep);
     tokoli_ = NewFloatSpin(0, 100, 1, 1, sep);
     prutok_ = NewFloatSpin(0, nejvetsiPrutok(kopie_), 1, 1, sep,
-                           QStringLiteral("Průtok vody na celý okruh"));
+                           QStringLiteral("Průtok vody na celý okruh; průtok 0 vypíná okruh, "
+                                          "jeho trysky pak nechladí"));
     tlakVody_ = NewFloatSpin(0, 100, 0.01, 2, sep, QStringLiteral("Tlak vody v okruhu"));
     korekce_ = NewFloatSpin(0, 100, 0.01, 2, sep);
     tlakVzduchu_ = NewFloatSpin(0, 100, 0.01, 2, sep);

@@ -190,32 +190,32 @@ void TFTechnologie::EditTavbaExit() {
     }
 }
 
-bool TFTechnologie::takeControls(TTechnology& t) const {
+void TFTechnologie::takeControls(TTechnology& t) const {
     t.Poradi = poradi_->value();
     t.OdlitaDelka = odlitaDelka_->value();
-    t.Meltage = tavba_->text().toStdString();
+    t.Meltage = idTavby();
     t.NuMeltage = cislo_->value();
-    if (cisloZmeneno_)
-        t.Meltage = MeltageZCisla(t.NuMeltage);
     t.Sekvence = sekvence_->value();
     t.PoradivSekvenci = poradiVSekvenci_->value();
     t.TCast = tCast_->value();
     t.Level = level_->value();
     t.CastSpeed = rychlost_->value();
     t.PravaYes = prava_->isChecked();
-    if (!(t.CastSpeed > 0)) {
-        LogHlaseni(KodTechnologie,
-                   "Parametry technologie nezměněny: licí rychlost musí být kladná");
-        return false;
-    }
-    // The heat id names the result files.
-    return PlatneIdTavby(t.Meltage);
+}
+
+std::string TFTechnologie::idTavby() const {
+    return cisloZmeneno_ ? MeltageZCisla(cislo_->value()) : tavba_->text().toStdString();
 }
 
 bool TFTechnologie::runnable() {
     const std::string nezmeneno = "Parametry technologie nezměněny: ";
     if (!FieldsInRange(this, KodTechnologie, nezmeneno))
         return false;
+    // The heat id names the result files.
+    if (const std::string zprava = OdmitnutiIdTavby(idTavby()); !zprava.empty()) {
+        Refuse(this, cisloZmeneno_ ? static_cast<QWidget*>(cislo_) : tavba_, KodIdTavby, zprava);
+        return false;
+    }
     const double likvidus = g_.Material.GetTlikvidus();
     if (!(tCast_->value() > likvidus)) {
         Refuse(this, tCast_, KodTechnologie,
@@ -236,8 +236,9 @@ bool TFTechnologie::runnable() {
 
 void TFTechnologie::JvImgBtnOKClick() {
     TTechnology t = kopie_;
-    if (!runnable() || !takeControls(t))
+    if (!runnable())
         return;
+    takeControls(t);
     Ready = false;
     g_.Technology = t;
     SaveEdited(module_, "Technology", "technologie", [this](TModelDb& db, std::string& e) {

@@ -61,7 +61,9 @@ private:
     void fillControls();
     void drawChart();
     void fillPrehratiTable();
-    bool takeControls(TTechnology& t) const;
+    void takeControls(TTechnology& t) const;
+    // The heat id OK would store: the typed text, or the id made of a changed number.
+    std::string idTavby() const;
     // Values the calculation cannot run with are refused in the dialog.
     bool runnable();
 

@@ -119,6 +119,9 @@ static_assert(4 * MaxZnakuIdTavby + NejdelsiPriponaIdTavby <= 255);
 // Why the id cannot be used, as a predicate of "Označení tavby" ("nelze použít v názvu
 // souboru: ..."); empty when it can.
 std::string DuvodIdTavby(const std::string& meltage);
+// The message that refuses the id (logged under KodIdTavby), empty when the id can be used.
+constexpr int KodIdTavby = 1162;
+std::string OdmitnutiIdTavby(const std::string& meltage);
 // DuvodIdTavby empty; a refused id is logged with its reason.
 bool PlatneIdTavby(const std::string& meltage);
 // Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT.

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int KodChybiSoubor = 1160;
 constexpr int KodChybnySoubor = 1161;
-constexpr int KodIdTavby = 1162;
 constexpr int KodZapis = 1163;
 constexpr int KodEbin = 1164;
 
@@ -382,11 +381,17 @@ std::string DuvodIdTavby(const std::string& meltage) {
     return {};
 }
 
-bool PlatneIdTavby(const std::string& meltage) {
+std::string OdmitnutiIdTavby(const std::string& meltage) {
     const std::string duvod = DuvodIdTavby(meltage);
-    if (!duvod.empty())
-        LogHlaseni(KodIdTavby, "Označení tavby \"" + Vytisknutelne(meltage) + "\" " + duvod);
-    return duvod.empty();
+    return duvod.empty() ? duvod
+                         : "Označení tavby \"" + Vytisknutelne(meltage) + "\" " + duvod;
+}
+
+bool PlatneIdTavby(const std::string& meltage) {
+    const std::string zprava = OdmitnutiIdTavby(meltage);
+    if (!zprava.empty())
+        LogHlaseni(KodIdTavby, zprava);
+    return zprava.empty();
 }
 
 std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n) {

@@ -503,9 +503,12 @@ void ToMaterial::LoadSourceFromIni(TIniStore& store, TModelDb* db,
     if (store.HasKey("Latentni"))
         SetLatentni(store.ReadFloat("Latentni", Latentni()));
     store.SetPath("INI\\Material");
-    if (!store.HasKey("IDSyes") || store.ReadInteger("IDSyes", 0) == 0)
+    const std::string soubor = store.ReadString("FileName", FileName());
+    if (!store.HasKey("IDSyes") || store.ReadInteger("IDSyes", 0) == 0) {
+        // The formulas are in force; the grade file chosen last stays the editor's choice.
+        SetFileName(soubor);
         return;
-    const std::string soubor = store.ReadString("FileName", "");
+    }
     ToMaterial pokus = *this;
     pokus.SetFileName(soubor);
     pokus.SetIDSYes(true);

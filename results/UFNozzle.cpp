@@ -299,11 +299,11 @@ QString TFNozzle::Paticka3D() const {
     return paticka3D_->text();
 }
 
-// OK: the temperatures the charts were last drawn at stay in the secondary cooling's
-// radiation settings.
+// OK: the temperatures the fields show become the secondary cooling's radiation settings,
+// whether or not the charts were redrawn at them.
 void TFNozzle::OkClick() {
-    chlazeni_.RadiaceTokoli = teplotaVody_;
-    chlazeni_.RadiaceTpovrch = teplotaPovrchu_;
+    chlazeni_.RadiaceTokoli = tVody_->Potvrzena(chlazeni_.RadiaceTokoli);
+    chlazeni_.RadiaceTpovrch = tPovrchu_->Potvrzena(chlazeni_.RadiaceTpovrch);
     accept();
 }
 

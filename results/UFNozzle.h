@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/UoJet.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafNastroje.h"
 
 #include <QDialog>
@@ -116,7 +117,7 @@ private:
 
     QListWidget* seznam_ = nullptr;
     QCheckBox* auto_ = nullptr;
-    QDoubleSpinBox* maxAlfa_ = nullptr;
+    TCisloPole* maxAlfa_ = nullptr;
     QLabel* zprava_ = nullptr;
     QTabWidget* stranky_ = nullptr;
     std::array<QDoubleSpinBox*, PocetKoeficientu> koef_{};
@@ -126,8 +127,8 @@ private:
     QSpinBox* pocetTrysek_ = nullptr;
     QLineEdit* tryska_ = nullptr;
     QTableWidget* profil_ = nullptr;
-    QDoubleSpinBox* tVody_ = nullptr;
-    QDoubleSpinBox* tPovrchu_ = nullptr;
+    TCisloPole* tVody_ = nullptr;
+    TCisloPole* tPovrchu_ = nullptr;
     TGraphEx* grafIntenzity_ = nullptr;
     TGraphEx* grafNapric_ = nullptr;
     TGraphEx* grafPodel_ = nullptr;

@@ -438,7 +438,7 @@ void TFNozzleNew::MaxAlfaZmena(double v) {
 
 void TFNozzleNew::OkClick() {
     setting_.AutoGrafHTC = auto_->isChecked();
-    setting_.MaxGrafHTC = maxAlfa_->value();
+    setting_.MaxGrafHTC = maxAlfa_->Potvrzena(setting_.MaxGrafHTC);
     accept();
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/UoTrysky.h"
+#include "results/UtFormular.h"
 #include "results/UtGrafNastroje.h"
 
 #include <QDialog>
@@ -180,7 +181,7 @@ private:
     QListWidget* typy_ = nullptr;
     QListWidget* experimenty_ = nullptr;
     QCheckBox* auto_ = nullptr;
-    QDoubleSpinBox* maxAlfa_ = nullptr;
+    TCisloPole* maxAlfa_ = nullptr;
     QLabel* zprava_ = nullptr;
     QProgressBar* prubeh_ = nullptr;
     QTabWidget* stranky_ = nullptr;

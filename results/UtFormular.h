@@ -44,6 +44,11 @@ public:
     void SetRange(double min, double max);
     // The user typed in the field or stepped it since it was built.
     bool Zmeneno() const { return zmeneno_; }
+    // What an OK confirms in a field of a view, which shows its value rounded: the stored
+    // value while the field shows it, else the value shown.
+    double Potvrzena(double ulozena) const {
+        return textFromValue(value()) == textFromValue(ulozena) ? ulozena : value();
+    }
     bool VRozsahu() const;
     // A field that only shows a computed value (never read back) shows it rounded to its
     // decimals.

@@ -230,6 +230,8 @@ const TOdmitnuti kOdmitnuti[] = {
     {"technology", "casting temperature at the liquidus", -1.0, 149,
      "licí teplota musí být vyšší než teplota likvidu"},
     {"technology", "meniscus level", 0.0, 149, "výška hladiny musí být kladná"},
+    {"technology", "heat id a/b", 0.0, 1162, "obsahuje oddělovač složek"},
+    {"technology", "heat id of 51 characters", 0.0, 1162, "má 51 znaků"},
     {"machine", "radius", 0.0, 152, "Poloměr R [mm] musí být kladný"},
     {"machine", "mould height", 0.0, 152, "Výška krystalizátoru [mm] musí být kladný"},
     {"machine", "angle", 0.0, 152, "Úhel [°] musí být kladný"},
@@ -255,6 +257,12 @@ TOtevreny Otevri(const TOdmitnuti& o, TDataGlobal& g, TDMFIB* m) {
     if (editor == "technology") {
         auto* f = new TFTechnologie(g, m);
         r.Dialog.reset(f);
+        r.Ok = [f] { f->JvImgBtnOKClick(); };
+        if (pole.starts_with("heat id")) {
+            f->Tavba()->setText(pole == "heat id a/b" ? QStringLiteral("a/b") : QString(51, 'x'));
+            r.Pole = f->Tavba();
+            return r;
+        }
         QDoubleSpinBox* s = pole == "meniscus level" ? f->Hladina() : f->LiciTeplota();
         s->setValue(o.Hodnota < 0 ? g.Material.GetTlikvidus() : o.Hodnota);
         r.Pole = s;

@@ -71,6 +71,36 @@ TEST_F(MaterialKeptTest, TheMaterialEditorsOkSurvivesARestart) {
     EXPECT_EQ(f.LatentniEdit()->value(), 255555.5);
 }
 
+// The grade file chosen last is kept in the settings while the formulas are in force: a
+// plain OK after a restart leaves the settings file as it was.
+TEST_F(MaterialKeptTest, APlainOkWithTheFormulasInForceKeepsTheGradeFile) {
+    std::string soubor;
+    {
+        const auto editor = Editor();
+        TFMaterial& f = *editor;
+        ASSERT_NO_FATAL_FAILURE(VyberJakost(f, 11375));
+        soubor = f.Kopie().FileName();
+        ASSERT_FALSE(soubor.empty());
+        f.TypDat(0)->click();
+        f.OkClick();
+        ASSERT_EQ(f.result(), QDialog::Accepted);
+    }
+    module.reset();
+    global.reset();
+    global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+    module = ConnectModelDatabase(*global);
+    ASSERT_TRUE(module->Connected());
+    EXPECT_FALSE(global->Material.IDSYes());
+    EXPECT_EQ(global->Material.FileName(), soubor);
+
+    const std::string ini = ReadFileBytes(global->Storage().File());
+    ASSERT_NE(ini.find("FileName=" + soubor), std::string::npos);
+    const auto editor = Editor();
+    editor->OkClick();
+    ASSERT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFileBytes(global->Storage().File()), ini);
+}
+
 TEST_F(MaterialKeptTest, AGradeChosenShowsAndStoresItsOwnPhaseTemperatures) {
     const auto editor = Editor();
     TFMaterial& f = *editor;

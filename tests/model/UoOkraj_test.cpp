@@ -477,6 +477,20 @@ TEST(OkrajCompute, CircuitFlowAndCorrectionReachTheNozzleType) {
     EXPECT_EQ(m.Compute().VybranyOkruh(), 0);
 }
 
+// A circuit may be switched off: with no water its rows take no spray heat, while the
+// rows of the circuits that run are as before.
+TEST(OkrajCompute, ACircuitWithoutWaterTakesNoSprayHeat) {
+    Model m;
+    m.chlazeni.GetItem(0).SetPrutok(0.0);
+    m.Rada(MalyR, ZRady(20), 1, 1);  // footprint slices 12..27, circuit switched off
+    m.Rada(VelkyR, ZRady(20), 1, 3); // circuit 3 runs
+    const TOkrajVypocet o = m.Compute();
+    for (int k = MouldSlices(); k < m.slab.nz; ++k)
+        for (int j = 0; j < m.slab.nw; ++j)
+            EXPECT_EQ(o.PoleAlfa[MalyR][k][j], 0.0) << k << " " << j;
+    ExpectRel(o.PoleAlfa[VelkyR][20][0], Alfa(1000, 0, 10, Povrch(20, VelkyR), 1.5), "circuit 3");
+}
+
 TEST(OkrajCompute, RowsNamingMissingObjectsAreSkippedWithAMessage) {
     const struct {
         int okruh, experiment;

@@ -200,6 +200,16 @@ TEST_F(TFNozzleNewView, MaxAlfaRedrawsOnlyBeyondTheHysteresisAndOnlyOkKeepsTheSc
     EXPECT_EQ(setting.MaxGrafHTC, 8000.0);
 }
 
+// The field shows the scale to one decimal; a plain OK keeps the stored digits.
+TEST_F(TFNozzleNewView, PlainOkKeepsTheStoredScale) {
+    setting.MaxGrafHTC = 4321.05;
+    auto f = Okno(trysky);
+    EXPECT_EQ(f->MaxAlfaEdit()->text(), QStringLiteral("4321,1"));
+    Tlacitko(*f, QStringLiteral("&OK"))->click();
+    ASSERT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(setting.MaxGrafHTC, 4321.05);
+}
+
 TEST_F(TFNozzleNewView, TemperatureChartExportedAsSvg) {
     auto f = Okno(trysky);
     f->resize(900, 700);

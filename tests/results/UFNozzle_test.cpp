@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,29 @@ TEST_F(TFNozzleView, FixedScaleAndSurfaceTemperatureAtTheNextRedraw) {
     ok->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(chlazeni.RadiaceTpovrch, 700.0) << "OK keeps the surface temperature";
+}
+
+// OK takes the temperatures the fields show, redrawn or not; a field left alone keeps the
+// stored value, which it shows rounded.
+TEST_F(TFNozzleView, OkTakesWhatTheFieldsShowAndKeepsWhatWasNotTouched) {
+    chlazeni.RadiaceTokoli = 30.04;
+    chlazeni.RadiaceTpovrch = 1000.05;
+    {
+        TFNozzle f(jets, chlazeni, setting, 20);
+        Tlacitko(f, QStringLiteral("&OK"))->click();
+        ASSERT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(chlazeni.RadiaceTokoli, 30.04);
+    EXPECT_EQ(chlazeni.RadiaceTpovrch, 1000.05);
+
+    TFNozzle f(jets, chlazeni, setting, 20);
+    f.TeplotaPovrchu()->setFocus();
+    f.TeplotaPovrchu()->selectAll();
+    QTest::keyClicks(f.TeplotaPovrchu(), QStringLiteral("900"));
+    Tlacitko(f, QStringLiteral("&OK"))->click();
+    ASSERT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(chlazeni.RadiaceTpovrch, 900.0) << "typed and confirmed without a redraw";
+    EXPECT_EQ(chlazeni.RadiaceTokoli, 30.04);
 }
 
 TEST_F(TFNozzleView, StornoLeavesTheTemperaturesAndTheListUntouched) {
