@@ -125,11 +125,10 @@ public:
     // Redraws every open view that is shown, in page order; a hidden one is redrawn when
     // its page is shown.
     void RefreshViews();
-    // Redraws the view of the page created last, if that page is still open (when shown).
-    void RefreshLastView();
-    // After an output: the open views are to show the newest output. One redraw of the
-    // shown views is queued, however many outputs come before it runs; it runs no sooner
-    // after the previous one than that one took, so that redraws never fill the GUI thread.
+    // After an output or a step through the result set: the open views are to show the
+    // newest output or file. One redraw of the shown views is queued, however many come
+    // before it runs; it runs no sooner after the previous one than that one took, so
+    // that redraws never fill the GUI thread.
     void RefreshViewsLater();
     // A redraw queued by RefreshViewsLater or by a page being shown has not run yet.
     bool RefreshPending() const;
