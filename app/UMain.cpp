@@ -812,8 +812,11 @@ void TMain::Prepocet() {
 
 void TMain::SetCalculationRunning(bool running) {
     calculationRunning_ = running;
-    if (running)
+    if (running) {
         navigace_->ZastavAnimaci();
+        for (const TPanelList& panel : Panels_)
+            panel.View->NovaHistorie();
+    }
     updateActionStates();
 }
 

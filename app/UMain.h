@@ -152,7 +152,7 @@ public:
     // "&Přepočet": boundary conditions and evaluation of the field as it is now.
     void Prepocet();
     // While a calculation runs the actions that reload or reallocate the shared model
-    // objects are disabled and the animation stops.
+    // objects are disabled and the animation stops; a run starts the views' histories anew.
     void SetCalculationRunning(bool running);
     bool CalculationRunning() const { return calculationRunning_; }
     QTabWidget* RightPager() const { return rightPager_; }

@@ -12,4 +12,7 @@ public:
     // without drawing: called for every open view, shown or not, however many outputs come
     // before the next redraw.
     virtual void NovyVystup() {}
+    // A run starts: what the view kept of earlier outputs or files belongs to another
+    // history and goes.
+    virtual void NovaHistorie() {}
 };
