@@ -308,7 +308,8 @@ void TMain::createNavigace() {
     okno.Rodic = this;
     okno.VypocetBezi = [this] { return calculationRunning_; };
     okno.ObnovPohledy = [this] { RefreshViews(); };
-    okno.ObnovPosledniPohled = [this] { RefreshLastView(); };
+    // A step shows its file in every open view, redrawn as after an output.
+    okno.ObnovPoKroku = [this] { RefreshViewsLater(); };
     okno.ZmenaStavu = [this] { updateActionStates(); };
     okno.Info = [this](const std::string& soubor) { ukazInfo(soubor); };
     navigace_ = new TNavigaceVysledku(global_, *rozbalovani_, std::move(okno), this);
@@ -734,16 +735,6 @@ void TMain::RefreshViews() {
     redraw(Panels_);
 }
 
-void TMain::RefreshLastView() {
-    for (const TPanelList& panel : Panels_)
-        if (panel.Kind == LastKind_) {
-            panel.View->NovyVystup();
-            markStale(LastKind_);
-            redraw({panel});
-            return;
-        }
-}
-
 void TMain::RefreshViewsLater() {
     takeOutput();
     markStale(0);
@@ -821,8 +812,11 @@ void TMain::Prepocet() {
 
 void TMain::SetCalculationRunning(bool running) {
     calculationRunning_ = running;
-    if (running)
+    if (running) {
         navigace_->ZastavAnimaci();
+        for (const TPanelList& panel : Panels_)
+            panel.View->NovaHistorie();
+    }
     updateActionStates();
 }
 

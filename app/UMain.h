@@ -125,11 +125,10 @@ public:
     // Redraws every open view that is shown, in page order; a hidden one is redrawn when
     // its page is shown.
     void RefreshViews();
-    // Redraws the view of the page created last, if that page is still open (when shown).
-    void RefreshLastView();
-    // After an output: the open views are to show the newest output. One redraw of the
-    // shown views is queued, however many outputs come before it runs; it runs no sooner
-    // after the previous one than that one took, so that redraws never fill the GUI thread.
+    // After an output or a step through the result set: the open views are to show the
+    // newest output or file. One redraw of the shown views is queued, however many come
+    // before it runs; it runs no sooner after the previous one than that one took, so
+    // that redraws never fill the GUI thread.
     void RefreshViewsLater();
     // A redraw queued by RefreshViewsLater or by a page being shown has not run yet.
     bool RefreshPending() const;
@@ -153,7 +152,7 @@ public:
     // "&Přepočet": boundary conditions and evaluation of the field as it is now.
     void Prepocet();
     // While a calculation runs the actions that reload or reallocate the shared model
-    // objects are disabled and the animation stops.
+    // objects are disabled and the animation stops; a run starts the views' histories anew.
     void SetCalculationRunning(bool running);
     bool CalculationRunning() const { return calculationRunning_; }
     QTabWidget* RightPager() const { return rightPager_; }

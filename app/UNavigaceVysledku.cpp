@@ -112,8 +112,8 @@ void TNavigaceVysledku::nactiZeSady(int index) {
     sada_.FileSetIndex = index;
     // A file that cannot be read is reported by the reader; the index has moved anyway.
     NactiVysledek(sada_.FileSet[static_cast<std::size_t>(index)]);
-    if (okno_.ObnovPosledniPohled)
-        okno_.ObnovPosledniPohled();
+    if (okno_.ObnovPoKroku)
+        okno_.ObnovPoKroku();
 }
 
 void TNavigaceVysledku::Prvni() {

@@ -23,7 +23,7 @@ public:
         QWidget* Rodic = nullptr;                     // progress dialogs open over it
         std::function<bool()> VypocetBezi;            // a calculation runs
         std::function<void()> ObnovPohledy;           // redraws every open view
-        std::function<void()> ObnovPosledniPohled;    // redraws the view created last
+        std::function<void()> ObnovPoKroku;           // every open view follows a step
         std::function<void()> ZmenaStavu;             // the set or the animation changed
         std::function<void(const std::string&)> Info; // fills the browsing panel
     };

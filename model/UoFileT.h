@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,8 @@ struct TTuhnutiInputs {
 struct TVysledkovySoubor {
     bool MaKanaly = false;      // the file starts with a channel record
     std::vector<double> Kanaly; // value of channel c at [c - 2]
+    // Model time of the output (s), from the progress line; none when it does not give one.
+    std::optional<double> ModelovyCas;
     int nw = 0, nh = 0, nz = 0;
     double dw = 0, dh = 0, dz = 0; // mm
     std::vector<double> Teploty;   // T(i, j, k) at (k * nh + j) * nw + i, °C

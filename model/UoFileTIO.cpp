@@ -189,6 +189,20 @@ std::string NaRadku(int radek) {
     return " na řádku " + std::to_string(radek);
 }
 
+// The progress line: cast length, model time (s) and output number. Only the model time is
+// taken (the channel record carries the cast length); a line that gives none is no fault.
+std::optional<double> ModelovyCasPrubehu(std::string_view radek) {
+    int t = 0;
+    std::optional<double> cas;
+    ProTokeny(radek, Mezery, [&](std::string_view token) {
+        double v = 0;
+        if (t++ == 1 && CtiCislo(token, v) && std::isfinite(v) && v >= 0)
+            cas = v;
+        return t < 2;
+    });
+    return cas;
+}
+
 bool CtiPocty(TRadky& radky, TVysledkovySoubor& out, std::string& error) {
     std::string_view radek;
     if (!radky.Dalsi(radek))
@@ -522,14 +536,15 @@ bool TTemperatureFile::ParseResultText(std::string_view text, TVysledkovySoubor&
     if (!radky.Dalsi(prvni))
         return Chyba(error, "soubor je prázdný");
     // Without a channel record the first line is the progress line.
+    std::string_view prubeh = prvni;
     if (prvni.size() > DelkaRadkuKanalu) {
         out.MaKanaly = true;
         if (!ParseChannelLine(prvni, out.Kanaly, error))
             return false;
-        std::string_view prubeh;
         if (!radky.Dalsi(prubeh))
             return Chyba(error, "soubor je zkrácen");
     }
+    out.ModelovyCas = ModelovyCasPrubehu(prubeh);
     if (!CtiPocty(radky, out, error) || !CtiKroky(radky, out, error) || !SitPrijata(out, error) ||
         !DelkaOdpovida(radky, out, error))
         return false;
@@ -567,6 +582,10 @@ bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab,
     const int n = std::min(static_cast<int>(f.Kanaly.size()) + 2, channels.NMaxKanaly());
     for (int c = 2; c < n; ++c)
         channels.GetItem(c).SetFiltrovany(f.Kanaly[static_cast<std::size_t>(c - 2)]);
+    // The record's own time columns are a date and a time of day; the model time of the
+    // output is the progress line's.
+    if (f.ModelovyCas && channels.IsValidIndex(Kanal::ModelovyCas))
+        channels.GetItem(Kanal::ModelovyCas).SetFiltrovany(*f.ModelovyCas);
     nw = f.nw;
     nh = f.nh;
     nz = f.nz;

@@ -2,6 +2,7 @@
 
 #include "model/UoChannel.h"
 #include "model/UoDef.h"
+#include "model/UoEvalue.h"
 #include "model/UoSetting.h"
 #include "results/UFTabulka.h"
 #include "results/UtFormular.h"
@@ -14,7 +15,8 @@
 #include <limits>
 
 namespace {
-constexpr double PulOkna = 30.0; // s either side of a single time
+constexpr double PulOkna = 30.0;     // s: the time axis spans at least twice this
+constexpr double PrazdnaOsa = 600.0; // s: the time axis before the first point
 } // namespace
 
 std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels) {
@@ -35,18 +37,24 @@ std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TCh
 }
 
 TBodKanalu BodKanalu(const TChannels& channels, int kanal) {
-    return {channels.GetItem(0).Aktualni(), channels.GetItem(kanal).Filtrovany()};
+    return {channels.GetItem(Kanal::ModelovyCas).Aktualni(), channels.GetItem(kanal).Aktualni()};
+}
+
+bool MaVystup(const TChannels& channels) {
+    return channels.GetItem(Kanal::Cas).Aktualni() != 0.0 ||
+           channels.GetItem(Kanal::ModelovyCas).Aktualni() != 0.0;
 }
 
 TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char decSep) {
     TTextyTavby t;
-    t.Cas = QString::fromStdString(FormatCasDne(channels.GetItem(0).Aktualni(), false));
-    const double delka = channels.GetItem(KanalOdlitaDelka).Filtrovany();
+    t.Cas =
+        QString::fromStdString(FormatCasModelu(channels.GetItem(Kanal::ModelovyCas).Aktualni()));
+    const double delka = channels.GetItem(KanalOdlitaDelka).Aktualni();
     t.Delka = FixedText(delka, 12, 1, decSep);
     for (int n = 1; n <= PocetSlotu; ++n) {
         const TChannel& c = channels.GetItem(setting.GetKanal(n));
         t.Hodnoty[static_cast<std::size_t>(n - 1)] =
-            QString::fromStdString(FormatHodnotyKanalu(c, c.Filtrovany(), decSep));
+            QString::fromStdString(FormatHodnotyKanalu(c, c.Aktualni(), decSep));
     }
     return t;
 }
@@ -59,26 +67,35 @@ TFGrafTavba::TFGrafTavba(const TGrafKontext& kontext, const TSetting& setting,
     OkButton()->setToolTip(QStringLiteral("Zavře panel zobrazení teplotní historie"));
     StyleSeries();
     BuildEdits();
-    AddPoints();
+    if (MaVystup(channels))
+        AddPoints();
     ShowHint();
     Rescale();
     Chart()->Plot()->replot();
 }
 
-QString NapovedaTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, double casVystupu) {
+QString NapovedaTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, bool maBody) {
     const bool zobrazeny =
         std::any_of(sloty.begin(), sloty.end(), [](const TSlotTavby& s) { return s.Aktivni; });
     if (!zobrazeny)
-        return QStringLiteral("Není zobrazen žádný kanál: kanály grafu 1 až 6 a jejich "
-                              "zobrazení se volí v nastavení (Kanál, Aktivní kanál).");
-    if (casVystupu == 0.0)
+        return QStringLiteral("Není zobrazen žádný kanál.\nKanály grafu se volí v nabídce "
+                              "Databáze, položka Práce s CSV, na záložce Nástavení\n"
+                              "(1. až 6. kanál: Kanál, Aktivní); graf je převezme při "
+                              "příštím otevření.");
+    if (!maBody)
         return QStringLiteral("Zatím nejsou žádné výsledky: graf se plní během výpočtu "
                               "(Start) nebo při procházení uložených výsledků.");
     return {};
 }
 
+bool TFGrafTavba::MaBody() const {
+    return std::any_of(Sloty.begin(), Sloty.end(), [this](const TSlotTavby& s) {
+        return s.Aktivni && Series(s.Slot)->dataCount() > 0;
+    });
+}
+
 void TFGrafTavba::ShowHint() {
-    const QString text = NapovedaTavby(Sloty, BodKanalu(Kanaly, 0).Cas);
+    const QString text = NapovedaTavby(Sloty, MaBody());
     if (!Hint) {
         Hint = new QCPItemText(Chart()->Plot());
         Hint->setClipAxisRect(Pasma->Pasmo(TPasmo::Stredni));
@@ -97,15 +114,13 @@ void TFGrafTavba::ShowHint() {
 }
 
 void TFGrafTavba::StyleSeries() {
-    Pasma->OsaX()->setLabel(QStringLiteral("Čas"));
+    Pasma->SetOsaXTrvanim();
+    Pasma->OsaX()->setLabel(QStringLiteral("Čas lití [h:m:s]"));
     for (const TSlotTavby& s : Sloty) {
         Series(s.Slot)->setPen(QPen(s.Barva, 2));
         Series(s.Slot)->setVisible(s.Aktivni);
-        if (!s.Aktivni)
-            continue;
-        if (s.Slot == 1)
-            Pasma->OsaX()->setLabel(QStringLiteral("Čas [h:m:s]"));
-        Pasma->StylSlotu(s.Slot, s.TitulOsy, s.Barva);
+        if (s.Aktivni)
+            Pasma->StylSlotu(s.Slot, s.TitulOsy, s.Barva);
     }
 }
 
@@ -128,8 +143,16 @@ void TFGrafTavba::AddPoints() {
             continue;
         const TBodKanalu b = BodKanalu(Kanaly, s.Kanal);
         // The container keeps the keys in order: a point lands at its place in time.
-        Series(s.Slot)->addData(TGraphEx::DateTimeKey(b.Cas), b.Hodnota);
+        Series(s.Slot)->addData(b.Cas, b.Hodnota);
     }
+}
+
+void TFGrafTavba::NovaHistorie() {
+    for (const TSlotTavby& s : Sloty)
+        Series(s.Slot)->data()->clear();
+    ShowHint();
+    Rescale();
+    Chart()->Plot()->replot();
 }
 
 void TFGrafTavba::Rescale() {
@@ -147,11 +170,15 @@ void TFGrafTavba::Rescale() {
         else
             OsaSlotu(s.Slot)->rescale(true);
     }
-    if (od > po)
+    if (od > po) {
+        Pasma->OsaX()->setRange(0.0, PrazdnaOsa);
         return;
-    if (od == po) {
-        od -= PulOkna;
-        po += PulOkna;
+    }
+    // Outputs close in time still get a span whose ticks read as distinct seconds.
+    if (po - od < 2 * PulOkna) {
+        const double stred = (od + po) / 2;
+        od = stred - PulOkna;
+        po = stred + PulOkna;
     }
     Pasma->OsaX()->setRange(od, po);
 }

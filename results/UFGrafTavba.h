@@ -1,7 +1,8 @@
-// History of six chosen channels against time while a calculation runs or a result set
-// is stepped through. The chart has three bands, lower, middle and upper, each with a
-// value axis on the left and one on the right; slot n of the settings draws its channel
-// on the axis of its band and side. Every redraw appends one point per shown slot.
+// History of six chosen channels against the model time of each output while a calculation
+// runs or a result set is stepped through. The chart has three bands, lower, middle and
+// upper, each with a value axis on the left and one on the right; slot n of the settings
+// draws its channel on the axis of its band and side. Every output or file shown appends
+// one point per shown slot.
 #pragma once
 
 #include "results/UFGraf.h"
@@ -31,15 +32,20 @@ struct TSlotTavby {
 
 std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels);
 
-// The point a slot adds: output time (channel 0's current value, a date-time) and the
-// channel's filtered value.
+// The point a slot adds: the model time of the output (channel 1, s) and the channel's
+// current value, which both a run and a result file set (a run leaves the filtered values
+// alone).
 struct TBodKanalu {
     double Cas = 0.0;
     double Hodnota = 0.0;
 };
 TBodKanalu BodKanalu(const TChannels& channels, int kanal);
+// The channels hold an output or a result file: a time of the output or a model time.
+// Before the first run or file both are 0.
+bool MaVystup(const TChannels& channels);
 
-// Texts of the edit fields: time, cast length and the values of the six slots (shown or not).
+// Texts of the edit fields: model time, cast length and the current values of the six slots
+// (shown or not).
 struct TTextyTavby {
     QString Cas;
     QString Delka;
@@ -47,23 +53,26 @@ struct TTextyTavby {
 };
 TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char decSep);
 
-// What the chart says while it has nothing to show (no slot shown, or no output yet: the
-// output time of channel 0 is 0); empty once it has something.
-QString NapovedaTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, double casVystupu);
+// What the chart says while it has nothing to show (no slot shown, or no point yet); empty
+// once it has something.
+QString NapovedaTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, bool maBody);
 
 class TFGrafTavba : public TFGraf {
     Q_OBJECT
 public:
     static constexpr int Druh = 11;
 
-    // The collaborators belong to the caller and outlive the view. Builds the chart and
-    // adds the first point of every shown slot; slot settings are read here only.
+    // The collaborators belong to the caller and outlive the view. Builds the chart and,
+    // when the channels hold an output or a file, adds the first point of every shown
+    // slot; slot settings are read here only.
     TFGrafTavba(const TGrafKontext& kontext, const TSetting& setting, const TChannels& channels,
                 QWidget* parent = nullptr);
 
-    // Appends one point to every shown slot and rewrites the edit fields.
+    // Rewrites the edit fields and fits the axes to the points taken.
     void ReDraw() override;
     void NovyVystup() override { AddPoints(); }
+    // A run starts: the points of earlier runs or files go.
+    void NovaHistorie() override;
 
     QCPGraph* Series(int slot) const { return Pasma->Series(slot); }
     QCPAxis* OsaSlotu(int slot) const { return Pasma->OsaSlotu(slot); }
@@ -96,4 +105,5 @@ private:
     void Rescale();
     void WriteEdits();
     void ShowHint();
+    bool MaBody() const;
 };

@@ -82,6 +82,14 @@ void TGrafPasma::SetOsaXCasem(bool casem) {
     }
 }
 
+void TGrafPasma::SetOsaXTrvanim() {
+    for (QCPAxisRect* rect : Pasma) {
+        QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
+        ticker->setTimeFormat(QStringLiteral("%h:%m:%s"));
+        rect->axis(QCPAxis::atBottom)->setTicker(ticker);
+    }
+}
+
 void TGrafPasma::BuildSeries() {
     QCustomPlot* plot = Graf_.Plot();
     for (int slot = 1; slot <= PocetSlotu; ++slot) {

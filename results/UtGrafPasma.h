@@ -42,6 +42,8 @@ public:
     // Bottom axes as times of day "hh:mm:ss" (keys from TGraphEx::DateTimeKey) or as plain
     // numbers.
     void SetOsaXCasem(bool casem);
+    // Bottom axes as spans of seconds "hh:mm:ss", the hours going on past a day.
+    void SetOsaXTrvanim();
 
     QCPItemLine* Kurzor(TPasmo pasmo) const { return Kurzory[static_cast<std::size_t>(pasmo)]; }
     double PolohaKurzoru(TPasmo pasmo) const;

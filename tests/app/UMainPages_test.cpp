@@ -399,32 +399,29 @@ TEST_F(MainPagesTest, AnimationRunsAtTheSettingsPaceUntilSwitchedOff) {
     EXPECT_FALSE(main->TimerAnimace()->isActive());
 }
 
-TEST_F(MainPagesTest, OnlyTheViewOfThePageCreatedLastFollowsStepping) {
+// A step is shown like an output: every open view takes the file, the one shown is
+// redrawn with it once the queued redraw runs, the others when their page is shown.
+TEST_F(MainPagesTest, EveryOpenViewFollowsSteppingWithTheFileShown) {
     main->OpenResultFile(writeArchive("H5", 3).string());
     main->OpenPanel(2);
     main->OpenPanel(5);
-    main->OpenPanel(2); // activating an older page changes nothing
+    main->OpenPanel(2); // the older page shown, the newer one hidden
     redraws.clear();
     main->Dalsi();
     main->AnimaceTick();
-    // The view of the last page follows, when its page is shown, with the file shown last.
-    EXPECT_TRUE(redraws.empty());
+    drain();
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{2, 1003.0}})); // one redraw, the newest file
+    EXPECT_EQ(view(2)->Taken, (std::vector<double>{1002.0, 1003.0}));
+    EXPECT_EQ(view(5)->Taken, view(2)->Taken);
     showPage(5);
-    main->Prvni();
-    EXPECT_EQ(redraws, (std::vector<TRedraw>{{5, 1003.0}, {5, 1001.0}}));
-    showPage(2);
-    // The kind of the last page is closed: stepping loads but touches no view.
+    EXPECT_EQ(redraws.back(), (TRedraw{5, 1003.0}));
+    // With the page created last closed, stepping still reaches the open view.
     main->ClosePanel(5);
     redraws.clear();
     main->Prvni();
-    main->AnimaceTick();
-    EXPECT_EQ(shownT(), 1002.0);
-    EXPECT_TRUE(redraws.empty());
-    EXPECT_EQ(main->LastKind(), 5);
-    // A results message still reaches the open view shown.
-    PostToMain(main.get(), WM_VYSLEDEK);
     drain();
-    EXPECT_EQ(redrawnKinds(), (std::vector<int>{2}));
+    EXPECT_EQ(redraws, (std::vector<TRedraw>{{2, 1001.0}}));
+    EXPECT_EQ(main->LastKind(), 5);
 }
 
 TEST_F(MainPagesTest, AnEmptySetStepsNowhereAndItsActionsAreOff) {

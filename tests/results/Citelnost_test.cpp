@@ -43,19 +43,22 @@ TEST(ChannelChartHint, SaysWhatToChooseWhileEmpty) {
     TChannels kanaly;
     restest::FillKanaly(kanaly);
     auto sloty = SlotyTavby(nastaveni, kanaly);
-    EXPECT_TRUE(NapovedaTavby(sloty, restest::CasVystupu).isEmpty());
-    EXPECT_TRUE(NapovedaTavby(sloty, 0.0).contains(QStringLiteral("výpočtu")));
+    EXPECT_TRUE(NapovedaTavby(sloty, true).isEmpty());
+    EXPECT_TRUE(NapovedaTavby(sloty, false).contains(QStringLiteral("výpočtu")));
     for (TSlotTavby& s : sloty)
         s.Aktivni = false;
-    EXPECT_TRUE(NapovedaTavby(sloty, restest::CasVystupu).contains(QStringLiteral("nastavení")));
+    EXPECT_TRUE(NapovedaTavby(sloty, true).contains(QStringLiteral("Práce s CSV")));
 
-    // The view shows it before the first output and hides it after.
+    // The view shows it before the first output and hides it once an output is taken.
     kanaly.GetItem(0).SetFiltrovany(0.0);
+    kanaly.GetItem(1).SetFiltrovany(0.0);
     TGrafKontext k;
     TFGrafTavba view(k, nastaveni, kanaly);
     ASSERT_NE(view.Napoveda(), nullptr);
     EXPECT_TRUE(view.Napoveda()->visible());
     kanaly.GetItem(0).SetFiltrovany(restest::CasVystupu);
+    kanaly.GetItem(1).SetFiltrovany(restest::CasModelu);
+    view.NovyVystup();
     view.ReDraw();
     EXPECT_FALSE(view.Napoveda()->visible());
 }

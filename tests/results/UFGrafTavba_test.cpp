@@ -10,7 +10,7 @@
 
 namespace {
 
-using restest::CasVystupu;
+using restest::CasModelu;
 using restest::FillKanaly;
 using restest::TempDir;
 
@@ -72,7 +72,7 @@ TEST(ChannelChartSlots, EditTextsCoverEverySlotAndTheCastLength) {
     Tavba t;
     t.nastaveni.SetAktivKanal(3, false);
     const TTextyTavby texty = TextyTavby(t.nastaveni, t.kanaly, ',');
-    EXPECT_EQ(texty.Cas, QStringLiteral("14:30:15"));
+    EXPECT_EQ(texty.Cas, QStringLiteral("00:23:20.700"));    // the model time
     EXPECT_EQ(texty.Delka, QStringLiteral("       102,1"));  // "%12.1f" of 102.125
     EXPECT_EQ(texty.Hodnoty[0], QStringLiteral("  103,12")); // "%8.2f", ties to even
     EXPECT_EQ(texty.Hodnoty[2], QStringLiteral("  105,12"));
@@ -92,7 +92,7 @@ TEST(ChannelChartView, EverySlotDrawsItsChannelOnItsAxis) {
             continue;
         }
         ASSERT_EQ(g->dataCount(), 1) << n;
-        EXPECT_NEAR(g->data()->at(0)->key, TGraphEx::DateTimeKey(CasVystupu), 1e-3);
+        EXPECT_DOUBLE_EQ(g->data()->at(0)->key, CasModelu);
         EXPECT_DOUBLE_EQ(g->data()->at(0)->value, 100.0 + n + 2 + 0.125);
         EXPECT_EQ(g->pen().color(), QColor::fromRgb(BarvyKanalu[n + 2]));
         EXPECT_EQ(view.OsaSlotu(n)->label(), QStringLiteral("Kanál %1 [°C]").arg(n + 2));
@@ -104,7 +104,7 @@ TEST(ChannelChartView, EverySlotDrawsItsChannelOnItsAxis) {
     EXPECT_EQ(view.OsaSlotu(3)->axisRect(), view.OsaSlotu(4)->axisRect());
     EXPECT_NE(view.OsaSlotu(1)->axisRect(), view.OsaSlotu(3)->axisRect());
     EXPECT_NE(view.OsaSlotu(3)->axisRect(), view.OsaSlotu(5)->axisRect());
-    EXPECT_EQ(view.Series(1)->keyAxis()->label(), QStringLiteral("Čas [h:m:s]"));
+    EXPECT_EQ(view.Series(1)->keyAxis()->label(), QStringLiteral("Čas lití [h:m:s]"));
     EXPECT_FALSE(view.OsaSlotu(2)->grid()->visible());
 }
 
@@ -113,10 +113,10 @@ TEST(ChannelChartView, EverySlotDrawsItsChannelOnItsAxis) {
 TEST(ChannelChartView, EachOutputAppendsInTimeOrderAndKeepsRepeatedTimes) {
     Tavba t;
     TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
-    const double krok = 1.0 / 1440.0; // one minute
-    const double casy[] = {CasVystupu + 2 * krok, CasVystupu + krok, CasVystupu + krok};
+    const double krok = 60.0; // one minute
+    const double casy[] = {CasModelu + 2 * krok, CasModelu + krok, CasModelu + krok};
     for (double cas : casy) {
-        t.kanaly.GetItem(0).SetFiltrovany(cas);
+        t.kanaly.GetItem(1).SetFiltrovany(cas);
         t.kanaly.GetItem(3).SetFiltrovany(cas == casy[0] ? 500.0 : 400.0);
         view.NovyVystup();
     }
@@ -140,7 +140,7 @@ TEST(ChannelChartView, NoShownSlotLeavesAnEmptyChartButFillsTheEdits) {
         EXPECT_EQ(view.Series(n)->dataCount(), 0);
         EXPECT_FALSE(view.EditSlotu(n)->text().isEmpty());
     }
-    EXPECT_EQ(view.EditCas()->text(), QStringLiteral("14:30:15"));
+    EXPECT_EQ(view.EditCas()->text(), QStringLiteral("00:23:20.700"));
     EXPECT_EQ(view.EditDelka()->text(), QStringLiteral("       102,1"));
     EXPECT_EQ(view.EditSlotu(6)->text(), QStringLiteral("  108,12"));
 }
