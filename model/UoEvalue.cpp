@@ -214,10 +214,11 @@ void TEvalue::ZapisVypocet() {
     if (m_.Channels.IsValidIndex(208) && m_.Channels.IsValidIndex(209))
         Aktualni(210, m_.Channels.GetItem(208).Merena() - m_.Channels.GetItem(209).Merena());
     Aktualni(461, pole.MetalurgickyPool / 1000.0);
-    // Guards its own computation: a speed of 0 (or any failure) gives 0.
+    // Guards its own computation: a speed of 0 (or any failure) gives 0, and so does a
+    // metallurgical length never reached, whose number is no length to count from.
     double konstanta = 0;
     const double v = m_.Technology.CastSpeed;
-    if (pole.MetalurgickaDelka > 0 && v > 0) {
+    if (pole.MetalurgickaDelkaDosazena && pole.MetalurgickaDelka > 0 && v > 0) {
         konstanta = m_.Slab.Height / (2.0 * std::sqrt((pole.MetalurgickaDelka / 1000.0) / v));
         if (!std::isfinite(konstanta))
             konstanta = 0;
