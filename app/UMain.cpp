@@ -311,6 +311,7 @@ void TMain::createNavigace() {
     okno.ObnovPosledniPohled = [this] { RefreshLastView(); };
     okno.ZmenaStavu = [this] { updateActionStates(); };
     okno.Info = [this](const std::string& soubor) { ukazInfo(soubor); };
+    okno.ZmenaPripadu = [this] { RefreshCase(); };
     navigace_ = new TNavigaceVysledku(global_, *rozbalovani_, std::move(okno), this);
 }
 
@@ -589,9 +590,15 @@ void TMain::StopCalculation() {
         calculation_->StopAndWait();
 }
 
-void TMain::refreshSchema() {
+void TMain::AddCaseView(std::function<void()> refresh) {
+    caseViews_.push_back(std::move(refresh));
+}
+
+void TMain::RefreshCase() {
     if (schemaRefresh_)
         schemaRefresh_();
+    for (const auto& refresh : caseViews_)
+        refresh();
 }
 
 void TMain::ShowModalForm(const TFormFactory& create) {
@@ -601,7 +608,7 @@ void TMain::ShowModalForm(const TFormFactory& create) {
         std::unique_ptr<QDialog> Form;
         ~TAfterForm() {
             Form.reset();
-            Main->refreshSchema();
+            Main->RefreshCase();
         }
     } after{this, nullptr};
     after.Form.reset(create(this));

@@ -436,17 +436,26 @@ void TEvalue::CtiOkruhy() {
             s.GetItem(k).SetTlakVzduchu(v);
 }
 
+// The grade of the record being applied: channel 143, else 116. A record written as current
+// values (the demo) leaves the filtered value of an earlier record (a loaded result) behind,
+// so the filtered value would name another steel than the record's composition.
 void TEvalue::CtiZnacku() {
-    double filtr = 0, v116 = 0;
-    if (!CtiFiltrovany(Kanal::ZnackaFiltr, filtr))
+    double v143 = 0, v116 = 0;
+    if (!Cti(Kanal::ZnackaFiltr, v143))
         return;
-    int g = Zaokrouhli(filtr);
+    int g = Zaokrouhli(v143);
     if (g == 0 && Cti(Kanal::ZnackaOceli, v116))
         g = Zaokrouhli(v116);
+    const bool jinaOcel = g != m_.Material.Znacka();
     m_.Material.SetZnacka(g);
     m_.Material.SetNazev(std::to_string(g));
-    if (m_.Db)
-        m_.Material.LoadZnacka(*m_.Db, g);
+    if (!m_.Db)
+        return;
+    // Only the grade's own tables may be in force: when they cannot be read, the formulas
+    // of the record's composition hold, never the previous steel's tables.
+    if (jinaOcel)
+        m_.Material.SetIDSYes(false);
+    m_.Material.LoadZnacka(*m_.Db, g);
 }
 
 void TEvalue::CtiMaterial() {
