@@ -104,7 +104,7 @@ public:
     void FitToScreen(const QRect& available);
 
     // The one way to open a modal form: create, show modally, free (also on failure),
-    // then refresh the schema page.
+    // then refresh the views of the case (RefreshCase).
     void ShowModalForm(const TFormFactory& create);
     // Binds an action to a modal form and enables it (editors and viewers plug in here).
     void RegisterModalForm(const QString& actionName, TFormFactory create);
