@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,16 +154,18 @@ TEST_F(OneSteelPerRunTest, ARunWhoseSolverEndedTakesNoMoreDemoRecords) {
     ASSERT_TRUE(panel->RunActive());
     ASSERT_TRUE(panel->DemoActive());
     // The solver ends by itself (as at the steady state) while its results work goes on.
+    // Waited for without handling events: the end of the run, queued to this thread, comes
+    // after the last output's message, as in the program.
     panel->Vypocet().Stop();
-    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->Vypocet().Model()->Bezi(); }, 60000));
+    for (int i = 0; i < 6000 && panel->Vypocet().Model()->Bezi(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(panel->Vypocet().Model()->Bezi());
+    ASSERT_TRUE(panel->RunActive());
     const double odlito = global->Technology.OdlitaDelka;
     TMessageCapture messages;
-    if (panel->RunActive()) {
-        panel->CtiDemo(); // the main window's call after the last output
-        EXPECT_EQ(global->Technology.OdlitaDelka, odlito) << "no record reached the model";
-    }
-    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 60000));
-    EXPECT_FALSE(panel->DemoActive());
-    panel->CtiDemo();
+    panel->CtiDemo(); // the main window's call after the last output
+    EXPECT_EQ(global->Technology.OdlitaDelka, odlito) << "no record reached the model";
     EXPECT_FALSE(messages.HasCode(889)) << "nothing was handed to the ended run";
+    ASSERT_TRUE(apptest::WaitFor([&] { return !panel->RunActive(); }, 60000));
+    EXPECT_FALSE(panel->DemoActive()) << "the replay ended with its run";
 }
