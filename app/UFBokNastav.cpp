@@ -374,6 +374,11 @@ TFBokNastav* InstallBokNastav(TMain& main, TDataGlobal& global, std::function<vo
         break;
     }
     panel->Fill();
+    QPointer<TFBokNastav> guard(panel);
+    main.AddCaseView([guard] {
+        if (guard)
+            guard->Model()->RefreshValues();
+    });
     if (afterEdit)
         QObject::connect(panel, &TFBokNastav::Edited, panel, std::move(afterEdit));
     return panel;

@@ -279,6 +279,8 @@ void TFBokVyp::JvImgBtnStartClick() {
     if (!ok)
         return;
     setRunning(true);
+    // The settings took the panel's values: every view of the case shows what the run uses.
+    main_.RefreshCase();
 }
 
 void TFBokVyp::JvImgBtnZmenaClick() {
@@ -321,6 +323,7 @@ IKontiNotify& TFBokVyp::Notify() {
 void TFBokVyp::Ukonceno(TEndReason reason) {
     if (!runActive_)
         return;
+    demo_ = false; // the replay feeds its run only
     ShowProgress();
     setRunning(false);
     main_.RefreshViews();
@@ -426,20 +429,31 @@ bool TFBokVyp::nextDemoLine(std::string& line) {
 }
 
 void TFBokVyp::CtiDemo() {
+    // A run whose solver has ended (its results work may still go) takes no more records:
+    // the model keeps the case of the run.
+    if (runActive_ && !solverBezi())
+        return;
     std::string line;
     if (!nextDemoLine(line)) {
         demo_ = false;
         return;
     }
     // During a run the line reaches the solver as a "Změna" between its steps.
-    if (runActive_ && vypocet_->Running()) {
+    if (runActive_) {
         vypocet_->ZmenaModelu(Volby(), [this, &line] { demoDoModelu(line); });
+        main_.RefreshCase();
         return;
     }
     if (!demoDoModelu(line))
         return;
     g_.OkrajVypocet.Allocate(g_.Slab);
     g_.PrepocitejOkraj();
+    main_.RefreshCase();
+}
+
+bool TFBokVyp::solverBezi() const {
+    const TKontiModel* model = vypocet_->Model();
+    return model && model->Bezi();
 }
 
 bool TFBokVyp::demoDoModelu(const std::string& line) {

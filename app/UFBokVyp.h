@@ -111,6 +111,8 @@ private:
     void setRunning(bool running);
     void setOdmitnuti(const std::string& text);
     bool nextDemoLine(std::string& line);
+    // The solver of the run is still stepping.
+    bool solverBezi() const;
     // The line's channels into the channel list and the model; false, with a message, for a
     // line that is no channel record.
     bool demoDoModelu(const std::string& line);

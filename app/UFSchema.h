@@ -1,8 +1,8 @@
 // The schema page "Schéma": a picture of the casting machine (ladle, tundish, mould, the
 // arc and the straight part with the cutting zone, the slab cross-section and the water
 // circuits) with the current values of the casting case written onto it, and the steel
-// composition along the bottom. Refreshed when created, after every modal form and after
-// an edit in the settings inspector.
+// composition along the bottom. Refreshed when created, after an edit in the settings
+// inspector and whenever the case in force changes (TMain::RefreshCase).
 #pragma once
 
 #include <QMap>

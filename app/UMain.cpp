@@ -312,6 +312,7 @@ void TMain::createNavigace() {
     okno.ObnovPoKroku = [this] { RefreshViewsLater(); };
     okno.ZmenaStavu = [this] { updateActionStates(); };
     okno.Info = [this](const std::string& soubor) { ukazInfo(soubor); };
+    okno.ZmenaPripadu = [this] { RefreshCase(); };
     navigace_ = new TNavigaceVysledku(global_, *rozbalovani_, std::move(okno), this);
 }
 
@@ -590,9 +591,15 @@ void TMain::StopCalculation() {
         calculation_->StopAndWait();
 }
 
-void TMain::refreshSchema() {
+void TMain::AddCaseView(std::function<void()> refresh) {
+    caseViews_.push_back(std::move(refresh));
+}
+
+void TMain::RefreshCase() {
     if (schemaRefresh_)
         schemaRefresh_();
+    for (const auto& refresh : caseViews_)
+        refresh();
 }
 
 void TMain::ShowModalForm(const TFormFactory& create) {
@@ -602,7 +609,7 @@ void TMain::ShowModalForm(const TFormFactory& create) {
         std::unique_ptr<QDialog> Form;
         ~TAfterForm() {
             Form.reset();
-            Main->refreshSchema();
+            Main->RefreshCase();
         }
     } after{this, nullptr};
     after.Form.reset(create(this));

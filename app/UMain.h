@@ -104,7 +104,7 @@ public:
     void FitToScreen(const QRect& available);
 
     // The one way to open a modal form: create, show modally, free (also on failure),
-    // then refresh the schema page.
+    // then refresh the views of the case (RefreshCase).
     void ShowModalForm(const TFormFactory& create);
     // Binds an action to a modal form and enables it (editors and viewers plug in here).
     void RegisterModalForm(const QString& actionName, TFormFactory create);
@@ -161,6 +161,11 @@ public:
     // Side panels and schema page that other units provide.
     void SetCalculationPanel(QWidget* widget, ICalculationPanel* panel);
     void SetSchemaPage(QWidget* widget, std::function<void()> refresh);
+    // A view of the casting case beside the schema page (the settings inspector).
+    void AddCaseView(std::function<void()> refresh);
+    // The case in force changed (a modal form, a result file or a demo record taken into
+    // the model, a start): the schema page and the case views show it.
+    void RefreshCase();
     // Stops a running calculation and waits for its threads (before anything is freed).
     void StopCalculation();
 
@@ -229,7 +234,6 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ukazInfo(const std::string& soubor);
     void updateActionStates();
-    void refreshSchema();
     QWidget* replacePage(QTabWidget* pager, int index, QWidget* widget);
 
     TDataGlobal& global_;
@@ -251,6 +255,7 @@ private:
     TFProhlizeni* prohlizeni_ = nullptr;
     ICalculationPanel* calculation_ = nullptr;
     std::function<void()> schemaRefresh_;
+    std::vector<std::function<void()>> caseViews_;
     std::vector<TPanelList> Panels_;
     int LastKind_ = 0;
     QTimer* refresh_ = nullptr;           // the one queued redraw of the shown views

@@ -93,8 +93,11 @@ bool TNavigaceVysledku::NactiVysledek(const std::string& name, const TPrectenyVy
         global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); },
         precteny ? &precteny->Soubor : nullptr);
     // The data module's mapping also reloads the grade from the model database.
-    if (nacteno)
+    if (nacteno) {
         global_.Evalue.ChannelsToModel();
+        if (okno_.ZmenaPripadu)
+            okno_.ZmenaPripadu();
+    }
     if (okno_.Info)
         okno_.Info(SouborVysledku);
     return nacteno;

@@ -26,6 +26,7 @@ public:
         std::function<void()> ObnovPoKroku;           // every open view follows a step
         std::function<void()> ZmenaStavu;             // the set or the animation changed
         std::function<void(const std::string&)> Info; // fills the browsing panel
+        std::function<void()> ZmenaPripadu;           // a result was taken into the model
     };
 
     TNavigaceVysledku(TDataGlobal& global, TRozbalovani& rozbalovani, TOkno okno,

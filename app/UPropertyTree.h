@@ -65,6 +65,9 @@ public:
     QString DisplayText(const QModelIndex& index) const;
     // Why the last edit was refused (empty after an edit that was taken).
     const QString& LastRefusal() const { return lastRefusal_; }
+    // The bound fields were changed from outside (a result or a record taken into the
+    // model): the view shows their present values.
+    void RefreshValues() { announceValues({}); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -1,5 +1,7 @@
 #include "model/UhKmodel.h"
 
+#include "platform/ProcessorCount.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -253,8 +255,10 @@ bool TKontiModel::Init(const TSolverMaterialTables& tables, const TKontiOkraje& 
         vystup_ = 0;
     }
     tables_ = tables;
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    kernel_ = std::make_unique<TKontiKernel>(sit_, p.Vlakna > 0 ? p.Vlakna : static_cast<int>(hw));
+    // Threads beyond the processors the program may run on (its affinity mask and quota)
+    // would only wait for each other.
+    kernel_ =
+        std::make_unique<TKontiKernel>(sit_, p.Vlakna > 0 ? p.Vlakna : UsableProcessorCount());
     kernel_->SetMaterial(tables_);
     kernel_->SetTminimalni(p.Tminimalni);
     ApplyCasting();

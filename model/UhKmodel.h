@@ -51,7 +51,7 @@ struct TKontiParametry {
     double Tminimalni = 600.0;
     bool StacionarniKonec = false;
     char DecSep = '.';
-    int Vlakna = 0; // solver threads; 0 = every processor
+    int Vlakna = 0; // solver threads; 0 = every processor the program may run on
 };
 
 // What an output hands over: the field after the step and the progress values.

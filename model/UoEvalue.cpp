@@ -214,10 +214,11 @@ void TEvalue::ZapisVypocet() {
     if (m_.Channels.IsValidIndex(208) && m_.Channels.IsValidIndex(209))
         Aktualni(210, m_.Channels.GetItem(208).Merena() - m_.Channels.GetItem(209).Merena());
     Aktualni(461, pole.MetalurgickyPool / 1000.0);
-    // Guards its own computation: a speed of 0 (or any failure) gives 0.
+    // Guards its own computation: a speed of 0 (or any failure) gives 0, and so does a
+    // metallurgical length never reached, whose number is no length to count from.
     double konstanta = 0;
     const double v = m_.Technology.CastSpeed;
-    if (pole.MetalurgickaDelka > 0 && v > 0) {
+    if (pole.MetalurgickaDelkaDosazena && pole.MetalurgickaDelka > 0 && v > 0) {
         konstanta = m_.Slab.Height / (2.0 * std::sqrt((pole.MetalurgickaDelka / 1000.0) / v));
         if (!std::isfinite(konstanta))
             konstanta = 0;
@@ -435,17 +436,26 @@ void TEvalue::CtiOkruhy() {
             s.GetItem(k).SetTlakVzduchu(v);
 }
 
+// The grade of the record being applied: channel 143, else 116. A record written as current
+// values (the demo) leaves the filtered value of an earlier record (a loaded result) behind,
+// so the filtered value would name another steel than the record's composition.
 void TEvalue::CtiZnacku() {
-    double filtr = 0, v116 = 0;
-    if (!CtiFiltrovany(Kanal::ZnackaFiltr, filtr))
+    double v143 = 0, v116 = 0;
+    if (!Cti(Kanal::ZnackaFiltr, v143))
         return;
-    int g = Zaokrouhli(filtr);
+    int g = Zaokrouhli(v143);
     if (g == 0 && Cti(Kanal::ZnackaOceli, v116))
         g = Zaokrouhli(v116);
+    const bool jinaOcel = g != m_.Material.Znacka();
     m_.Material.SetZnacka(g);
     m_.Material.SetNazev(std::to_string(g));
-    if (m_.Db)
-        m_.Material.LoadZnacka(*m_.Db, g);
+    if (!m_.Db)
+        return;
+    // Only the grade's own tables may be in force: when they cannot be read, the formulas
+    // of the record's composition hold, never the previous steel's tables.
+    if (jinaOcel)
+        m_.Material.SetIDSYes(false);
+    m_.Material.LoadZnacka(*m_.Db, g);
 }
 
 void TEvalue::CtiMaterial() {

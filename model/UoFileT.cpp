@@ -323,9 +323,9 @@ void TTemperatureFile::ComputeShares(double TS, double TL) {
 
 void TTemperatureFile::ComputeKonstanta(double height, double v) {
     // Half the thickness over the root of the full solidification time in minutes;
-    // a speed that makes the root fail gives 0.
+    // a speed that makes the root fail gives 0, as does a length never reached.
     KonstantaTuhnuti = 0;
-    if (!(MetalurgickaDelka > 0) || !(v > 0))
+    if (!MetalurgickaDelkaDosazena || !(MetalurgickaDelka > 0) || !(v > 0))
         return;
     double k = height / (2.0 * std::sqrt((MetalurgickaDelka / 1000.0) / v));
     KonstantaTuhnuti = std::isfinite(k) ? k : 0.0;

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Failure.h"
+#include "platform/ProcessorCount.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -388,7 +389,8 @@ bool CtiKolo(int vstup, std::string& kolo, std::string* error) {
 // Splits a round into parts of at least NejmensiCast and packs them at once, each on a
 // thread of its own but the first.
 std::vector<TCast> ZabalKolo(const std::string& kolo, bool posledni) {
-    const unsigned jader = std::max(1u, std::min(NejvicCasti, std::thread::hardware_concurrency()));
+    const unsigned jader =
+        std::max(1u, std::min(NejvicCasti, static_cast<unsigned>(UsableProcessorCount())));
     const std::size_t casti =
         std::clamp<std::size_t>(kolo.size() / NejmensiCast, 1, static_cast<std::size_t>(jader));
     std::vector<TCast> c(casti);

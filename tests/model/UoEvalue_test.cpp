@@ -183,6 +183,7 @@ TEST(UoEvalue, SolidificationConstant) {
         TModel m;
         m.Slab.Height = 250;
         m.Pole.MetalurgickaDelka = p.metDelka;
+        m.Pole.MetalurgickaDelkaDosazena = true; // a length the evaluation reached
         m.Technology.CastSpeed = p.rychlost;
         TEvalue(m.Vazby()).ModelToChannels();
         EXPECT_NEAR(m.K(460).Aktualni(), p.konstanta, 5e-5);

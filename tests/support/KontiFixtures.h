@@ -284,4 +284,23 @@ private:
     std::array<std::vector<double>, SideCount> Ta;
 };
 
+// Parameters of a run on the grid s, on two solver threads.
+inline TKontiParametry Params(const TKontiSit& s, double TCast, double speed, double krok,
+                              double tisk) {
+    TKontiParametry p;
+    p.HalfWidthM = s.HalfWidthM;
+    p.HeightM = s.HeightM;
+    p.dz = s.dz;
+    p.LengthM = s.dz * s.nz;
+    p.nw = s.nw;
+    p.nh = s.nh;
+    p.nz = s.nz;
+    p.TCast = TCast;
+    p.CastSpeed = speed;
+    p.VypKrok = krok;
+    p.VypTisk = tisk;
+    p.Vlakna = 2;
+    return p;
+}
+
 } // namespace konti_test

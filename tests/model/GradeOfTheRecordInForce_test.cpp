@@ -1,0 +1,82 @@
+// The steel a channel record names is the steel the model takes: the grade of the record
+// being applied (channel 143, else 116), not the filtered value an earlier record left in
+// channel 143, and with it only that grade's own property tables.
+#include "EvalueModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorvida_test;
+
+namespace {
+
+constexpr int C45 = 12050, S355J2 = 11523, S235JR = 11375;
+
+// A grade row without IDS data.
+TDbRow RadekBezDat(int znacka) {
+    TDbRow r;
+    r.SetInt("ID", 3);
+    r.SetString("NAZEV", "Jakost " + std::to_string(znacka));
+    r.SetInt("CISELNAJKST", znacka);
+    r.SetInt("SKUPINA", 2);
+    r.SetString("SOUBOR", "");
+    r.SetString("DATA", "");
+    return r;
+}
+
+// The tables of the steel in force: 30 W/mK at every temperature.
+void TabulkyVPlatnosti(ToMaterial& m, int znacka) {
+    m.SetZnacka(znacka);
+    m.SetIDSYes(true);
+    m.SetNteplot(1);
+    m.SetTabTeplota(0, 600);
+    m.SetTabTeplota(1, 1600);
+    m.SetTabVodivost(0, 30);
+    m.SetTabVodivost(1, 30);
+}
+
+} // namespace
+
+TEST(GradeOfTheRecordInForce, ARecordOfCurrentValuesNamesItsOwnGrade) {
+    struct TPripad {
+        const char* Nazev;
+        double Predchozi143; // filtered, left by a result read before
+        double K143, K116;   // the record applied as current values
+        int Znacka;
+    } pripady[] = {
+        {"grade in 143", C45, S355J2, S355J2, S355J2},
+        {"no grade in 143: 116", C45, 0, S235JR, S235JR},
+        {"a result record (filtered and current alike)", S355J2, S355J2, 0, S355J2},
+    };
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(p.Nazev);
+        TModel m;
+        m.K(143).SetFiltrovany(p.Predchozi143);
+        m.K(143).SetAktualni(p.K143);
+        m.K(116).SetAktualni(p.K116);
+        TEvalue(m.Vazby()).ChannelsToModel();
+        EXPECT_EQ(m.Material.Znacka(), p.Znacka);
+        EXPECT_EQ(m.Material.Nazev(), std::to_string(p.Znacka));
+    }
+}
+
+TEST(GradeOfTheRecordInForce, AnotherGradeWithoutTablesTakesTheFormulas) {
+    TModel m;
+    m.Db.tables["MATERIAL"] = {RadekBezDat(S355J2)};
+    TabulkyVPlatnosti(m.Material, C45);
+    m.K(143).SetAktualni(S355J2);
+    TEvalue(m.Vazby(true)).ChannelsToModel();
+    EXPECT_EQ(m.Material.Znacka(), S355J2);
+    // Not C45's 30 W/mK: the conductivity of the record's composition.
+    EXPECT_FALSE(m.Material.IDSYes());
+    EXPECT_DOUBLE_EQ(m.Material.GetVodivost(1000), m.Material.ComputeVodivost(1000));
+    EXPECT_NE(m.Material.GetVodivost(1000), 30.0);
+}
+
+TEST(GradeOfTheRecordInForce, TheGradeInForceKeepsItsTables) {
+    TModel m; // the database does not hold the grade: its tables came from a file
+    TabulkyVPlatnosti(m.Material, C45);
+    m.K(143).SetAktualni(C45);
+    TEvalue(m.Vazby(true)).ChannelsToModel();
+    EXPECT_TRUE(m.Material.IDSYes());
+    EXPECT_DOUBLE_EQ(m.Material.GetVodivost(1000), 30.0);
+}
