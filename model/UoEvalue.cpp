@@ -395,12 +395,14 @@ void TEvalue::ChannelsToModel() {
     }
 }
 
+// The heat of the record being applied, like its grade: the current value, since a record
+// written as current values (the demo) leaves an earlier record's filtered value behind.
 void TEvalue::CtiTavbu() {
-    double filtr = 0, aktualni = 0;
-    if (!CtiFiltrovany(Kanal::Tavba, filtr) || !Cti(Kanal::Tavba, aktualni))
+    double aktualni = 0;
+    if (!Cti(Kanal::Tavba, aktualni))
         return;
     std::string tavba;
-    if (Zaokrouhli(filtr) == NeniCislo)
+    if (Zaokrouhli(aktualni) == NeniCislo)
         tavba = std::filesystem::path(m_.TemperatureFile.FileName).filename().string();
     else if (std::isfinite(aktualni))
         tavba = std::to_string(Zaokrouhli(aktualni));

@@ -80,3 +80,15 @@ TEST(GradeOfTheRecordInForce, TheGradeInForceKeepsItsTables) {
     EXPECT_TRUE(m.Material.IDSYes());
     EXPECT_DOUBLE_EQ(m.Material.GetVodivost(1000), 30.0);
 }
+
+// The heat follows the same rule: a demo record after a loaded result whose heat id was no
+// number names its own heat, not the loaded file.
+TEST(GradeOfTheRecordInForce, ARecordOfCurrentValuesNamesItsOwnHeat) {
+    TModel m;
+    m.Pole.FileName = "/data/A-17.5.DAT";
+    m.Technology.Meltage = "A-17";
+    m.K(3).SetFiltrovany(TEvalue::NeniCislo);
+    m.K(3).SetAktualni(4711);
+    TEvalue(m.Vazby()).ChannelsToModel();
+    EXPECT_EQ(m.Technology.Meltage, "4711");
+}
