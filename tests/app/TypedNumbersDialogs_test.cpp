@@ -4,6 +4,7 @@
 // nor the settings file changes; what the settings file holds reads back as written after a
 // change of the separator; refusals give their limits exactly; the slab's element sizes
 // show the decimals they need; a change of the separator reaches the open fields.
+#include "app/UFBokNastav.h"
 #include "app/UFBokVyp.h"
 #include "app/UFBrama.h"
 #include "app/UFCSVwork.h"
@@ -15,6 +16,7 @@
 #include "app/UFVypocet.h"
 #include "app/UFxls.h"
 #include "app/UMain.h"
+#include "app/UPropertyTree.h"
 #include "app/UfMould.h"
 #include "results/UtGraphEditor.h"
 #include "results/UtGraphEx.h"
@@ -295,6 +297,34 @@ TEST_F(TypedNumbersTest, ThePanelsStartRefusesAStepThatIsNoNumber) {
     EXPECT_TRUE(panel->Odmitnuti().contains(QStringLiteral("„1,6,“ není číslo")))
         << panel->Odmitnuti().toStdString();
     EXPECT_EQ(panel->AdvSpinEditKrok()->text(), QStringLiteral("1,6,"));
+}
+
+// The inspector's editor of a whole number refuses "2,5" where it was typed; nothing changes.
+TEST_F(TypedNumbersTest, TheInspectorRefusesTextThatIsNoNumber) {
+    TFBokNastav inspektor(*global);
+    inspektor.Fill();
+    TPropertyModel* model = inspektor.Model();
+    const QModelIndex animace = model->Find({QStringLiteral("Parametry výpočtu"),
+                                             QStringLiteral("Čas animace [s]")})
+                                    .siblingAtColumn(TPropertyModel::ValueColumn);
+    ASSERT_TRUE(animace.isValid());
+    const int pred = global->Setting.CasAnimace;
+    TPropertyDelegate delegat;
+    QWidget drzak;
+    for (const char* text : {"2,5", "1,2,3", "1e3"}) {
+        SCOPED_TRACE(text);
+        QWidget* editor = delegat.createEditor(&drzak, QStyleOptionViewItem(), animace);
+        delegat.setEditorData(editor, animace);
+        auto* pole = qobject_cast<QAbstractSpinBox*>(editor);
+        ASSERT_NE(pole, nullptr);
+        drzak.show();
+        Napis(pole, QString::fromLatin1(text));
+        delegat.setModelData(editor, model, animace);
+        EXPECT_EQ(global->Setting.CasAnimace, pred);
+        EXPECT_TRUE(model->LastRefusal().contains(QStringLiteral("není celé číslo")))
+            << model->LastRefusal().toStdString();
+        delete editor;
+    }
 }
 
 // ---------------------------------------------------------------- the settings file
