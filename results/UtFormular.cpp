@@ -99,8 +99,17 @@ QSize sizeForEnds(const QAbstractSpinBox& spin, const QStyleOptionSpinBox& opt, 
     return spin.style()->sizeFromContents(QStyle::CT_SpinBox, &opt, hint, &spin);
 }
 
-bool jeEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+// A key of the field goes to the spin box (`zakladni`); Return takes a number and goes no
+// further: it presses no button of the dialog. A text that is no number stays, marked.
+void potvrd(QKeyEvent* event, bool cislo, const std::function<void()>& zakladni,
+            const std::function<void()>& oznac) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || cislo)
+        zakladni();
+    else
+        oznac();
+    if (enter)
+        event->accept();
 }
 
 // Leaving a field whose text is no number: the spin box would put its last value back; the
@@ -268,16 +277,8 @@ void TCisloPole::stepBy(int steps) {
 }
 
 void TCisloPole::keyPressEvent(QKeyEvent* event) {
-    if (!jeEnter(event)) {
-        QDoubleSpinBox::keyPressEvent(event);
-        return;
-    }
-    // Return takes a number and goes no further: it presses no button of the dialog.
-    if (ProcNeniCislo().isEmpty())
-        QDoubleSpinBox::keyPressEvent(event);
-    else
-        oznacRozsah();
-    event->accept();
+    potvrd(event, ProcNeniCislo().isEmpty(), [&] { QDoubleSpinBox::keyPressEvent(event); },
+           [this] { oznacRozsah(); });
 }
 
 void TCisloPole::focusOutEvent(QFocusEvent* event) {
@@ -362,15 +363,8 @@ QString TCelePole::textFromValue(int value) const {
 void TCelePole::fixup(QString&) const {}
 
 void TCelePole::keyPressEvent(QKeyEvent* event) {
-    if (!jeEnter(event)) {
-        QSpinBox::keyPressEvent(event);
-        return;
-    }
-    if (ProcNeniCislo().isEmpty())
-        QSpinBox::keyPressEvent(event);
-    else
-        oznacRozsah();
-    event->accept();
+    potvrd(event, ProcNeniCislo().isEmpty(), [&] { QSpinBox::keyPressEvent(event); },
+           [this] { oznacRozsah(); });
 }
 
 void TCelePole::focusOutEvent(QFocusEvent* event) {
