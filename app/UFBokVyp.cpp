@@ -28,6 +28,7 @@
 
 namespace {
 constexpr int KodDema = 890;
+constexpr int KodPoli = 889; // a field of the panel that holds no number
 // Channels fed from a demo line: tokens 2 to 488 give the channel of the same number.
 constexpr int PosledniKanalDema = 488;
 
@@ -130,9 +131,11 @@ TPoleVypoctu NewPoleVypoctu(char decSep) {
     TPoleVypoctu p;
     p.Krok = NewFloatSpin(0.2, 2.0, 0.1, 3, decSep);
     p.Krok->setObjectName(QStringLiteral("AdvSpinEditKrok"));
+    NameField(p.Krok, QStringLiteral("Časový krok [s]"));
     p.Krok->ProPohled();
     p.Tisk = NewFloatSpin(10.0, 1000.0, 0.1, 1, decSep);
     p.Tisk->setObjectName(QStringLiteral("AdvSpinEditTisk"));
+    NameField(p.Tisk, QStringLiteral("Čas tisku [s]"));
     p.Tisk->ProPohled();
     return p;
 }
@@ -171,6 +174,7 @@ void TFBokVyp::buildControls() {
     tisk_->setValue(20.0);
     vynechani_ = NewIntSpin(0, 1000000);
     vynechani_->setObjectName(QStringLiteral("AdvSpinEditVynechani"));
+    NameField(vynechani_, QStringLiteral("Počet vynechání"));
     vynechani_->ProPohled();
     edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
     edits->addRow(QStringLiteral("Čas tisku [s]"), tisk_);
@@ -228,6 +232,9 @@ void TFBokVyp::buildControls() {
 }
 
 void TFBokVyp::loadFloatEdits() {
+    // The separator may have changed in the settings since the panel was built.
+    krok_->SetDecSep(g_.Setting.DecSepChar());
+    tisk_->SetDecSep(g_.Setting.DecSepChar());
     krok_->setValue(g_.Setting.VypKrok);
     tisk_->setValue(g_.Setting.VypTisk);
 }
@@ -267,7 +274,7 @@ TVypocetVolby TFBokVyp::Volby() const {
 
 void TFBokVyp::JvImgBtnStartClick() {
     // Start is offered only once the previous run and its results work have ended.
-    if (runActive_ || vypocet_->Running())
+    if (runActive_ || vypocet_->Running() || !poleJsouCisla("Výpočet nezahájen: "))
         return;
     const TVypocetVolby volby = Volby();
     vypocet_->UlozNastaveni(volby);
@@ -285,11 +292,21 @@ void TFBokVyp::JvImgBtnStartClick() {
 
 void TFBokVyp::JvImgBtnZmenaClick() {
     // Nothing reaches a solver that has ended.
-    if (!runActive_ || !vypocet_->Running())
+    if (!runActive_ || !vypocet_->Running() || !poleJsouCisla("Změna nepřijata: "))
         return;
     TZachytHlaseni zachyt;
     const bool ok = vypocet_->Zmena(Volby());
     setOdmitnuti(ok ? std::string() : zachyt.Posledni());
+}
+
+bool TFBokVyp::poleJsouCisla(const std::string& prefix) {
+    TZachytHlaseni zachyt;
+    for (QAbstractSpinBox* pole : std::initializer_list<QAbstractSpinBox*>{krok_, tisk_, vynechani_})
+        if (!FieldIsNumber(this, pole, KodPoli, prefix)) {
+            setOdmitnuti(zachyt.Posledni());
+            return false;
+        }
+    return true;
 }
 
 void TFBokVyp::setOdmitnuti(const std::string& text) {

@@ -110,6 +110,8 @@ private:
     void loadSwitches();
     void setRunning(bool running);
     void setOdmitnuti(const std::string& text);
+    // The three fields hold numbers; the first that does not is refused with its reason.
+    bool poleJsouCisla(const std::string& prefix);
     bool nextDemoLine(std::string& line);
     // The solver of the run is still stepping.
     bool solverBezi() const;

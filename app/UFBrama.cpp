@@ -106,9 +106,15 @@ QWidget* TFBrama::buildThickness() {
 
 QWidget* TFBrama::buildMeshEdits() {
     const char sep = g_.Setting.DecSepChar();
-    dw_ = NewFloatSpin(0, 200, 1, -1, sep);
-    dh_ = NewFloatSpin(0, 200, 1, -1, sep);
-    dz_ = NewFloatSpin(0, 500, 1, -1, sep);
+    // A spacing that divides a dimension is shown to the micrometre, not with every digit
+    // of the division; the field keeps it whole.
+    TCisloPole* velikosti[3] = {NewFloatSpin(0, 200, 1, -1, sep), NewFloatSpin(0, 200, 1, -1, sep),
+                                NewFloatSpin(0, 500, 1, -1, sep)};
+    for (TCisloPole* v : velikosti)
+        v->NejviceMist(3);
+    dw_ = velikosti[0];
+    dh_ = velikosti[1];
+    dz_ = velikosti[2];
     nw_ = NewIntSpin(0, 200);
     nh_ = NewIntSpin(0, 200);
     nz_ = NewIntSpin(0, 2000);

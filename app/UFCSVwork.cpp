@@ -147,7 +147,7 @@ QWidget* TFCSVwork::BuildNastaveni() {
     auto* popis = new QLabel(QStringLiteral("&CSV soubor"));
     EditSouboru_ = new QLineEdit(QString::fromStdString(Nastaveni.FileNameCSV));
     popis->setBuddy(EditSouboru_);
-    auto* vyber = new QPushButton(QStringLiteral("..."));
+    auto* vyber = NewButton(QStringLiteral("..."), QString());
     radek->addWidget(popis);
     radek->addWidget(EditSouboru_, 1);
     radek->addWidget(vyber);

@@ -144,7 +144,7 @@ QWidget* TFNastaveni::buildFolders() {
     auto* other = new QGroupBox(QStringLiteral("Ostatní"));
     form = new QFormLayout(other);
     // A step of at least one second: the animation advances by it.
-    TCelePole* animace = NewIntSpin(1, 1000);
+    TCelePole* animace = NewIntSpin(1, TSetting::MaxCasAnimace);
     animace->setObjectName(QStringLiteral("AdvSpinEditAnimace"));
     NameField(animace, QStringLiteral("Prodleva animace"));
     form->addRow(QStringLiteral("&Prodleva animace"), animace);
@@ -224,7 +224,6 @@ void TFNastaveni::buildButtons(QBoxLayout* layout) {
         layout, this, hint, hint, [this] { OkClick(); }, [this] { StornoClick(); },
         {ansys2D, ansys3D});
     b.Ok->setObjectName(QStringLiteral("BitBtnOK"));
-    b.Ok->setDefault(true);
     b.Storno->setObjectName(QStringLiteral("BitBtnStorno"));
 }
 

@@ -220,7 +220,8 @@ bool TFTechnologie::runnable() {
     if (!(tCast_->value() > likvidus)) {
         Refuse(this, tCast_, KodTechnologie,
                nezmeneno + "licí teplota musí být vyšší než teplota likvidu oceli (" +
-                   FormatFixed(likvidus, 0, 1, g_.Setting.DecSepChar()) + " °C)");
+                   LimitText(likvidus, tCast_->value(), 1, g_.Setting.DecSepChar()).toStdString() +
+                   " °C)");
         return false;
     }
     if (!(level_->value() > 0)) {

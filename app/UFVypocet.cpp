@@ -21,6 +21,7 @@ const char* const kProgressLabels[TFBokVyp::ProgressFieldCount] = {
     "Čas lití [s]", "Odlitá délka [m]", "Číslo výpočtu"};
 const QColor kBarvyKrivek[4] = {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::darkGreen),
                                 QColor(Qt::magenta)};
+constexpr int KodPoli = 889; // a field of the dialog that holds no number
 constexpr double TeplotaOd = 600.0;
 constexpr double TeplotaDo = 1600.0;
 } // namespace
@@ -56,9 +57,10 @@ void TFVypocet::buildControls() {
 
     auto* tlacitka = new QGroupBox(QStringLiteral("&Stuštění a zastavení výpočtu"));
     auto* tLayout = new QVBoxLayout(tlacitka);
-    start_ = new QPushButton(QStringLiteral("&Start"));
-    zmena_ = new QPushButton(QStringLiteral("&Změna"));
-    stop_ = new QPushButton(QStringLiteral("&Stop"));
+    // None of them is the dialog's default: Return in a field starts nothing.
+    start_ = NewButton(QStringLiteral("&Start"), QString());
+    zmena_ = NewButton(QStringLiteral("&Změna"), QString());
+    stop_ = NewButton(QStringLiteral("&Stop"), QString());
     for (QPushButton* b : {start_, zmena_, stop_})
         tLayout->addWidget(b);
     left->addWidget(tlacitka);
@@ -146,6 +148,8 @@ void TFVypocet::LbSpeedButtonStopClick() {
 }
 
 void TFVypocet::ButtonOKClick() {
+    if (!FieldsInRange(this, KodPoli, "Parametry výpočtu nezměněny: "))
+        return;
     timer_->stop();
     g_.Setting.VypKrok = krok_->value();
     g_.Setting.VypTisk = tisk_->value();

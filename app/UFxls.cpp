@@ -150,12 +150,12 @@ QLayout* TFxls::BuildHorniRadek() {
     auto* radek = new QHBoxLayout;
     auto* popis = new QLabel(QStringLiteral("Jméno souboru"));
     popis->setBuddy(EditJmena_);
-    auto* vyber = new QPushButton(QStringLiteral("..."));
-    vyber->setToolTip(QStringLiteral("Výběr souboru pro práci"));
-    auto* nacteni = new QPushButton(QStringLiteral("&Načtení"));
-    nacteni->setToolTip(QStringLiteral("Načte ze zadaného souboru"));
-    auto* zapsani = new QPushButton(QStringLiteral("&Zapsání"));
-    zapsani->setToolTip(QStringLiteral("Zapíše změny do Excel souboru"));
+    // Return in the file-name field presses none of them.
+    auto* vyber = NewButton(QStringLiteral("..."), QStringLiteral("Výběr souboru pro práci"));
+    auto* nacteni =
+        NewButton(QStringLiteral("&Načtení"), QStringLiteral("Načte ze zadaného souboru"));
+    auto* zapsani =
+        NewButton(QStringLiteral("&Zapsání"), QStringLiteral("Zapíše změny do Excel souboru"));
     connect(vyber, &QPushButton::clicked, this, [this] {
         const QString name = AskOpenFileName(EditJmena_->text());
         if (!name.isEmpty())

@@ -8,6 +8,7 @@
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 #include "platform/ProcessorLoad.h"
+#include "results/UtFormular.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -610,6 +611,8 @@ void TMain::ShowModalForm(const TFormFactory& create) {
         ~TAfterForm() {
             Form.reset();
             Main->RefreshCase();
+            // The settings dialog may have changed the separator of the open fields.
+            ApplyDecSep(Main, Main->global_.Setting.DecSepChar());
         }
     } after{this, nullptr};
     after.Form.reset(create(this));

@@ -169,6 +169,11 @@ QVariant TPropertyModel::data(const QModelIndex& index, int role) const {
 }
 
 QString TPropertyModel::refusal(const TProperty& p, const QVariant& value) const {
+    if (isNumber(p.Kind) && value.typeId() == QMetaType::QString)
+        return QStringLiteral("hodnota „%1“ není %2")
+            .arg(value.toString().trimmed(), p.Kind == TPropertyKind::Integer
+                                                 ? QStringLiteral("celé číslo")
+                                                 : QStringLiteral("číslo"));
     if (isNumber(p.Kind)) {
         bool ok = false;
         const double v = value.toDouble(&ok);
@@ -293,6 +298,9 @@ void TPropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
             value = box->currentText() == kAno;
         else
             value = box->currentText();
+    } else if (!ProcNeniCislo(editor).isEmpty()) {
+        // Text that is no number goes on as text, which the model refuses.
+        value = static_cast<const QAbstractSpinBox*>(editor)->text();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         value = spin->value();
     } else if (auto* real = qobject_cast<QDoubleSpinBox*>(editor)) {

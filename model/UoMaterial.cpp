@@ -3,6 +3,7 @@
 // model and the IDS data are in UoMaterialProps.cpp.
 #include "model/UoMaterial.h"
 
+#include "model/UoSetting.h"
 #include "platform/IniStore.h"
 
 #include <cctype>
@@ -501,7 +502,7 @@ void ToMaterial::LoadSourceFromIni(TIniStore& store, TModelDb* db,
                                    const std::filesystem::path& adrMaterial) {
     store.SetPath("INI\\MaterialCompound");
     if (store.HasKey("Latentni"))
-        SetLatentni(store.ReadFloat("Latentni", Latentni()));
+        SetLatentni(CtiCisloIni(store, "Latentni", Latentni(), store.DecSep()));
     store.SetPath("INI\\Material");
     const std::string soubor = store.ReadString("FileName", FileName());
     if (!store.HasKey("IDSyes") || store.ReadInteger("IDSyes", 0) == 0) {

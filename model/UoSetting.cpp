@@ -66,15 +66,34 @@ template <class T> T VRozsahu(const std::string& klic, T v, T def, T lo, T hi, c
     return def;
 }
 
+template <class T> void NeniCislo(const TIniStore& store, const std::string& klic, T def, char sep) {
+    LogHlaseni(KodRozsahu, "Hodnota " + klic + " = \"" + store.ReadString(klic, "") +
+                               "\" v INI souboru není číslo, platí " + Text(def, sep));
+}
+
 int CtiInteger(const TIniStore& store, const std::string& klic, int def, int lo, int hi) {
+    if (store.HoldsNoInteger(klic)) {
+        NeniCislo(store, klic, def, '.');
+        return def;
+    }
     return VRozsahu(klic, store.ReadInteger(klic, def), def, lo, hi, '.');
 }
 
 double CtiFloat(const TIniStore& store, const std::string& klic, double def, double lo, double hi,
                 char sep) {
-    return VRozsahu(klic, store.ReadFloat(klic, def), def, lo, hi, sep);
+    return VRozsahu(klic, CtiCisloIni(store, klic, def, sep), def, lo, hi, sep);
 }
 
+} // namespace
+
+double CtiCisloIni(const TIniStore& store, const std::string& key, double def, char decSep) {
+    if (!store.HoldsNoFloat(key))
+        return store.ReadFloat(key, def);
+    NeniCislo(store, key, def, decSep);
+    return def;
+}
+
+namespace {
 // A missing folder is reported and created (one level); a failed creation is reported too.
 void ensureFolder(const std::string& folder, const std::string& missingText) {
     std::error_code ec;

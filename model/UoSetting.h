@@ -146,3 +146,7 @@ private:
     std::array<bool, SlotCount> AutoKanal_{};
     std::array<bool, SlotCount> AktivKanal_{};
 };
+
+// A Double of the settings file read as written, with either separator; a key that holds
+// no number gives `def`, with the message the range checks of the settings give (802).
+double CtiCisloIni(const TIniStore& store, const std::string& key, double def, char decSep);

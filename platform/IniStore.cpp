@@ -117,7 +117,19 @@ int TIniStore::ReadInteger(const std::string& key, int def) const {
 double TIniStore::ReadFloat(const std::string& key, double def) const {
     const std::string* v = find(key);
     double out = 0;
-    return (v && ReadUserNumber(*v, decSep_, out)) ? out : def;
+    return (v && ReadStoredNumber(*v, out)) ? out : def;
+}
+
+bool TIniStore::HoldsNoFloat(const std::string& key) const {
+    const std::string* v = find(key);
+    double out = 0;
+    return v && !ReadStoredNumber(*v, out);
+}
+
+bool TIniStore::HoldsNoInteger(const std::string& key) const {
+    const std::string* v = find(key);
+    int out = 0;
+    return v && !::ReadInteger(*v, out);
 }
 
 bool TIniStore::ReadBoolean(const std::string& key, bool def) const {

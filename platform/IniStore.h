@@ -1,6 +1,7 @@
 // Path-based settings store over an INI file: a current path "INI\Section" selects
 // the section, keys are read and written relative to it. Booleans and Doubles are
-// stored as text; Doubles use the decimal separator set by SetDecSep.
+// stored as text; Doubles are written with the decimal separator set by SetDecSep and read
+// with either separator, so that a file written before a change of it reads as written.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +30,9 @@ public:
     std::string ReadString(const std::string& key, const std::string& def) const;
     int ReadInteger(const std::string& key, int def) const;
     double ReadFloat(const std::string& key, double def) const;
+    // The key is there but holds no number that ReadFloat (ReadInteger) takes.
+    bool HoldsNoFloat(const std::string& key) const;
+    bool HoldsNoInteger(const std::string& key) const;
     // TRUE, YES, Y, A, ANO read True; FALSE, NO, N, NE read False (any case).
     bool ReadBoolean(const std::string& key, bool def) const;
 

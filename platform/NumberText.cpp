@@ -67,6 +67,10 @@ bool ReadUserNumber(std::string_view text, char decSep, double& out) {
     return ReadDouble(dotted, out);
 }
 
+bool ReadStoredNumber(std::string_view text, double& out) {
+    return ReadUserNumber(text, ',', out);
+}
+
 bool ReadInteger(std::string_view text, long long& out) {
     return ReadWhole(text, out);
 }

@@ -1,6 +1,7 @@
 #include "results/UtFormular.h"
 
 #include "model/UoDef.h"
+#include "platform/NumberText.h"
 #include "results/UtOsetreni.h"
 
 #include <QApplication>
@@ -9,12 +10,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -95,6 +98,41 @@ QSize sizeForEnds(const QAbstractSpinBox& spin, const QStyleOptionSpinBox& opt, 
     const QSize hint(w + 2, editHeight);
     return spin.style()->sizeFromContents(QStyle::CT_SpinBox, &opt, hint, &spin);
 }
+
+// A key of the field goes to the spin box (`zakladni`); Return takes a number and goes no
+// further: it presses no button of the dialog. A text that is no number stays, marked.
+void potvrd(QKeyEvent* event, bool cislo, const std::function<void()>& zakladni,
+            const std::function<void()>& oznac) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || cislo)
+        zakladni();
+    else
+        oznac();
+    if (enter)
+        event->accept();
+}
+
+// Leaving a field whose text is no number: the spin box would put its last value back; the
+// text stays as typed, so that OK can refuse it and the user sees what is wrong.
+void opustPole(QLineEdit* edit, bool cislo, const std::function<void()>& zakladni,
+               const std::function<void()>& oznac) {
+    const QString napsano = edit->text();
+    zakladni();
+    if (cislo)
+        return;
+    const QSignalBlocker ticho(edit);
+    edit->setText(napsano);
+    oznac();
+}
+
+void oznacNeniCislo(QAbstractSpinBox* spin, const QString& proc) {
+    markRange(spin, false, QString());
+    spin->setToolTip(proc);
+}
+
+QString neniCislo(const QString& napsano, const char* co) {
+    return QStringLiteral("hodnota „%1“ není %2").arg(napsano.trimmed(), QString::fromUtf8(co));
+}
 } // namespace
 
 TCisloPole::TCisloPole(double min, double max, int decimals, char decSep, QWidget* parent)
@@ -124,55 +162,74 @@ bool TCisloPole::VRozsahu() const {
     return value() >= min_ && value() <= max_;
 }
 
+// A number in the user's form that the field can hold; "-0" is 0.
+bool TCisloPole::cti(const QString& text, double& out) const {
+    double v = 0.0;
+    if (!ReadUserNumber(text.toStdString(), sep_, v) || std::fabs(v) > SirokyRozsah)
+        return false;
+    out = v == 0.0 ? 0.0 : v;
+    return true;
+}
+
+QString TCisloPole::ProcNeniCislo() const {
+    double v = 0.0;
+    const QString napsano = lineEdit()->text();
+    if (cti(napsano, v))
+        return {};
+    if (ReadUserNumber(napsano.toStdString(), sep_, v))
+        return QStringLiteral("hodnota %1 je mimo rozsah ").arg(napsano.trimmed()) +
+               textFromValue(min_) + QStringLiteral(" až ") + textFromValue(max_);
+    return neniCislo(napsano, "číslo");
+}
+
 void TCisloPole::oznacRozsah() {
-    bool ok = false;
-    const double typed = parse(lineEdit()->text(), ok);
-    const bool inRange = !zmeneno_ || !ok || (typed >= min_ && typed <= max_);
+    double typed = 0.0;
+    if (zmeneno_ && !cti(lineEdit()->text(), typed)) {
+        oznacNeniCislo(this, ProcNeniCislo());
+        return;
+    }
+    const bool inRange = !zmeneno_ || (typed >= min_ && typed <= max_);
     markRange(this, inRange, textFromValue(min_) + QStringLiteral(" až ") + textFromValue(max_));
 }
 
-QString TCisloPole::normalized(QString text) const {
-    text = text.trimmed();
-    // Both separators are taken; the text then carries the field's own.
-    text.replace(QLatin1Char(sep_ == ',' ? '.' : ','), QLatin1Char(sep_));
-    return text;
+void TCisloPole::SetDecSep(char decSep) {
+    if (decSep == sep_)
+        return;
+    double v = 0.0;
+    const QString napsano = lineEdit()->text();
+    const bool cislo = cti(napsano, v);
+    sep_ = decSep;
+    setLocale(DisplayLocale(decSep));
+    // A text that is no number stays as typed, to be refused.
+    const QSignalBlocker ticho(cislo ? nullptr : lineEdit());
+    lineEdit()->setText(cislo ? textFromValue(value()) : napsano);
+    updateGeometry();
 }
 
-// "1," and ",5" are read as 1.0 and 0.5.
-double TCisloPole::parse(const QString& text, bool& ok) const {
-    QString t = normalized(text);
-    if (t.endsWith(QLatin1Char(sep_)))
-        t += QLatin1Char('0');
-    const int znamenko = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
-    if (t.mid(znamenko).startsWith(QLatin1Char(sep_)))
-        t.insert(znamenko, QLatin1Char('0'));
-    return locale().toDouble(t, &ok);
+void TCisloPole::NejviceMist(int decimals) {
+    nejviceMist_ = decimals;
+    lineEdit()->setText(textFromValue(value()));
 }
 
+// Whatever was typed stays in the field: a text that is no number (yet) is Intermediate,
+// never Invalid, so no keystroke is dropped.
 QValidator::State TCisloPole::validate(QString& input, int& pos) const {
-    input = normalized(input);
     pos = std::min(pos, static_cast<int>(input.size()));
-    if (input.isEmpty() || input == QStringLiteral("-") || input == QStringLiteral("+") ||
-        input == QString(QLatin1Char(sep_)) || input == QStringLiteral("-") + QLatin1Char(sep_))
-        return QValidator::Intermediate;
-    // Digits, one separator and a leading sign; no exponent, no grouping.
-    static const QRegularExpression cislo(QStringLiteral("^[+-]?[0-9]*[.,]?[0-9]*$"));
-    if (!cislo.match(input).hasMatch())
-        return QValidator::Invalid;
-    bool ok = false;
-    const double v = parse(input, ok);
-    if (!ok)
-        return QValidator::Intermediate;
-    return std::fabs(v) <= SirokyRozsah ? QValidator::Acceptable : QValidator::Invalid;
+    double v = 0.0;
+    return cti(input, v) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 double TCisloPole::valueFromText(const QString& text) const {
-    bool ok = false;
-    const double v = parse(text, ok);
-    if (!ok)
+    // The text the field shows for its value stands for that value, all its digits.
+    if (!lineEdit()->isModified() && text == textFromValue(value()))
+        return value();
+    double v = 0.0;
+    if (!cti(text, v))
         return value();
     // A view's field holds what it shows.
-    return proPohled_ ? parse(textFromValue(v), ok) : v;
+    if (proPohled_)
+        cti(textFromValue(v), v);
+    return v;
 }
 
 void TCisloPole::JenZobrazeni() {
@@ -195,20 +252,40 @@ void TCisloPole::ProPohled() {
 QString TCisloPole::textFromValue(double value) const {
     if (zaokrouhlit_)
         return FixedText(value, 0, shownDecimals_, sep_);
-    QString s = QString::fromStdString(shortestText(value, shownDecimals_));
+    QString s = QString::fromStdString(nejviceMist_ >= 0
+                                           ? FormatFixed(value, 0, nejviceMist_)
+                                           : shortestText(value, shownDecimals_));
+    if (nejviceMist_ > shownDecimals_ && s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')) &&
+               s.size() - s.indexOf(QLatin1Char('.')) - 1 > shownDecimals_)
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
     s.replace(QLatin1Char('.'), QLatin1Char(sep_));
     return s;
 }
 
-void TCisloPole::fixup(QString& input) const {
-    input = normalized(input);
-}
+// Nothing is made of a text the user typed: it is a number or it is refused.
+void TCisloPole::fixup(QString&) const {}
 
 void TCisloPole::stepBy(int steps) {
     zmeneno_ = true;
     // Steps stay within the field's range; a value outside it steps back into it.
     setValue(std::clamp(value() + steps * singleStep(), min_, max_));
     selectAll();
+}
+
+void TCisloPole::keyPressEvent(QKeyEvent* event) {
+    potvrd(event, ProcNeniCislo().isEmpty(), [&] { QDoubleSpinBox::keyPressEvent(event); },
+           [this] { oznacRozsah(); });
+}
+
+void TCisloPole::focusOutEvent(QFocusEvent* event) {
+    double v = 0.0;
+    opustPole(
+        lineEdit(), cti(lineEdit()->text(), v), [&] { QDoubleSpinBox::focusOutEvent(event); },
+        [this] { oznacRozsah(); });
 }
 
 QSize TCisloPole::sizeHint() const {
@@ -225,17 +302,76 @@ QSize TCisloPole::minimumSizeHint() const {
 
 TCelePole::TCelePole(int min, int max, QWidget* parent) : QSpinBox(parent), min_(min), max_(max) {
     setRange(-SirokyCelyRozsah, SirokyCelyRozsah);
-    auto mark = [this] {
-        markRange(this, !zmeneno_ || VRozsahu(), QStringLiteral("%1 až %2").arg(min_).arg(max_));
-    };
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this, mark] {
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         zmeneno_ = true;
-        bool ok = false;
-        const int typed = lineEdit()->text().trimmed().toInt(&ok);
-        markRange(this, !ok || (typed >= min_ && typed <= max_),
-                  QStringLiteral("%1 až %2").arg(min_).arg(max_));
+        oznacRozsah();
     });
-    connect(this, &QSpinBox::valueChanged, this, mark);
+    connect(this, &QSpinBox::valueChanged, this, [this] { oznacRozsah(); });
+}
+
+// Digits alone, blanks around them and a sign allowed ("-" only where the range has
+// negative numbers); within what the field can hold.
+bool TCelePole::cti(const QString& text, int& out) const {
+    static const QRegularExpression cele(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    const QString t = text.trimmed();
+    if (!cele.match(t).hasMatch() || (t.startsWith(QLatin1Char('-')) && min_ >= 0))
+        return false;
+    long long v = 0;
+    if (!ReadInteger(t.toStdString(), v) || v < -SirokyCelyRozsah || v > SirokyCelyRozsah)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+QString TCelePole::ProcNeniCislo() const {
+    int v = 0;
+    const QString napsano = lineEdit()->text();
+    if (cti(napsano, v))
+        return {};
+    const QString rozsah = QStringLiteral("%1 až %2").arg(min_).arg(max_);
+    long long velke = 0;
+    if (ReadInteger(napsano.toStdString(), velke))
+        return QStringLiteral("hodnota %1 je mimo rozsah %2").arg(napsano.trimmed(), rozsah);
+    return neniCislo(napsano, "celé číslo") + QStringLiteral(" (celé číslo od %1)").arg(rozsah);
+}
+
+void TCelePole::oznacRozsah() {
+    int typed = 0;
+    if (zmeneno_ && !cti(lineEdit()->text(), typed)) {
+        oznacNeniCislo(this, ProcNeniCislo());
+        return;
+    }
+    markRange(this, !zmeneno_ || (typed >= min_ && typed <= max_),
+              QStringLiteral("%1 až %2").arg(min_).arg(max_));
+}
+
+QValidator::State TCelePole::validate(QString& input, int& pos) const {
+    pos = std::min(pos, static_cast<int>(input.size()));
+    int v = 0;
+    return cti(input, v) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+int TCelePole::valueFromText(const QString& text) const {
+    int v = 0;
+    return cti(text, v) ? v : value();
+}
+
+QString TCelePole::textFromValue(int value) const {
+    return QString::number(value);
+}
+
+void TCelePole::fixup(QString&) const {}
+
+void TCelePole::keyPressEvent(QKeyEvent* event) {
+    potvrd(event, ProcNeniCislo().isEmpty(), [&] { QSpinBox::keyPressEvent(event); },
+           [this] { oznacRozsah(); });
+}
+
+void TCelePole::focusOutEvent(QFocusEvent* event) {
+    int v = 0;
+    opustPole(
+        lineEdit(), cti(lineEdit()->text(), v), [&] { QSpinBox::focusOutEvent(event); },
+        [this] { oznacRozsah(); });
 }
 
 void TCelePole::SetRange(int min, int max) {
@@ -268,6 +404,25 @@ QSize TCelePole::sizeHint() const {
     initStyleOption(&opt);
     return sizeForEnds(*this, opt, lineEdit()->sizeHint().height(), textFromValue(min_),
                        textFromValue(max_));
+}
+
+QString LimitText(double limit, double typed, int decimals, char decSep) {
+    constexpr int NejviceMist = 15;
+    const auto poradi = [typed](double mez) { return (typed > mez) - (typed < mez); };
+    int mist = std::max(decimals, 0);
+    for (; mist < NejviceMist; ++mist) {
+        double ukazana = 0.0;
+        if (ReadFileNumber(FormatFixed(limit, 0, mist), ukazana) &&
+            poradi(ukazana) == poradi(limit))
+            break;
+    }
+    return FixedText(limit, 0, mist, decSep);
+}
+
+void ApplyDecSep(QWidget* root, char decSep) {
+    for (QDoubleSpinBox* spin : root->findChildren<QDoubleSpinBox*>())
+        if (auto* pole = dynamic_cast<TCisloPole*>(spin))
+            pole->SetDecSep(decSep);
 }
 
 TCisloPole* NewFloatSpin(double min, double max, double step, int decimals, char decSep,
@@ -338,6 +493,25 @@ void Refuse(QWidget* dialog, QWidget* field, int code, const std::string& reason
     }
 }
 
+QString ProcNeniCislo(const QWidget* field) {
+    if (auto* f = dynamic_cast<const TCisloPole*>(field))
+        return f->ProcNeniCislo();
+    if (auto* f = dynamic_cast<const TCelePole*>(field))
+        return f->ProcNeniCislo();
+    return {};
+}
+
+bool FieldIsNumber(QWidget* dialog, QAbstractSpinBox* spin, int code, const std::string& prefix) {
+    const QString proc = ProcNeniCislo(spin);
+    if (proc.isEmpty())
+        return true;
+    const QString name = FieldName(spin);
+    Refuse(dialog, spin, code,
+           prefix + (name.isEmpty() ? std::string() : name.toStdString() + ": ") +
+               proc.toStdString());
+    return false;
+}
+
 bool FieldsInRange(QWidget* dialog, int code, const std::string& prefix) {
     const auto refuse = [&](QWidget* field, const QString& typed, const QString& range) {
         const QString name = FieldName(field);
@@ -349,6 +523,8 @@ bool FieldsInRange(QWidget* dialog, int code, const std::string& prefix) {
     for (QAbstractSpinBox* spin : dialog->findChildren<QAbstractSpinBox*>()) {
         if (spin->isReadOnly() || !spin->isEnabled())
             continue;
+        if (!FieldIsNumber(dialog, spin, code, prefix))
+            return false;
         if (auto* f = dynamic_cast<TCisloPole*>(spin); f && f->Zmeneno() && !f->VRozsahu())
             return refuse(f, f->textFromValue(f->value()),
                           f->textFromValue(f->Min()) + QStringLiteral(" až ") +

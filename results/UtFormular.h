@@ -33,9 +33,11 @@ QString FixedText(double value, int width, int decimals, char decSep = '.');
 
 // The number field of the editors. It shows its value with at least `decimals` decimals
 // and as many more as the value needs, so a value nobody changed is kept exactly as it was
-// set; it takes "." and "," alike as the decimal separator. A typed value outside the
-// field's range is kept as typed and shown in red: the editor's OK refuses it (see
-// FieldsInRange), it is never replaced by another number.
+// set. It reads what was typed as the user's numbers are read everywhere (ReadUserNumber:
+// the separator of the settings or ".", an exponent allowed, no grouping, finite). A typed
+// value outside the field's range is kept as typed and shown in red: the editor's OK
+// refuses it (see FieldsInRange), it is never replaced by another number. A text that is
+// no number stays as typed, in red, and OK refuses it too. Return confirms the field alone.
 class TCisloPole : public QDoubleSpinBox {
 public:
     TCisloPole(double min, double max, int decimals, char decSep, QWidget* parent = nullptr);
@@ -50,6 +52,14 @@ public:
         return textFromValue(value()) == textFromValue(ulozena) ? ulozena : value();
     }
     bool VRozsahu() const;
+    // Why the text in the field is no number the field can hold; empty when it is one.
+    QString ProcNeniCislo() const;
+    // The separator of the settings changed: the field shows its value with the new one.
+    void SetDecSep(char decSep);
+    char DecSep() const { return sep_; }
+    // Shows the value rounded to at most `decimals` decimals (trailing zeros left off down
+    // to the field's own decimals); the value itself is kept as it was set.
+    void NejviceMist(int decimals);
     // A field that only shows a computed value (never read back) shows it rounded to its
     // decimals.
     void JenZobrazeni();
@@ -66,22 +76,28 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void oznacRozsah();
-    QString normalized(QString text) const;
-    double parse(const QString& text, bool& ok) const;
+    bool cti(const QString& text, double& out) const;
 
     double min_;
     double max_;
     int shownDecimals_;
+    int nejviceMist_ = -1;
     char sep_;
     bool zmeneno_ = false;
     bool zaokrouhlit_ = false;
     bool proPohled_ = false;
 };
 
-// The whole-number field of the editors: a typed value outside the range is kept as typed,
-// shown in red and refused by OK like that of TCisloPole.
+// The whole-number field of the editors: it takes digits alone (a sign where the range
+// has negative numbers), never a separator or a group mark. A typed value outside the range
+// is kept as typed, shown in red and refused by OK like that of TCisloPole; so is a text
+// that is no whole number.
 class TCelePole : public QSpinBox {
 public:
     TCelePole(int min, int max, QWidget* parent = nullptr);
@@ -89,6 +105,7 @@ public:
     int Max() const { return max_; }
     bool Zmeneno() const { return zmeneno_; }
     bool VRozsahu() const { return value() >= min_ && value() <= max_; }
+    QString ProcNeniCislo() const;
     void SetRange(int min, int max);
     // Shows its value only: read-only, without the step buttons.
     void JenZobrazeni();
@@ -96,13 +113,33 @@ public:
     void ProPohled();
     void stepBy(int steps) override;
     QSize sizeHint() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
+    void fixup(QString& input) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void oznacRozsah();
+    bool cti(const QString& text, int& out) const;
+
     int min_;
     int max_;
     bool zmeneno_ = false;
     bool proPohled_ = false;
 };
+
+// The limit that refused a typed value, with as many decimals (`decimals` at least) as it
+// takes for the limit shown to refuse the value too: 1489,52 is refused as not above
+// 1489,53, never as not above 1489,5.
+QString LimitText(double limit, double typed, int decimals, char decSep);
+
+// Every number field under the widget shows its value with the separator (after a change
+// of the settings).
+void ApplyDecSep(QWidget* root, char decSep);
 
 // Float spin edit with range, step and decimals (decimals < 0: as many as the value needs).
 TCisloPole* NewFloatSpin(double min, double max, double step, int decimals, char decSep,
@@ -117,7 +154,14 @@ QLabel* AddRefusalLine(QBoxLayout* layout);
 // OK refused: the reason is logged with its code, shown in the dialog's refusal line, and
 // the field (if any) is shown and focused with its text selected. The dialog stays open.
 void Refuse(QWidget* dialog, QWidget* field, int code, const std::string& reason);
-// The number fields of the dialog that the user changed must lie within their ranges;
+// Why the text of a number field (TCisloPole, TCelePole) is no number it can hold; empty
+// when it is one, or for any other widget.
+QString ProcNeniCislo(const QWidget* field);
+// The text of a number field must be a number it can hold; when it is none the field is
+// refused ("<prefix><field>: hodnota „…“ není číslo") and false returned.
+bool FieldIsNumber(QWidget* dialog, QAbstractSpinBox* spin, int code, const std::string& prefix);
+// The number fields of the dialog hold numbers, and those that the user changed must lie
+// within their ranges;
 // the first one that does not is refused ("<prefix><field>: ...") and false returned.
 bool FieldsInRange(QWidget* dialog, int code, const std::string& prefix);
 // The caption above the control; the caption's mnemonic focuses the control.

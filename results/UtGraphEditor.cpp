@@ -53,7 +53,6 @@ TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent)
         },
         [this] { reject(); });
     // Return in the title or a field confirms the dialog.
-    b.Ok->setDefault(true);
 }
 
 void TFGraphEditor::addAxis(QCPAxis* axis, const QString& name) {

@@ -418,8 +418,8 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
 }
 
-// A typed step or interval takes either separator and is held as shown; beyond the range
-// it is taken as the nearest end (nothing refuses it). The dialog's OK stores it.
+// A typed step or interval takes the separator of the settings or "." and is held as shown;
+// beyond the range it is taken as the nearest end. The dialog's OK stores it.
 struct TNapsano {
     char Oddelovac;
     const char* Krok;
@@ -430,7 +430,7 @@ struct TNapsano {
 
 const TNapsano kNapsano[] = {
     {',', "0,5", 0.5, "25,5", 25.5},   {',', "0.5", 0.5, "25.5", 25.5},
-    {'.', "1,25", 1.25, "99,9", 99.9}, {',', "1,23456", 1.235, "12,34", 12.3},
+    {'.', "1.25", 1.25, "99.9", 99.9}, {',', "1,23456", 1.235, "12,34", 12.3},
     {',', "5", 2.0, "5000", 1000.0},   {'.', "0.1", 0.2, "9", 10.0},
 };
 

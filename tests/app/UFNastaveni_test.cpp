@@ -143,7 +143,8 @@ TEST_F(NastaveniTest, EveryControlReachesItsOwnSetting) {
     const auto* animace =
         dynamic_cast<const TCelePole*>(dialog->SpinBox(QStringLiteral("AdvSpinEditAnimace")));
     ASSERT_NE(animace, nullptr);
-    EXPECT_EQ(animace->Max(), 1000);
+    // The one range of the animation step, the inspector's and the settings file's.
+    EXPECT_EQ(animace->Max(), TSetting::MaxCasAnimace);
     EXPECT_EQ(animace->Min(), 1);
 }
 

@@ -67,12 +67,12 @@ struct TPsaniPohledu {
     const char* Zobrazeno;
 };
 
-// A view's field takes its value at once: what is typed is read with either separator,
-// rounded to the field's decimals and shown with the display separator; beyond the range
-// it is the nearest end, as no OK will refuse it.
+// A view's field takes its value at once: what is typed is read with the separator of the
+// settings or ".", rounded to the field's decimals and shown with the display separator;
+// beyond the range it is the nearest end, as no OK will refuse it.
 TEST(ViewNumberField, TypedValueIsReadRoundedAndHeldWithinTheRange) {
     const TPsaniPohledu pripady[] = {
-        {"12,34", ',', 12.3, "12,3"}, {"12.36", ',', 12.4, "12,4"}, {"12,36", '.', 12.4, "12.4"},
+        {"12,34", ',', 12.3, "12,3"}, {"12.36", ',', 12.4, "12,4"}, {"12.36", '.', 12.4, "12.4"},
         {"250", ',', 100.0, "100,0"}, {"-3,5", ',', 0.0, "0,0"},    {",5", ',', 0.5, "0,5"},
     };
     for (const TPsaniPohledu& p : pripady) {
