@@ -187,7 +187,8 @@ QWidget* TFNozzle::buildLeft() {
     l->addWidget(seznam_, 1);
     zprava_ = ZpravaOkna();
     l->addWidget(zprava_);
-    auto* prepocet = new QPushButton(QStringLiteral("&Přepočet"));
+    // Return in a field of the window confirms the field, never presses this button.
+    QPushButton* prepocet = NewButton(QStringLiteral("&Přepočet"), {});
     connect(prepocet, &QPushButton::clicked, this, &TFNozzle::PrepocetClick);
     l->addWidget(prepocet);
     auto_ = new QCheckBox(QStringLiteral("&Automaticky"));
