@@ -59,9 +59,11 @@ TWorkbookCell TWorkbookCell::FromNumber(double value) {
 
 TWorkbookCell TWorkbookCell::FromFormula(std::string formula, double cachedValue,
                                          std::string dateFormat) {
-    if (!formula.empty() && formula.front() == '=')
-        formula.erase(0, 1);
-    return makeCell(TCellKind::Formula, std::move(formula), cachedValue, std::move(dateFormat));
+    TWorkbookCell cell =
+        makeCell(TCellKind::Formula, std::move(formula), cachedValue, std::move(dateFormat));
+    if (cell.Text.starts_with('='))
+        cell.Text.erase(0, 1);
+    return cell;
 }
 
 TWorkbookCell TWorkbookCell::FromDate(double serial, std::string formatCode) {
