@@ -369,26 +369,36 @@ void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>&
             leftOut.Add(sheet.Name(), row, col);
     });
 }
+
+// The sheets as liborcus gives them, with the positions of the cells it took.
+std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, TWorkbookContents& book,
+                                                 const TWorkbookProgress& progress) {
+    ss::document doc({MaxRows, MaxCols});
+    TTapFactory factory(doc, progress);
+    orcus::orcus_xlsx reader(&factory);
+    reader.read_file(file.string());
+    std::vector<std::vector<TPosition>> noted;
+    for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
+        const auto index = static_cast<ss::sheet_t>(s);
+        book.Sheets.emplace_back(std::string(doc.get_sheet_name(index)));
+        noted.push_back(factory.StoredCells(index));
+        takeSheet(doc, index, noted.back(), book.Sheets.back(), progress);
+    }
+    return noted;
+}
 } // namespace
 
 bool ReadXlsx(const fs::path& file, TWorkbookContents& book, std::string& error,
               const TWorkbookProgress& progress) {
     try {
-        ss::document doc({MaxRows, MaxCols});
-        TTapFactory factory(doc, progress);
-        orcus::orcus_xlsx reader(&factory);
-        reader.read_file(file.string());
+        // The document is freed before the package is read again, so that the two
+        // readings of a large sheet are not held at once.
+        const std::vector<std::vector<TPosition>> noted = takeDocument(file, book, progress);
         TXlsxPackage package;
         package.Open(file);
         book.Dates = package.DateSystem();
-        for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
-            const auto index = static_cast<ss::sheet_t>(s);
-            TWorkbookSheet& sheet =
-                book.Sheets.emplace_back(std::string(doc.get_sheet_name(index)));
-            const std::vector<TPosition> noted = factory.StoredCells(index);
-            takeSheet(doc, index, noted, sheet, progress);
-            takePackageCells(package, noted, sheet, book.LeftOut, progress);
-        }
+        for (std::size_t s = 0; s < book.Sheets.size(); ++s)
+            takePackageCells(package, noted[s], book.Sheets[s], book.LeftOut, progress);
         return true;
     } catch (const TCancelled& e) {
         error = e.what();
