@@ -79,8 +79,7 @@ double TWorkbookCell::AsNumber(double def) const {
 
 bool TWorkbookCell::operator==(const TWorkbookCell& other) const {
     bool sameNumber = Number == other.Number || (std::isnan(Number) && std::isnan(other.Number));
-    return Kind == other.Kind && Text == other.Text && sameNumber &&
-           DateFormat == other.DateFormat;
+    return Kind == other.Kind && Text == other.Text && sameNumber && DateFormat == other.DateFormat;
 }
 
 namespace {

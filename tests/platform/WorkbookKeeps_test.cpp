@@ -91,14 +91,15 @@ TEST_F(WorkbookKeepsTest, AFormulaValueKeepsItsDateFormat) {
 TEST_F(WorkbookKeepsTest, InlineStringsAreReadAndWrittenLikeOtherTexts) {
     const fs::path file = dir_ / "inline.xlsx";
     ASSERT_TRUE(xlsxtest::WriteXlsx(
-        file, {{"Data", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Teplota</t></is></c>)"
-                        R"(<c r="B1"><v>1540.5</v></c></row>)"
-                        // runs of rich text, a phonetic reading that is no part of the text,
-                        // kept blanks, an entity, and cells without their reference
-                        R"(<row><c t="inlineStr"><is><r><t>oc</t></r><r><rPr><b/></rPr><t>el</t></r>)"
-                        R"(<rPh sb="0" eb="1"><t>x</t></rPh></is></c>)"
-                        R"(<c t="inlineStr"><is><t xml:space="preserve"> A &amp; B </t></is></c></row>)"
-                        R"(<row r="4"><c r="C4" t="inlineStr"><is><t>Přehřátí</t></is></c></row>)"}}));
+        file,
+        {{"Data", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Teplota</t></is></c>)"
+                  R"(<c r="B1"><v>1540.5</v></c></row>)"
+                  // runs of rich text, a phonetic reading that is no part of the text,
+                  // kept blanks, an entity, and cells without their reference
+                  R"(<row><c t="inlineStr"><is><r><t>oc</t></r><r><rPr><b/></rPr><t>el</t></r>)"
+                  R"(<rPh sb="0" eb="1"><t>x</t></rPh></is></c>)"
+                  R"(<c t="inlineStr"><is><t xml:space="preserve"> A &amp; B </t></is></c></row>)"
+                  R"(<row r="4"><c r="C4" t="inlineStr"><is><t>Přehřátí</t></is></c></row>)"}}));
     const TWorkbook wb = Load(file);
     const TWorkbookSheet& s = wb.Sheet(0);
     struct Case {
@@ -120,7 +121,8 @@ TEST_F(WorkbookKeepsTest, CellsTheLibraryCannotGiveAreCountedAndNamed) {
     std::string rows = R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="e"><v>#DIV/0!</v></c>)"
                        R"(<c r="C1" s="1"/><c r="D1" t="d"><v>2024-03-16T00:00:00</v></c></row>)";
     const fs::path file = dir_ / "chyby.xlsx";
-    ASSERT_TRUE(xlsxtest::WriteXlsx(file, {{"Data", rows}, {"Souhrn", R"(<row r="2"><c r="B2" t="e"><v>#N/A</v></c></row>)"}}));
+    ASSERT_TRUE(xlsxtest::WriteXlsx(
+        file, {{"Data", rows}, {"Souhrn", R"(<row r="2"><c r="B2" t="e"><v>#N/A</v></c></row>)"}}));
     TWorkbook wb = Load(file);
     EXPECT_EQ(wb.Sheet(0).Cell("A1").AsNumber(), 1);
     EXPECT_EQ(wb.LeftOut().Count, 3u);
