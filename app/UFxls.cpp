@@ -60,7 +60,7 @@ QVariant TListModel::data(const QModelIndex& index, int role) const {
     // The editor shows a formula as typed, the grid its value.
     if (role == Qt::EditRole && c.Kind == TCellKind::Formula)
         return QString::fromStdString("=" + c.Text);
-    return QString::fromStdString(c.Display(DecSep));
+    return QString::fromStdString(c.Display(DecSep, Sesit.DateSystem()));
 }
 
 QVariant TListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -194,6 +194,9 @@ bool TFxls::Nacteni() {
         LogHlaseni(KodSesitu, "Chyba čtení sešitu " + soubor + ": " + error);
         return false;
     }
+    // Cells the reader could not give are not in the sheets and not written back.
+    if (novy.LeftOut().Count > 0)
+        LogHlaseni(KodSesitu, "Sešit " + soubor + ": " + novy.LeftOut().Describe());
     Sesit = std::move(novy);
     NaplnTaby();
     return true;

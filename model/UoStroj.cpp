@@ -75,8 +75,10 @@ bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress
                             " nelze přečíst: " + (error.empty() ? "sešit nemá list" : error));
         return false;
     }
+    if (wb.LeftOut().Count > 0)
+        LogHlaseni(908, "Soubor stroje " + name + ": " + wb.LeftOut().Describe());
     const TWorkbookSheet& s = wb.Sheet(0);
-    Name = s.Cell("B3").Display();
+    Name = s.Cell("B3").Display('.', wb.DateSystem());
     CrystHeight = s.Cell("B4").AsNumber(0);
     UppCrystPart = s.Cell("B5").AsNumber(0);
     Radius = s.Cell("B6").AsNumber(0);

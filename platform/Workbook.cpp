@@ -1,6 +1,7 @@
 #include "platform/Workbook.h"
 
 #include "platform/WorkbookXlsx.h"
+#include "platform/XlsxPackage.h"
 
 #include <freexl.h>
 #include <xlsxwriter.h>
@@ -36,22 +37,37 @@ std::string shortestNumber(double value) {
 
 // ---------------------------------------------------------------- cells and addresses
 
+namespace {
+TWorkbookCell makeCell(TCellKind kind, std::string text, double number,
+                       std::string dateFormat = {}) {
+    TWorkbookCell cell;
+    cell.Kind = kind;
+    cell.Text = std::move(text);
+    cell.Number = number;
+    cell.DateFormat = std::move(dateFormat);
+    return cell;
+}
+} // namespace
+
 TWorkbookCell TWorkbookCell::FromText(std::string text) {
-    return {TCellKind::Text, std::move(text), 0.0};
+    return makeCell(TCellKind::Text, std::move(text), 0.0);
 }
 
 TWorkbookCell TWorkbookCell::FromNumber(double value) {
-    return {TCellKind::Number, {}, value};
+    return makeCell(TCellKind::Number, {}, value);
 }
 
-TWorkbookCell TWorkbookCell::FromFormula(std::string formula, double cachedValue) {
-    if (!formula.empty() && formula.front() == '=')
-        formula.erase(0, 1);
-    return {TCellKind::Formula, std::move(formula), cachedValue};
+TWorkbookCell TWorkbookCell::FromFormula(std::string formula, double cachedValue,
+                                         std::string dateFormat) {
+    TWorkbookCell cell =
+        makeCell(TCellKind::Formula, std::move(formula), cachedValue, std::move(dateFormat));
+    if (cell.Text.starts_with('='))
+        cell.Text.erase(0, 1);
+    return cell;
 }
 
 TWorkbookCell TWorkbookCell::FromDate(double serial, std::string formatCode) {
-    return {TCellKind::Date, std::move(formatCode), serial};
+    return makeCell(TCellKind::Date, std::move(formatCode), serial);
 }
 
 double TWorkbookCell::AsNumber(double def) const {
@@ -63,10 +79,13 @@ double TWorkbookCell::AsNumber(double def) const {
 
 bool TWorkbookCell::operator==(const TWorkbookCell& other) const {
     bool sameNumber = Number == other.Number || (std::isnan(Number) && std::isnan(other.Number));
-    return Kind == other.Kind && Text == other.Text && sameNumber;
+    return Kind == other.Kind && Text == other.Text && sameNumber && DateFormat == other.DateFormat;
 }
 
 namespace {
+// Days from 1899-12-30 to 1904-01-01, the origin of the 1904 date system.
+constexpr long Days1904 = 1462;
+
 // Civil date of a day count from 1899-12-30 (proleptic Gregorian).
 void civilDate(long days, int& y, int& m, int& d) {
     const long z = days + 693899; // days from 0000-03-01
@@ -81,7 +100,7 @@ void civilDate(long days, int& y, int& m, int& d) {
 }
 
 // "d.m.yyyy h:mm:ss", the time only when there is one; a time-only format shows the time.
-std::string dateText(double serial, const std::string& code) {
+std::string dateText(double serial, const std::string& code, TDateSystem dates) {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
         return shortestNumber(serial);
     const long long seconds = std::llround(serial * 86400.0);
@@ -96,6 +115,8 @@ std::string dateText(double serial, const std::string& code) {
                   ofDay % 60);
     if (IsTimeOnlyFormat(code))
         return time;
+    if (dates == TDateSystem::From1904)
+        days += Days1904;
     int y = 0, m = 0, d = 0;
     civilDate(days, y, m, d);
     std::string text = std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
@@ -103,17 +124,19 @@ std::string dateText(double serial, const std::string& code) {
 }
 } // namespace
 
-std::string TWorkbookCell::Display(char decSep) const {
+std::string TWorkbookCell::Display(char decSep, TDateSystem dates) const {
     switch (Kind) {
     case TCellKind::Empty:
         return {};
     case TCellKind::Text:
         return Text;
     case TCellKind::Date:
-        return dateText(Number, Text);
+        return dateText(Number, Text, dates);
     case TCellKind::Formula:
         if (std::isnan(Number))
             return "=" + Text;
+        if (!DateFormat.empty())
+            return dateText(Number, DateFormat, dates);
         [[fallthrough]];
     case TCellKind::Number: {
         std::string s = shortestNumber(Number);
@@ -218,6 +241,25 @@ int TWorkbookSheet::ColCount() const {
     return cols;
 }
 
+// ---------------------------------------------------------------- left-out cells
+
+void TLeftOutCells::Add(const std::string& sheet, int row, int col) {
+    ++Count;
+    if (Places.size() < MaxPlaces)
+        Places.push_back(sheet + "!" + CellRef(row, col));
+}
+
+std::string TLeftOutCells::Describe() const {
+    if (Count == 0)
+        return {};
+    std::string text = "vynechané buňky, které nelze přečíst (" + std::to_string(Count) + "): ";
+    for (std::size_t i = 0; i < Places.size(); ++i)
+        text += (i > 0 ? ", " : "") + Places[i];
+    if (Count > Places.size())
+        text += " a dalších " + std::to_string(Count - Places.size());
+    return text;
+}
+
 // ---------------------------------------------------------------- workbook
 
 TWorkbookSheet* TWorkbook::FindSheet(std::string_view name) {
@@ -289,7 +331,7 @@ bool readXlsSheet(const void* handle, unsigned short index, TWorkbookSheet& shee
     return true;
 }
 
-bool readXls(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::string& error,
+bool readXls(const fs::path& file, TWorkbookContents& book, std::string& error,
              const TWorkbookProgress& progress) {
     const void* handle = nullptr;
     int rc = freexl_open(file.c_str(), &handle);
@@ -306,8 +348,8 @@ bool readXls(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::str
         const char* name = nullptr;
         ok = freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &name) == FREEXL_OK;
         if (ok) {
-            sheets.emplace_back(name ? name : "");
-            ok = readXlsSheet(handle, static_cast<unsigned short>(i), sheets.back(), progress,
+            book.Sheets.emplace_back(name ? name : "");
+            ok = readXlsSheet(handle, static_cast<unsigned short>(i), book.Sheets.back(), progress,
                               cancelled);
         }
     }
@@ -325,15 +367,15 @@ bool TWorkbook::Load(const fs::path& file, std::string* error, const TWorkbookPr
         setError(error, "soubor " + file.string() + " neexistuje");
         return false;
     }
-    std::vector<TWorkbookSheet> sheets;
+    TWorkbookContents book;
     std::string why;
     bool ok = false;
     switch (sniff(file)) {
     case FileKind::Xls:
-        ok = readXls(file, sheets, why, progress);
+        ok = readXls(file, book, why, progress);
         break;
     case FileKind::Xlsx:
-        ok = ReadXlsxSheets(file, sheets, why, progress);
+        ok = ReadXlsx(file, book, why, progress);
         break;
     case FileKind::Unknown:
         why = "neznámý formát sešitu";
@@ -343,7 +385,9 @@ bool TWorkbook::Load(const fs::path& file, std::string* error, const TWorkbookPr
         setError(error, file.string() + ": " + why);
         return false;
     }
-    sheets_ = std::move(sheets);
+    sheets_ = std::move(book.Sheets);
+    dates_ = book.Dates;
+    leftOut_ = std::move(book.LeftOut);
     return true;
 }
 
@@ -388,10 +432,11 @@ lxw_error writeCell(lxw_worksheet* ws, int row, int col, const TWorkbookCell& ce
         return worksheet_write_number(ws, r, c, cell.Number, nullptr);
     case TCellKind::Formula: {
         std::string f = "=" + cell.Text;
+        lxw_format* format = cell.DateFormat.empty() ? nullptr : dates.For(cell.DateFormat);
         if (std::isfinite(cell.Number))
-            return worksheet_write_formula_num(ws, r, c, f.c_str(), nullptr, cell.Number);
+            return worksheet_write_formula_num(ws, r, c, f.c_str(), format, cell.Number);
         // An empty text result marks the value as not computed yet.
-        return worksheet_write_formula_str(ws, r, c, f.c_str(), nullptr, "");
+        return worksheet_write_formula_str(ws, r, c, f.c_str(), format, "");
     }
     case TCellKind::Empty:
         break;
@@ -455,6 +500,8 @@ bool TWorkbook::Save(const fs::path& file, std::string* error) const {
         why = lxw_strerror(rc);
         ok = false;
     }
+    if (ok && dates_ == TDateSystem::From1904)
+        ok = MarkXlsxDate1904(tmp, why);
     if (ok) {
         fs::rename(tmp, file, ec);
         if (ec)

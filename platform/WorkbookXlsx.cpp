@@ -1,5 +1,7 @@
 #include "platform/WorkbookXlsx.h"
 
+#include "platform/XlsxPackage.h"
+
 #include <ixion/cell.hpp>
 #include <ixion/formula.hpp>
 #include <ixion/formula_result.hpp>
@@ -278,6 +280,8 @@ private:
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
+std::string numberFormatCode(const ss::document& doc, ss::sheet_t sheetIndex, int row, int col);
+
 TWorkbookCell formulaCell(const ixion::model_context& cx, const ixion::abs_address_t& pos,
                           const ss::document& doc) {
     const ixion::formula_cell* fc = cx.get_formula_cell(pos);
@@ -295,7 +299,9 @@ TWorkbookCell formulaCell(const ixion::model_context& cx, const ixion::abs_addre
     } catch (const std::exception&) {
         // No stored result: the value stays unknown.
     }
-    return TWorkbookCell::FromFormula(std::move(text), cached);
+    std::string code = numberFormatCode(doc, pos.sheet, pos.row, pos.column);
+    return TWorkbookCell::FromFormula(std::move(text), cached,
+                                      IsDateFormat(code) ? std::move(code) : std::string());
 }
 
 // The number format code of a cell's format; empty for "General" or an unknown id.
@@ -348,20 +354,51 @@ void takeSheet(const ss::document& doc, ss::sheet_t index, const std::vector<TPo
         sheet.SetCell(row, col, storedCell(cx, {index, row, col}, doc));
     }
 }
+
+// What liborcus does not give of a sheet, from the sheet's part: the texts stored inline,
+// and the cells it stores that the library did not take (noted, sorted), named as left out.
+void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>& noted,
+                      TWorkbookSheet& sheet, TLeftOutCells& leftOut,
+                      const TWorkbookProgress& progress) {
+    TCellCounter counter(progress);
+    package.VisitCells(sheet.Name(), [&](int row, int col, const std::string* inlineText) {
+        counter.Stored();
+        if (inlineText)
+            sheet.SetText(row, col, *inlineText);
+        else if (!std::binary_search(noted.begin(), noted.end(), TPosition(row, col)))
+            leftOut.Add(sheet.Name(), row, col);
+    });
+}
+
+// The sheets as liborcus gives them, with the positions of the cells it took.
+std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, TWorkbookContents& book,
+                                                 const TWorkbookProgress& progress) {
+    ss::document doc({MaxRows, MaxCols});
+    TTapFactory factory(doc, progress);
+    orcus::orcus_xlsx reader(&factory);
+    reader.read_file(file.string());
+    std::vector<std::vector<TPosition>> noted;
+    for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
+        const auto index = static_cast<ss::sheet_t>(s);
+        book.Sheets.emplace_back(std::string(doc.get_sheet_name(index)));
+        noted.push_back(factory.StoredCells(index));
+        takeSheet(doc, index, noted.back(), book.Sheets.back(), progress);
+    }
+    return noted;
+}
 } // namespace
 
-bool ReadXlsxSheets(const fs::path& file, std::vector<TWorkbookSheet>& sheets, std::string& error,
-                    const TWorkbookProgress& progress) {
+bool ReadXlsx(const fs::path& file, TWorkbookContents& book, std::string& error,
+              const TWorkbookProgress& progress) {
     try {
-        ss::document doc({MaxRows, MaxCols});
-        TTapFactory factory(doc, progress);
-        orcus::orcus_xlsx reader(&factory);
-        reader.read_file(file.string());
-        for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
-            const auto index = static_cast<ss::sheet_t>(s);
-            TWorkbookSheet& sheet = sheets.emplace_back(std::string(doc.get_sheet_name(index)));
-            takeSheet(doc, index, factory.StoredCells(index), sheet, progress);
-        }
+        // The document is freed before the package is read again, so that the two
+        // readings of a large sheet are not held at once.
+        const std::vector<std::vector<TPosition>> noted = takeDocument(file, book, progress);
+        TXlsxPackage package;
+        package.Open(file);
+        book.Dates = package.DateSystem();
+        for (std::size_t s = 0; s < book.Sheets.size(); ++s)
+            takePackageCells(package, noted[s], book.Sheets[s], book.LeftOut, progress);
         return true;
     } catch (const TCancelled& e) {
         error = e.what();

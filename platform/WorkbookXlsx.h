@@ -10,10 +10,18 @@
 #include <string_view>
 #include <vector>
 
-// Reads every sheet of an .xlsx into sheets; false with error set on a bad file or when
+// What a reader takes from a workbook file.
+struct TWorkbookContents {
+    std::vector<TWorkbookSheet> Sheets;
+    TDateSystem Dates = TDateSystem::From1900;
+    TLeftOutCells LeftOut;
+};
+
+// Reads every sheet of an .xlsx, its date system and its inline texts into book, and names
+// the stored cells that could not be read; false with error set on a bad file or when
 // progress cancels.
-bool ReadXlsxSheets(const std::filesystem::path& file, std::vector<TWorkbookSheet>& sheets,
-                    std::string& error, const TWorkbookProgress& progress);
+bool ReadXlsx(const std::filesystem::path& file, TWorkbookContents& book, std::string& error,
+              const TWorkbookProgress& progress);
 
 // Whether a number format code shows a date or a time of day: it holds d, m, y, h or s
 // outside quoted text, "[...]" parts and escaped characters.

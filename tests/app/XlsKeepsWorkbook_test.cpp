@@ -1,0 +1,69 @@
+// The spreadsheet viewer keeps what a workbook holds: dates of the 1904 date system, a
+// formula's value in its date format and texts stored inline are shown and written back as
+// they are; cells the reader cannot give are reported with their count and places.
+#include "app/UFxls.h"
+
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/XlsxTestSupport.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::MessageCapture;
+using apptest::TempFolder;
+
+struct Prohlizec {
+    TempFolder dir;
+    TFxls form{','};
+    Prohlizec() {
+        form.Confirm = [](const QString&) { return true; };
+    }
+    std::string Bunka(int row, int col) {
+        return form.Model()
+            ->data(form.Model()->index(row, col), Qt::DisplayRole)
+            .toString()
+            .toStdString();
+    }
+    bool Nacti(const std::filesystem::path& file) {
+        form.EditJmena()->setText(QString::fromStdString(file.string()));
+        return form.Nacteni();
+    }
+};
+
+// 15 March 2024 is day 43904 of the 1904 date system; B1 holds =A1+1 with its value, D1 an
+// error value that the reading library does not give.
+const char* const Radky = R"(<row r="1"><c r="A1" s="1"><v>43904</v></c>)"
+                          R"(<c r="B1" s="1"><f>A1+1</f><v>43905</v></c>)"
+                          R"(<c r="C1" t="inlineStr"><is><t>Tavba 7</t></is></c>)"
+                          R"(<c r="D1" t="e"><v>#DIV/0!</v></c></row>)";
+
+} // namespace
+
+TEST(XlsKeepsWorkbook, DatesFormulasAndInlineTextsAreShownAndWrittenAsTheyAre) {
+    Prohlizec p;
+    const auto soubor = p.dir / "tavby.xlsx";
+    ASSERT_TRUE(xlsxtest::WriteXlsx(soubor, {{"Tavby", Radky}}, true));
+    MessageCapture log;
+    ASSERT_TRUE(p.Nacti(soubor));
+    const std::string ocekavano[] = {"15.3.2024", "16.3.2024", "Tavba 7", ""};
+    for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(p.Bunka(0, col), ocekavano[col]) << col;
+    EXPECT_TRUE(log.Has(1184, "Sešit " + soubor.string() +
+                                  ": vynechané buňky, které nelze přečíst (1): Tavby!D1"));
+
+    // Written back and opened again, every cell the viewer showed is what it was.
+    ASSERT_TRUE(p.form.Zapsani());
+    TWorkbook zpet;
+    ASSERT_TRUE(zpet.Load(soubor));
+    EXPECT_EQ(zpet, p.form.Workbook());
+    EXPECT_EQ(zpet.DateSystem(), TDateSystem::From1904);
+    EXPECT_EQ(zpet.Sheet(0).Cell("A1").Number, 43904);
+    log.Clear();
+    ASSERT_TRUE(p.Nacti(soubor));
+    for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(p.Bunka(0, col), ocekavano[col]) << col;
+    EXPECT_FALSE(log.HasCode(1184)) << "nothing is left out of a workbook the viewer wrote";
+}
