@@ -5,7 +5,6 @@
 #include "platform/ZipReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 
@@ -16,13 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int KodRozbaleni = 677;
 
-bool StejneBezVelikosti(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // The archive's member names for the log: control characters shown as '?'.
 std::string Tisknutelne(std::string_view name) {
     std::string out(name);
@@ -32,26 +24,6 @@ std::string Tisknutelne(std::string_view name) {
     return out;
 }
 } // namespace
-
-int CisloVysledkuSady(std::string_view name, std::string_view base) {
-    constexpr std::string_view pripona = ".DAT";
-    if (!TZipReader::IsPlainFileName(name) || base.empty() ||
-        name.size() < base.size() + 1 + 1 + pripona.size())
-        return 0;
-    if (!StejneBezVelikosti(name.substr(0, base.size()), base) || name[base.size()] != '.' ||
-        !StejneBezVelikosti(name.substr(name.size() - pripona.size()), pripona))
-        return 0;
-    const std::string_view cislo =
-        name.substr(base.size() + 1, name.size() - base.size() - 1 - pripona.size());
-    if (cislo.empty() || cislo.size() > 3 || cislo[0] == '0' ||
-        !std::all_of(cislo.begin(), cislo.end(),
-                     [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
-        return 0;
-    int n = 0;
-    for (char ch : cislo)
-        n = n * 10 + (ch - '0');
-    return n <= MaxCisloVysledku ? n : 0;
-}
 
 void TRozbaleneSoubory::Odstran() {
     std::error_code ec;
@@ -81,13 +53,14 @@ std::string ZkracenoProHlaseni(std::string_view name) {
     return Tisknutelne(name.substr(0, delka)) + "…";
 }
 
-// One line for every skipped member: their count and the first few names.
+// One line for every skipped member: their count and the first few names, each with
+// why it is no result file of the heat.
 void ZapisVynechane(std::size_t pocet, const std::vector<std::string>& prvni) {
     if (pocet == 0)
         return;
     std::string seznam;
     for (const std::string& name : prvni)
-        seznam += (seznam.empty() ? "" : ", ") + ZkracenoProHlaseni(name);
+        seznam += (seznam.empty() ? "" : ", ") + name;
     if (pocet > prvni.size())
         seznam += ", …";
     LogHlaseni(KodRozbaleni, "Vynecháno souborů archivu, které nejsou výsledky tavby: " +
@@ -100,12 +73,13 @@ std::map<int, std::string> ClenoveSady(const TZipReader& zip, const std::string&
     std::size_t vynechano = 0;
     std::vector<std::string> prvni;
     for (const std::string& name : zip.Members()) {
-        const int n = CisloVysledkuSady(name, base);
+        std::string duvod;
+        const int n = CisloVysledku(name, base, &duvod);
         if (n > 0) {
             clenove.emplace(n, name);
         } else if (!name.empty() && name.back() != '/') {
             if (prvni.size() < VynechanychVHlaseni)
-                prvni.push_back(name);
+                prvni.push_back(ZkracenoProHlaseni(name) + ": " + duvod);
             ++vynechano;
         }
     }

@@ -1,9 +1,10 @@
 // The result set the main window steps through: the numbered result files of one heat,
-// "<heat>.<n>.DAT" for the outputs n = 1 .. 999, as unpacked from the heat's archive into
-// the temporary folder, and the file now shown.
+// "<heat>.<n>.DAT" (UoJmenoVysledku), as unpacked from the heat's archive into the
+// temporary folder, and the file now shown.
 #pragma once
 
 #include "model/UoFileT.h"
+#include "model/UoJmenoVysledku.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,14 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// Highest output number a set file may carry.
-constexpr int MaxCisloVysledku = 999;
-
-// The output number n of a set file named "<base>.<n>.DAT" (base compared in any case,
-// extension in any case, n from 1 to 999 written without leading zeros); 0 for any other
-// name, a name with a folder part included.
-int CisloVysledkuSady(std::string_view name, std::string_view base);
 
 // Limits of an unpacking: the set's total unpacked size may not exceed the smaller of
 // Celkem and the temporary folder's free space less Rezerva; no member may unpack to more

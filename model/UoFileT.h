@@ -121,7 +121,7 @@ static_assert(4 * MaxZnakuIdTavby + NejdelsiPriponaIdTavby <= 255);
 std::string DuvodIdTavby(const std::string& meltage);
 // DuvodIdTavby empty; a refused id is logged with its reason.
 bool PlatneIdTavby(const std::string& meltage);
-// Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT.
+// Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT (JmenoVysledku).
 std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n);
 // Channel-record file of the heat: <adrData>/<heat>.CSV.
 std::filesystem::path NazevZaznamu(const std::string& adrData, const std::string& meltage);
