@@ -2,13 +2,17 @@
 
 #include "model/UhVysledky.h"
 #include "model/UoDef.h"
+#include "platform/AtomicFile.h"
 #include "platform/ZipReader.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -25,11 +29,106 @@ std::string Tisknutelne(std::string_view name) {
 }
 } // namespace
 
+namespace {
+constexpr std::string_view PredponaRozbaleni = ".rozbaleni-";
+constexpr std::size_t ZnakuRozbaleni = 6; // mkdtemp's XXXXXX
+
+// A file's identity in the set record: a file that took its place since is another one.
+struct TIdentita {
+    unsigned long long Inode = 0;
+    unsigned long long Velikost = 0;
+    long long Zmena = 0; // last modification, ns
+    bool operator==(const TIdentita&) const = default;
+};
+
+bool Identita(const fs::path& file, TIdentita& id) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    id = {static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    return true;
+}
+
+// One line of the record: "<inode> <size> <modified> <file>".
+std::string RadekZaznamu(const fs::path& ted, const std::string& potom) {
+    TIdentita id;
+    if (!Identita(ted, id))
+        return {};
+    return std::to_string(id.Inode) + " " + std::to_string(id.Velikost) + " " +
+           std::to_string(id.Zmena) + " " + potom + "\n";
+}
+
+// The file of a record line when it is still the file recorded, with a result file's name.
+bool TentyzSoubor(const std::string& radek, fs::path& file) {
+    std::istringstream in(radek);
+    TIdentita zapsana, ted;
+    if (!(in >> zapsana.Inode >> zapsana.Velikost >> zapsana.Zmena) || in.get() != ' ')
+        return false;
+    std::string jmeno;
+    std::getline(in, jmeno);
+    file = jmeno;
+    std::string_view heat;
+    int n = 0;
+    return file.is_absolute() && RozdelJmenoVysledku(file.filename().string(), heat, n) &&
+           Identita(file, ted) && ted == zapsana;
+}
+} // namespace
+
 void TRozbaleneSoubory::Odstran() {
     std::error_code ec;
     for (const std::string& file : soubory_)
         fs::remove(file, ec);
     soubory_.clear();
+    if (zaznamenano_)
+        fs::remove(zaznam_, ec);
+    zaznamenano_ = false;
+}
+
+void TRozbaleneSoubory::Zaznamenej(
+    const std::vector<std::pair<std::string, std::string>>& prichozi) const {
+    if (zaznam_.empty())
+        return;
+    std::string text;
+    for (const std::string& file : soubory_)
+        text += RadekZaznamu(file, fs::absolute(file).string());
+    for (const auto& [ted, potom] : prichozi)
+        text += RadekZaznamu(ted, fs::absolute(potom).string());
+    std::string error;
+    zaznamenano_ = true;
+    if (!WriteFileAtomic(zaznam_, text, 0644, &error))
+        LogHlaseni(KodRozbaleni, "Záznam rozbalené sady nelze zapsat: " + error);
+}
+
+fs::path ZaznamSady(const fs::path& programFolder) {
+    return programFolder / "rozbalena-sada.lst";
+}
+
+int UklidZaznamSady(const fs::path& zaznam,
+                    const std::function<bool(const fs::path& folder)>& lzeUklidit) {
+    std::ifstream in(zaznam);
+    std::error_code ec;
+    int pocet = 0;
+    for (std::string radek; std::getline(in, radek);) {
+        fs::path file;
+        if (TentyzSoubor(radek, file) && lzeUklidit(file.parent_path()) && fs::remove(file, ec))
+            ++pocet;
+    }
+    in.close();
+    fs::remove(zaznam, ec);
+    for (const auto& e : fs::directory_iterator(zaznam.parent_path(), ec))
+        if (AtomicTemporaryTarget(e.path().filename().string()) == zaznam.filename().string())
+            fs::remove(e.path(), ec);
+    return pocet;
+}
+
+bool JeSlozkaRozbaleni(std::string_view name) {
+    const auto znak = [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    };
+    return name.size() == PredponaRozbaleni.size() + ZnakuRozbaleni &&
+           name.substr(0, PredponaRozbaleni.size()) == PredponaRozbaleni &&
+           std::all_of(name.begin() + PredponaRozbaleni.size(), name.end(), znak);
 }
 
 namespace {
@@ -154,7 +253,8 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
 
 // A folder of its own inside adrTmp; empty when it cannot be made.
 fs::path NovaSlozka(const fs::path& adrTmp) {
-    std::string sablona = (adrTmp / ".rozbaleni-XXXXXX").string();
+    std::string sablona =
+        (adrTmp / (std::string(PredponaRozbaleni) + std::string(ZnakuRozbaleni, 'X'))).string();
     if (!::mkdtemp(sablona.data()))
         return {};
     return sablona;
@@ -193,6 +293,13 @@ std::vector<std::string> TRozbalenaSada::Soubory() const {
 std::vector<std::string> TRozbalenaSada::Prevezmi(TRozbaleneSoubory* predchozi) {
     std::vector<std::string> soubory;
     std::error_code ec;
+    // Recorded before they come, so that a kill during the moves leaves nothing unnamed.
+    if (predchozi) {
+        std::vector<std::pair<std::string, std::string>> prichozi;
+        for (const std::string& name : jmena_)
+            prichozi.emplace_back((slozka_ / name).string(), (adrTmp_ / name).string());
+        predchozi->Zaznamenej(prichozi);
+    }
     for (const std::string& name : jmena_) {
         const fs::path cil = adrTmp_ / name;
         fs::rename(slozka_ / name, cil, ec);
@@ -211,6 +318,7 @@ std::vector<std::string> TRozbalenaSada::Prevezmi(TRozbaleneSoubory* predchozi) 
             fs::remove(file, ec);
     for (const std::string& file : soubory)
         predchozi->Pridej(file);
+    predchozi->Zaznamenej();
     return soubory;
 }
 

@@ -26,23 +26,42 @@ struct TLimityRozbaleni {
     std::uint64_t Soubor = MaxVelikostVysledku;
 };
 
-// The files a set unpacked; removes them (only those) when told and when it goes.
+// The files a set unpacked; removes them (only those) when told and when it goes. Given a
+// record file, it keeps their list there as well, each file with its inode, size and time
+// of change, so
+// that the start after a killed program removes them (UklidZaznamSady) and nothing else.
 class TRozbaleneSoubory {
 public:
     TRozbaleneSoubory() = default;
+    explicit TRozbaleneSoubory(std::filesystem::path zaznam) : zaznam_(std::move(zaznam)) {}
     ~TRozbaleneSoubory() { Odstran(); }
     TRozbaleneSoubory(const TRozbaleneSoubory&) = delete;
     TRozbaleneSoubory& operator=(const TRozbaleneSoubory&) = delete;
 
     void Pridej(const std::string& file) { soubory_.push_back(file); }
+    // Removes the files and the record.
     void Odstran();
     // The files, no longer removed by this object.
     std::vector<std::string> Uvolni() { return std::exchange(soubory_, {}); }
     const std::vector<std::string>& Soubory() const { return soubory_; }
+    // Writes the record: the files and those about to be moved in (now, then).
+    void Zaznamenej(const std::vector<std::pair<std::string, std::string>>& prichozi = {}) const;
 
 private:
+    std::filesystem::path zaznam_;
+    mutable bool zaznamenano_ = false; // the record is this object's to remove
     std::vector<std::string> soubory_;
 };
+
+// The set record of the program folder.
+std::filesystem::path ZaznamSady(const std::filesystem::path& programFolder);
+// Removes the files that a killed program's set record names and that are still the same
+// files (inode, size, time of change) with a result file's name, in a folder that lzeUklidit allows;
+// then the record and any temporary of it. Returns how many files it removed.
+int UklidZaznamSady(const std::filesystem::path& zaznam,
+                    const std::function<bool(const std::filesystem::path& folder)>& lzeUklidit);
+// A staging folder of an unpacking: ".rozbaleni-" and six letters or digits.
+bool JeSlozkaRozbaleni(std::string_view name);
 
 struct TRozbaleni;
 

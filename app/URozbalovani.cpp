@@ -36,10 +36,11 @@ int IndexJmena(const std::vector<std::string>& soubory, const fs::path& jmeno) {
 }
 } // namespace
 
-TRozbalovani::TRozbalovani(QObject* parent)
+TRozbalovani::TRozbalovani(QObject* parent, fs::path zaznamSady)
     : QObject(parent),
       Rozbalit([](const fs::path& archive, const fs::path& adrTmp, const TRozbaleni& rizeni,
-                  TRozbalenaSada& sada) { return RozbalSadu(archive, adrTmp, rizeni, sada); }) {}
+                  TRozbalenaSada& sada) { return RozbalSadu(archive, adrTmp, rizeni, sada); }),
+      sada_(std::move(zaznamSady)) {}
 
 TRozbalovani::~TRozbalovani() = default;
 

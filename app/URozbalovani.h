@@ -2,7 +2,7 @@
 // worker of its own, with a progress dialog and Storno, one set at a time. The file to be
 // shown first is read on the same worker, so the GUI thread only takes the set over. The
 // loaded set's files stay until the new set is whole and its file to be shown read; the
-// set loaded last is removed when the program ends.
+// set loaded last is removed when the program ends, or at the next start when it was killed.
 #pragma once
 
 #include "app/UResultSet.h"
@@ -32,7 +32,8 @@ public:
         TPrectenyVysledek Precteny;
     };
 
-    explicit TRozbalovani(QObject* parent = nullptr);
+    // zaznamSady: the record of the loaded set's files (ZaznamSady), none when empty.
+    explicit TRozbalovani(QObject* parent = nullptr, std::filesystem::path zaznamSady = {});
     ~TRozbalovani() override;
 
     // Unpacks the archive into adrTmp with a progress dialog over parent and reads the

@@ -7,6 +7,11 @@
 #include <string>
 #include <string_view>
 
+// The temporary file that WriteFileAtomic and CreateFileOnce write beside the target:
+// "<target>.tmp" and six letters or digits. The target's name when name is such a
+// temporary (what a killed writer leaves behind), else empty.
+std::string AtomicTemporaryTarget(std::string_view name);
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      unsigned mode = 0644, std::string* error = nullptr);
 

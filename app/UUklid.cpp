@@ -1,0 +1,86 @@
+#include "app/UUklid.h"
+
+#include "app/UResultSet.h"
+#include "model/UoDef.h"
+#include "model/UoFileT.h"
+#include "model/UoJmenoVysledku.h"
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int KodUklidu = 677;
+
+using TPozustatek = std::function<bool(const fs::directory_entry& e)>;
+
+// A temporary of a cut write of a result file "<heat>.<n>.DAT".
+bool DocasnyVysledek(const fs::directory_entry& e) {
+    std::string_view heat;
+    int n = 0;
+    const std::string cil = AtomicTemporaryTarget(e.path().filename().string());
+    return e.is_regular_file() && !cil.empty() && RozdelJmenoVysledku(cil, heat, n);
+}
+
+// A temporary of a cut write of the restart file.
+bool DocasnyEbin(const fs::directory_entry& e) {
+    return e.is_regular_file() &&
+           AtomicTemporaryTarget(e.path().filename().string()) == NazevEbin("").filename().string();
+}
+
+// A staging folder of an unpacking that never ended.
+bool SlozkaRozbaleni(const fs::directory_entry& e) {
+    return e.is_directory() && !e.is_symlink() && JeSlozkaRozbaleni(e.path().filename().string());
+}
+
+// Removes the folder's entries that are such leftovers; how many.
+int Odstran(const fs::path& folder, const std::vector<TPozustatek>& druhy) {
+    int pocet = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        for (const TPozustatek& je : druhy)
+            if (je(e) && fs::remove_all(e.path(), ec) > 0) {
+                ++pocet;
+                break;
+            }
+    return pocet;
+}
+
+bool StejnaSlozka(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+} // namespace
+
+TUklid::TUklid(const fs::path& programFolder, const fs::path& adrData, const fs::path& adrTmp) {
+    std::vector<fs::path> drzene, volne; // held by this program; of them, held by no other
+    const auto mezi = [](const std::vector<fs::path>& slozky, const fs::path& folder) {
+        return std::any_of(slozky.begin(), slozky.end(),
+                           [&](const fs::path& f) { return StejnaSlozka(f, folder); });
+    };
+    for (const fs::path& folder : {programFolder, adrData, adrTmp}) {
+        std::error_code ec;
+        if (folder.empty() || !fs::is_directory(folder, ec) || mezi(drzene, folder))
+            continue;
+        zamky_.emplace_back(folder);
+        drzene.push_back(folder);
+        if (zamky_.back().Exclusive())
+            volne.push_back(folder);
+    }
+    const auto volna = [&](const fs::path& folder) { return mezi(volne, folder); };
+    int pocet = 0;
+    if (volna(adrData))
+        pocet += Odstran(adrData, {DocasnyVysledek});
+    if (volna(adrTmp))
+        pocet += Odstran(adrTmp, {DocasnyEbin, SlozkaRozbaleni});
+    if (volna(programFolder))
+        pocet += UklidZaznamSady(ZaznamSady(programFolder), volna);
+    for (TFolderLock& zamek : zamky_)
+        zamek.Share();
+    if (pocet > 0)
+        LogHlaseni(KodUklidu,
+                   "Odstraněny pozůstatky přerušeného běhu programu: " + std::to_string(pocet));
+}
