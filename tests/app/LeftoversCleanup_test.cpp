@@ -1,4 +1,4 @@
-// The start cleans what a killed program left: temporaries of cut writes of result files in
+// The start cleans what a killed program left: temporaries of cut writes of a heat's files in
 // the data folder and of the restart file in the temporary folder, a staging folder of an
 // unpacking, and the unpacked set its record names; nothing else, and nothing in folders
 // that another running program holds.
@@ -58,6 +58,9 @@ protected:
         SadaZabitehoProgramu();
         const std::vector<fs::path> pozustatky = {Data() / "H5.12.DAT.tmpAb12Cd",
                                                   Data() / "H5.1000.DAT.tmp0aZ9xY",
+                                                  Data() / "H5.CSV.tmpAb12Cd",
+                                                  Data() / "H5_20261213-101500.zip.tmpAb12Cd",
+                                                  Data() / "H5.zip.jrn.tmpAb12Cd",
                                                   Tmp() / "E.BIN.tmpQw3RtY",
                                                   Tmp() / ".rozbaleni-Zx81Pq" / "H5.3.DAT",
                                                   Tmp() / "H5.1.DAT",
@@ -73,6 +76,8 @@ protected:
                                                Data() / "H5.12.DAT.tmp1234567",
                                                Data() / "H5.12.DAT.tmp-abcde",
                                                Data() / "moje.txt.tmpAb12Cd",
+                                               Data() / "H5.CSV.tmp",
+                                               Data() / ".zip.tmpAb12Cd",
                                                Data() / "E.BIN.tmpAb12Cd",
                                                Tmp() / "E.BIN",
                                                Tmp() / "E.BIN.tmp",
@@ -90,6 +95,8 @@ protected:
         Zapis(Tmp() / "H5.1000.DAT", "TISIC");
         fs::last_write_time(Tmp() / "H5.1000.DAT",
                             fs::last_write_time(Tmp() / "H5.1000.DAT") + std::chrono::minutes(5));
+        // A link of the user's under a temporary's name: the program makes no links.
+        fs::create_symlink(Data() / "H5.12.DAT", Tmp() / "E.BIN.tmpLnk123");
         std::vector<fs::path> vse = vlastni;
         vse.push_back(Tmp() / "H5.2.DAT");
         vse.push_back(Tmp() / "H5.1000.DAT");
@@ -116,9 +123,10 @@ TEST_F(LeftoversTest, TheStartRemovesAKilledProgramsLeftoversAndNothingElse) {
     for (const fs::path& p : vlastni)
         EXPECT_TRUE(fs::is_regular_file(p)) << p;
     EXPECT_EQ(apptest::ReadText(Tmp() / "H5.2.DAT"), "dva");
+    EXPECT_TRUE(fs::is_symlink(Tmp() / "E.BIN.tmpLnk123"));
     program->Shutdown();
     EXPECT_NE(apptest::ReadText(folder.Path() / "zorvida.log")
-                  .find("[677] Odstraněny pozůstatky přerušeného běhu programu: 5"),
+                  .find("[677] Odstraněny pozůstatky přerušeného běhu programu: 8"),
               std::string::npos);
 }
 
