@@ -101,7 +101,7 @@ void TRozbaleneSoubory::Zaznamenej(
 }
 
 fs::path ZaznamSady(const fs::path& programFolder) {
-    return programFolder / "rozbalena-sada.lst";
+    return programFolder / ".rozbalena-sada.lst";
 }
 
 int UklidZaznamSady(const fs::path& zaznam,

@@ -53,11 +53,11 @@ private:
     std::vector<std::string> soubory_;
 };
 
-// The set record of the program folder.
+// The set record of the program folder; hidden, so the file lists do not show it.
 std::filesystem::path ZaznamSady(const std::filesystem::path& programFolder);
 // Removes the files that a killed program's set record names and that are still the same
-// files (inode, size, time of change) with a result file's name, in a folder that lzeUklidit allows;
-// then the record and any temporary of it. Returns how many files it removed.
+// files (inode, size, time of change) with a result file's name, in a folder that lzeUklidit
+// allows; then the record and any temporary of it. Returns how many files it removed.
 int UklidZaznamSady(const std::filesystem::path& zaznam,
                     const std::function<bool(const std::filesystem::path& folder)>& lzeUklidit);
 // A staging folder of an unpacking: ".rozbaleni-" and six letters or digits.

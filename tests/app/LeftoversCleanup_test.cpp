@@ -64,7 +64,7 @@ protected:
                                                   Tmp() / "E.BIN.tmpQw3RtY",
                                                   Tmp() / ".rozbaleni-Zx81Pq" / "H5.3.DAT",
                                                   Tmp() / "H5.1.DAT",
-                                                  folder.Path() / "rozbalena-sada.lst.tmpK9j8H7"};
+                                                  folder.Path() / ".rozbalena-sada.lst.tmpK9j8H7"};
         for (const fs::path& p : pozustatky)
             if (!fs::exists(p))
                 Zapis(p);
