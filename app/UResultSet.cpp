@@ -27,11 +27,8 @@ std::string Tisknutelne(std::string_view name) {
             ch = '?';
     return out;
 }
-} // namespace
 
-namespace {
 constexpr std::string_view PredponaRozbaleni = ".rozbaleni-";
-constexpr std::size_t ZnakuRozbaleni = 6; // mkdtemp's XXXXXX
 
 // A file's identity in the set record: a file that took its place since is another one.
 struct TIdentita {
@@ -123,12 +120,8 @@ int UklidZaznamSady(const fs::path& zaznam,
 }
 
 bool JeSlozkaRozbaleni(std::string_view name) {
-    const auto znak = [](char ch) {
-        return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-    };
-    return name.size() == PredponaRozbaleni.size() + ZnakuRozbaleni &&
-           name.substr(0, PredponaRozbaleni.size()) == PredponaRozbaleni &&
-           std::all_of(name.begin() + PredponaRozbaleni.size(), name.end(), znak);
+    return name.substr(0, PredponaRozbaleni.size()) == PredponaRozbaleni &&
+           IsTemporaryLetters(name.substr(PredponaRozbaleni.size()));
 }
 
 namespace {
@@ -253,8 +246,7 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
 
 // A folder of its own inside adrTmp; empty when it cannot be made.
 fs::path NovaSlozka(const fs::path& adrTmp) {
-    std::string sablona =
-        (adrTmp / (std::string(PredponaRozbaleni) + std::string(ZnakuRozbaleni, 'X'))).string();
+    std::string sablona = (adrTmp / (std::string(PredponaRozbaleni) + "XXXXXX")).string();
     if (!::mkdtemp(sablona.data()))
         return {};
     return sablona;

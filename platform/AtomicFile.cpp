@@ -38,12 +38,17 @@ std::string AtomicTemporaryTarget(std::string_view name) {
     if (name.size() <= tail ||
         name.substr(name.size() - tail, TemporarySuffix.size()) != TemporarySuffix)
         return {};
-    const std::string_view letters = name.substr(name.size() - TemporaryLetters);
-    if (!std::all_of(letters.begin(), letters.end(), [](char ch) {
-            return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-        }))
+    if (!IsTemporaryLetters(name.substr(name.size() - TemporaryLetters)))
         return {};
     return std::string(name.substr(0, name.size() - tail));
+}
+
+bool IsTemporaryLetters(std::string_view letters) {
+    return letters.size() == TemporaryLetters &&
+           std::all_of(letters.begin(), letters.end(), [](char ch) {
+               return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
+                      (ch >= 'a' && ch <= 'z');
+           });
 }
 
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, unsigned mode,
