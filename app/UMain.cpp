@@ -7,6 +7,7 @@
 #include "app/UProhlizeni.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "model/UoJmenoVysledku.h"
 #include "platform/ProcessorLoad.h"
 #include "results/UtFormular.h"
 
@@ -162,12 +163,10 @@ bool contains(const char* const* first, const char* const* last, const QString& 
 
 // The output number of a result file "<heat>.<n>.DAT", or 0.
 int cisloVystupu(const std::string& soubor) {
-    const std::filesystem::path name = std::filesystem::path(soubor).filename();
-    const std::string stem = name.stem().string(); // "<heat>.<n>"
-    const std::size_t dot = stem.rfind('.');
-    if (dot == std::string::npos)
-        return 0;
-    return CisloVysledkuSady(name.string(), std::string_view(stem).substr(0, dot));
+    const std::string name = std::filesystem::path(soubor).filename().string();
+    std::string_view heat;
+    int n = 0;
+    return RozdelJmenoVysledku(name, heat, n) ? n : 0;
 }
 
 // Room for the window frame, the tool bar handles and the dock's margins.
@@ -271,7 +270,8 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
 }
 
 TMain::TMain(TDataGlobal& global, QWidget* parent)
-    : QMainWindow(parent), global_(global), rozbalovani_(new TRozbalovani(this)) {
+    : QMainWindow(parent), global_(global),
+      rozbalovani_(new TRozbalovani(this, ZaznamSady(global.ProgramFolder()))) {
     LogHlaseni(2, "Start programu");
     // Nothing opens another set while one unpacks.
     connect(rozbalovani_, &TRozbalovani::BeziZmena, this, [this] { updateActionStates(); });

@@ -37,8 +37,8 @@ public:
     void OtevriSoubor(const std::string& name);
     // Opens a heat's result set: unpacked on a worker with a progress dialog over parent
     // (the window when none) and Storno, then shown at its last file (posledni) or its
-    // first. The loaded set stays as it was when nothing was unpacked. True when the file
-    // was shown.
+    // first. The loaded set stays as it was when nothing was unpacked or the file to be
+    // shown cannot be read. True when the file was shown.
     bool OtevriSadu(const std::string& archive, bool posledni, QWidget* parent = nullptr);
     // The one way a result file is shown: read (or taken as read ahead), the model set
     // from its channels with the boundary conditions and the mould's balance, the browsing

@@ -2,26 +2,22 @@
 
 #include "model/UhVysledky.h"
 #include "model/UoDef.h"
+#include "platform/AtomicFile.h"
 #include "platform/ZipReader.h"
 
 #include <algorithm>
-#include <cctype>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int KodRozbaleni = 677;
-
-bool StejneBezVelikosti(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 // The archive's member names for the log: control characters shown as '?'.
 std::string Tisknutelne(std::string_view name) {
@@ -31,33 +27,101 @@ std::string Tisknutelne(std::string_view name) {
             ch = '?';
     return out;
 }
-} // namespace
 
-int CisloVysledkuSady(std::string_view name, std::string_view base) {
-    constexpr std::string_view pripona = ".DAT";
-    if (!TZipReader::IsPlainFileName(name) || base.empty() ||
-        name.size() < base.size() + 1 + 1 + pripona.size())
-        return 0;
-    if (!StejneBezVelikosti(name.substr(0, base.size()), base) || name[base.size()] != '.' ||
-        !StejneBezVelikosti(name.substr(name.size() - pripona.size()), pripona))
-        return 0;
-    const std::string_view cislo =
-        name.substr(base.size() + 1, name.size() - base.size() - 1 - pripona.size());
-    if (cislo.empty() || cislo.size() > 3 || cislo[0] == '0' ||
-        !std::all_of(cislo.begin(), cislo.end(),
-                     [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
-        return 0;
-    int n = 0;
-    for (char ch : cislo)
-        n = n * 10 + (ch - '0');
-    return n <= MaxCisloVysledku ? n : 0;
+constexpr std::string_view PredponaRozbaleni = ".rozbaleni-";
+
+// A file's identity in the set record: a file that took its place since is another one.
+struct TIdentita {
+    unsigned long long Inode = 0;
+    unsigned long long Velikost = 0;
+    long long Zmena = 0; // last modification, ns
+    bool operator==(const TIdentita&) const = default;
+};
+
+bool Identita(const fs::path& file, TIdentita& id) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    id = {static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    return true;
 }
+
+// One line of the record: "<inode> <size> <modified> <file>".
+std::string RadekZaznamu(const fs::path& ted, const std::string& potom) {
+    TIdentita id;
+    if (!Identita(ted, id))
+        return {};
+    return std::to_string(id.Inode) + " " + std::to_string(id.Velikost) + " " +
+           std::to_string(id.Zmena) + " " + potom + "\n";
+}
+
+// The file of a record line when it is still the file recorded, with a result file's name.
+bool TentyzSoubor(const std::string& radek, fs::path& file) {
+    std::istringstream in(radek);
+    TIdentita zapsana, ted;
+    if (!(in >> zapsana.Inode >> zapsana.Velikost >> zapsana.Zmena) || in.get() != ' ')
+        return false;
+    std::string jmeno;
+    std::getline(in, jmeno);
+    file = jmeno;
+    std::string_view heat;
+    int n = 0;
+    return file.is_absolute() && RozdelJmenoVysledku(file.filename().string(), heat, n) &&
+           Identita(file, ted) && ted == zapsana;
+}
+} // namespace
 
 void TRozbaleneSoubory::Odstran() {
     std::error_code ec;
     for (const std::string& file : soubory_)
         fs::remove(file, ec);
     soubory_.clear();
+    if (zaznamenano_)
+        fs::remove(zaznam_, ec);
+    zaznamenano_ = false;
+}
+
+void TRozbaleneSoubory::Zaznamenej(
+    const std::vector<std::pair<std::string, std::string>>& prichozi) const {
+    if (zaznam_.empty())
+        return;
+    std::string text;
+    for (const std::string& file : soubory_)
+        text += RadekZaznamu(file, fs::absolute(file).string());
+    for (const auto& [ted, potom] : prichozi)
+        text += RadekZaznamu(ted, fs::absolute(potom).string());
+    std::string error;
+    zaznamenano_ = true;
+    if (!WriteFileAtomic(zaznam_, text, 0644, &error))
+        LogHlaseni(KodRozbaleni, "Záznam rozbalené sady nelze zapsat: " + error);
+}
+
+fs::path ZaznamSady(const fs::path& programFolder) {
+    return programFolder / ".rozbalena-sada.lst";
+}
+
+int UklidZaznamSady(const fs::path& zaznam,
+                    const std::function<bool(const fs::path& folder)>& lzeUklidit) {
+    std::ifstream in(zaznam);
+    std::error_code ec;
+    int pocet = 0;
+    for (std::string radek; std::getline(in, radek);) {
+        fs::path file;
+        if (TentyzSoubor(radek, file) && lzeUklidit(file.parent_path()) && fs::remove(file, ec))
+            ++pocet;
+    }
+    in.close();
+    fs::remove(zaznam, ec);
+    for (const auto& e : fs::directory_iterator(zaznam.parent_path(), ec))
+        if (AtomicTemporaryTarget(e.path().filename().string()) == zaznam.filename().string())
+            fs::remove(e.path(), ec);
+    return pocet;
+}
+
+bool JeSlozkaRozbaleni(std::string_view name) {
+    return name.substr(0, PredponaRozbaleni.size()) == PredponaRozbaleni &&
+           IsTemporaryLetters(name.substr(PredponaRozbaleni.size()));
 }
 
 namespace {
@@ -81,13 +145,14 @@ std::string ZkracenoProHlaseni(std::string_view name) {
     return Tisknutelne(name.substr(0, delka)) + "…";
 }
 
-// One line for every skipped member: their count and the first few names.
+// One line for every skipped member: their count and the first few names, each with
+// why it is no result file of the heat.
 void ZapisVynechane(std::size_t pocet, const std::vector<std::string>& prvni) {
     if (pocet == 0)
         return;
     std::string seznam;
     for (const std::string& name : prvni)
-        seznam += (seznam.empty() ? "" : ", ") + ZkracenoProHlaseni(name);
+        seznam += (seznam.empty() ? "" : ", ") + name;
     if (pocet > prvni.size())
         seznam += ", …";
     LogHlaseni(KodRozbaleni, "Vynecháno souborů archivu, které nejsou výsledky tavby: " +
@@ -100,12 +165,13 @@ std::map<int, std::string> ClenoveSady(const TZipReader& zip, const std::string&
     std::size_t vynechano = 0;
     std::vector<std::string> prvni;
     for (const std::string& name : zip.Members()) {
-        const int n = CisloVysledkuSady(name, base);
+        std::string duvod;
+        const int n = CisloVysledku(name, base, &duvod);
         if (n > 0) {
             clenove.emplace(n, name);
         } else if (!name.empty() && name.back() != '/') {
             if (prvni.size() < VynechanychVHlaseni)
-                prvni.push_back(name);
+                prvni.push_back(ZkracenoProHlaseni(name) + ": " + duvod);
             ++vynechano;
         }
     }
@@ -180,7 +246,7 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
 
 // A folder of its own inside adrTmp; empty when it cannot be made.
 fs::path NovaSlozka(const fs::path& adrTmp) {
-    std::string sablona = (adrTmp / ".rozbaleni-XXXXXX").string();
+    std::string sablona = (adrTmp / (std::string(PredponaRozbaleni) + "XXXXXX")).string();
     if (!::mkdtemp(sablona.data()))
         return {};
     return sablona;
@@ -219,6 +285,13 @@ std::vector<std::string> TRozbalenaSada::Soubory() const {
 std::vector<std::string> TRozbalenaSada::Prevezmi(TRozbaleneSoubory* predchozi) {
     std::vector<std::string> soubory;
     std::error_code ec;
+    // Recorded before they come, so that a kill during the moves leaves nothing unnamed.
+    if (predchozi) {
+        std::vector<std::pair<std::string, std::string>> prichozi;
+        for (const std::string& name : jmena_)
+            prichozi.emplace_back((slozka_ / name).string(), (adrTmp_ / name).string());
+        predchozi->Zaznamenej(prichozi);
+    }
     for (const std::string& name : jmena_) {
         const fs::path cil = adrTmp_ / name;
         fs::rename(slozka_ / name, cil, ec);
@@ -237,6 +310,7 @@ std::vector<std::string> TRozbalenaSada::Prevezmi(TRozbaleneSoubory* predchozi) 
             fs::remove(file, ec);
     for (const std::string& file : soubory)
         predchozi->Pridej(file);
+    predchozi->Zaznamenej();
     return soubory;
 }
 

@@ -1,9 +1,10 @@
 // The result set the main window steps through: the numbered result files of one heat,
-// "<heat>.<n>.DAT" for the outputs n = 1 .. 999, as unpacked from the heat's archive into
-// the temporary folder, and the file now shown.
+// "<heat>.<n>.DAT" (UoJmenoVysledku), as unpacked from the heat's archive into the
+// temporary folder, and the file now shown.
 #pragma once
 
 #include "model/UoFileT.h"
+#include "model/UoJmenoVysledku.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,14 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// Highest output number a set file may carry.
-constexpr int MaxCisloVysledku = 999;
-
-// The output number n of a set file named "<base>.<n>.DAT" (base compared in any case,
-// extension in any case, n from 1 to 999 written without leading zeros); 0 for any other
-// name, a name with a folder part included.
-int CisloVysledkuSady(std::string_view name, std::string_view base);
 
 // Limits of an unpacking: the set's total unpacked size may not exceed the smaller of
 // Celkem and the temporary folder's free space less Rezerva; no member may unpack to more
@@ -33,23 +26,42 @@ struct TLimityRozbaleni {
     std::uint64_t Soubor = MaxVelikostVysledku;
 };
 
-// The files a set unpacked; removes them (only those) when told and when it goes.
+// The files a set unpacked; removes them (only those) when told and when it goes. Given a
+// record file, it keeps their list there as well, each file with its inode, size and time
+// of change, so
+// that the start after a killed program removes them (UklidZaznamSady) and nothing else.
 class TRozbaleneSoubory {
 public:
     TRozbaleneSoubory() = default;
+    explicit TRozbaleneSoubory(std::filesystem::path zaznam) : zaznam_(std::move(zaznam)) {}
     ~TRozbaleneSoubory() { Odstran(); }
     TRozbaleneSoubory(const TRozbaleneSoubory&) = delete;
     TRozbaleneSoubory& operator=(const TRozbaleneSoubory&) = delete;
 
     void Pridej(const std::string& file) { soubory_.push_back(file); }
+    // Removes the files and the record.
     void Odstran();
     // The files, no longer removed by this object.
     std::vector<std::string> Uvolni() { return std::exchange(soubory_, {}); }
     const std::vector<std::string>& Soubory() const { return soubory_; }
+    // Writes the record: the files and those about to be moved in (now, then).
+    void Zaznamenej(const std::vector<std::pair<std::string, std::string>>& prichozi = {}) const;
 
 private:
+    std::filesystem::path zaznam_;
+    mutable bool zaznamenano_ = false; // the record is this object's to remove
     std::vector<std::string> soubory_;
 };
+
+// The set record of the program folder; hidden, so the file lists do not show it.
+std::filesystem::path ZaznamSady(const std::filesystem::path& programFolder);
+// Removes the files that a killed program's set record names and that are still the same
+// files (inode, size, time of change) with a result file's name, in a folder that lzeUklidit
+// allows; then the record and any temporary of it. Returns how many files it removed.
+int UklidZaznamSady(const std::filesystem::path& zaznam,
+                    const std::function<bool(const std::filesystem::path& folder)>& lzeUklidit);
+// A staging folder of an unpacking: ".rozbaleni-" and six letters or digits.
+bool JeSlozkaRozbaleni(std::string_view name);
 
 struct TRozbaleni;
 

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int KodRozbaleni = 677;
+// Message code of opening result files.
+constexpr int KodNacteni = 1161;
 // The progress bar's range; it never reaches its end, where the dialog would reset itself.
 constexpr int Dilku = 1000;
 
@@ -34,10 +36,11 @@ int IndexJmena(const std::vector<std::string>& soubory, const fs::path& jmeno) {
 }
 } // namespace
 
-TRozbalovani::TRozbalovani(QObject* parent)
+TRozbalovani::TRozbalovani(QObject* parent, fs::path zaznamSady)
     : QObject(parent),
       Rozbalit([](const fs::path& archive, const fs::path& adrTmp, const TRozbaleni& rizeni,
-                  TRozbalenaSada& sada) { return RozbalSadu(archive, adrTmp, rizeni, sada); }) {}
+                  TRozbalenaSada& sada) { return RozbalSadu(archive, adrTmp, rizeni, sada); }),
+      sada_(std::move(zaznamSady)) {}
 
 TRozbalovani::~TRozbalovani() = default;
 
@@ -69,6 +72,13 @@ bool TRozbalovani::Rozbal(QWidget* parent, const std::string& archive, const std
     }
     const fs::path zobrazeny =
         fs::path(sada.Soubory()[static_cast<std::size_t>(novy.Index)]).filename();
+    // A set whose file to be shown cannot be read is not taken over: the loaded set stays.
+    if (!novy.Precteny.Precteno) {
+        LogHlaseni(KodNacteni, "Sada " + archive + " nenačtena, zůstává načtená sada: chybný " +
+                                   "výsledkový soubor " + zobrazeny.string() + ": " +
+                                   novy.Precteny.Chyba);
+        return false;
+    }
     novy.Soubory = sada.Prevezmi(&sada_);
     novy.Index = IndexJmena(novy.Soubory, zobrazeny);
     if (novy.Index < 0) {

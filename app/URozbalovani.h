@@ -1,8 +1,8 @@
 // Unpacking a heat's result set for the main window and the result-set chooser: on a
 // worker of its own, with a progress dialog and Storno, one set at a time. The file to be
 // shown first is read on the same worker, so the GUI thread only takes the set over. The
-// loaded set's files stay until the new set is whole; the set loaded last is removed when
-// the program ends.
+// loaded set's files stay until the new set is whole and its file to be shown read; the
+// set loaded last is removed when the program ends, or at the next start when it was killed.
 #pragma once
 
 #include "app/UResultSet.h"
@@ -32,13 +32,15 @@ public:
         TPrectenyVysledek Precteny;
     };
 
-    explicit TRozbalovani(QObject* parent = nullptr);
+    // zaznamSady: the record of the loaded set's files (ZaznamSady), none when empty.
+    explicit TRozbalovani(QObject* parent = nullptr, std::filesystem::path zaznamSady = {});
     ~TRozbalovani() override;
 
     // Unpacks the archive into adrTmp with a progress dialog over parent and reads the
     // set's last file (posledni) or its first. True once the set has replaced the loaded
     // one; false, with the loaded set as it was, when nothing was unpacked (a refusal, a
-    // damaged archive, Storno) or another unpacking runs.
+    // damaged archive, Storno), the file to be shown cannot be read, or another unpacking
+    // runs.
     bool Rozbal(QWidget* parent, const std::string& archive, const std::string& adrTmp,
                 bool posledni, TVysledek& vysledek);
     bool Bezi() const { return bezi_; }

@@ -127,7 +127,7 @@ constexpr int KodIdTavby = 1162;
 std::string OdmitnutiIdTavby(const std::string& meltage);
 // DuvodIdTavby empty; a refused id is logged with its reason.
 bool PlatneIdTavby(const std::string& meltage);
-// Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT.
+// Result file n of the heat in the data folder: <adrData>/<heat>.<n>.DAT (JmenoVysledku).
 std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n);
 // Channel-record file of the heat: <adrData>/<heat>.CSV.
 std::filesystem::path NazevZaznamu(const std::string& adrData, const std::string& meltage);

@@ -4,6 +4,7 @@
 #include "model/UoDef.h"
 #include "model/UoEvalue.h"
 #include "model/UoFileT.h"
+#include "model/UoJmenoVysledku.h"
 #include "model/UoMaterial.h"
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
@@ -409,7 +410,7 @@ bool PlatneIdTavby(const std::string& meltage) {
 }
 
 std::filesystem::path NazevVysledku(const std::string& adrData, const std::string& meltage, int n) {
-    return std::filesystem::path(adrData) / (meltage + "." + std::to_string(n) + ".DAT");
+    return std::filesystem::path(adrData) / JmenoVysledku(meltage, n);
 }
 
 std::filesystem::path NazevZaznamu(const std::string& adrData, const std::string& meltage) {

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,14 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t TemporaryLetters = 6; // mkstemp's XXXXXX
+
+// The template of mkstemp for a temporary beside the file.
+std::string TemporaryTemplate(const std::filesystem::path& file) {
+    return file.string() + std::string(TemporarySuffix) + std::string(TemporaryLetters, 'X');
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -24,12 +33,31 @@ bool WriteAll(int fd, std::string_view data) {
 
 } // namespace
 
+std::string AtomicTemporaryTarget(std::string_view name) {
+    const std::size_t tail = TemporarySuffix.size() + TemporaryLetters;
+    if (name.size() <= tail ||
+        name.substr(name.size() - tail, TemporarySuffix.size()) != TemporarySuffix)
+        return {};
+    if (!IsTemporaryLetters(name.substr(name.size() - TemporaryLetters)))
+        return {};
+    return std::string(name.substr(0, name.size() - tail));
+}
+
+bool IsTemporaryLetters(std::string_view letters) {
+    return letters.size() == TemporaryLetters &&
+           std::all_of(letters.begin(), letters.end(), [](char ch) {
+               return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') ||
+                      (ch >= 'a' && ch <= 'z');
+           });
+}
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, unsigned mode,
                      std::string* error) {
-    std::string tmp = file.string() + ".tmpXXXXXX";
+    std::string tmp = TemporaryTemplate(file);
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return Fail(error, SystemReason("nelze vytvořit dočasný soubor pro " + file.string(), errno));
+        return Fail(error,
+                    SystemReason("nelze vytvořit dočasný soubor pro " + file.string(), errno));
     ::fchmod(fd, static_cast<mode_t>(mode));
     if (!WriteAll(fd, content)) {
         const int code = errno;
@@ -53,7 +81,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 bool CreateFileOnce(const std::filesystem::path& file, std::string_view content, bool& exists,
                     unsigned mode, std::string* error) {
     exists = false;
-    std::string tmp = file.string() + ".tmpXXXXXX";
+    std::string tmp = TemporaryTemplate(file);
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return Fail(error, std::strerror(errno));

@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+// The temporary file that WriteFileAtomic and CreateFileOnce write beside the target:
+// "<target>.tmp" and six letters or digits. The target's name when name is such a
+// temporary (what a killed writer leaves behind), else empty.
+std::string AtomicTemporaryTarget(std::string_view name);
+// Letters as mkstemp and mkdtemp put them in place of "XXXXXX": six of A-Z, a-z, 0-9.
+bool IsTemporaryLetters(std::string_view letters);
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      unsigned mode = 0644, std::string* error = nullptr);
 

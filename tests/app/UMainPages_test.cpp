@@ -535,9 +535,12 @@ TEST_F(MainPagesTest, AnArchiveIsNeverReadAsAResultFile) {
     main->OpenResultFile(disguised.string());
     EXPECT_TRUE(
         capture.Has(1161, "Soubor " + disguised.string() + " je archiv, ne výsledkový soubor"));
+    // The set whose file to be shown is an archive is not taken over.
     main->OpenResultFile(nested.string());
-    const std::string member = (fs::path(global->Setting.AdrTmp) / "N.1.DAT").string();
-    EXPECT_TRUE(capture.Has(1161, "Soubor " + member + " je archiv, ne výsledkový soubor"));
+    EXPECT_TRUE(capture.Has(1161, "Sada " + nested.string() +
+                                      " nenačtena, zůstává načtená sada: chybný výsledkový "
+                                      "soubor N.1.DAT: soubor je archiv, ne výsledkový soubor"));
+    EXPECT_FALSE(fs::exists(fs::path(global->Setting.AdrTmp) / "N.1.DAT"));
     EXPECT_EQ(global->TemperatureFile.nz, nzBefore);
     for (const auto& [code, text] : capture.Messages())
         EXPECT_EQ(text.find("Chybný výsledkový soubor"), std::string::npos) << text;

@@ -11,11 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct TCisloCase {
-    const char* Name;
-    int Cislo;
-};
-
 // A set of n files whose index is at `index`.
 TResultSet Sada(int n, int index, bool loaded = true) {
     TResultSet s;
@@ -26,19 +21,6 @@ TResultSet Sada(int n, int index, bool loaded = true) {
     return s;
 }
 } // namespace
-
-TEST(ResultSetNames, OutputNumberOfASetFile) {
-    const TCisloCase cases[] = {
-        {"H123.1.DAT", 1},  {"H123.2.dat", 2},  {"h123.999.Dat", 999}, {"H123.1000.DAT", 0},
-        {"H123.0.DAT", 0},  {"H123.07.DAT", 0}, {"H123..DAT", 0},      {"H123.1.CSV", 0},
-        {"H124.1.DAT", 0},  {"H1234.1.DAT", 0}, {"sub/H123.2.DAT", 0}, {"../H123.1.DAT", 0},
-        {"H123.1.DAT/", 0}, {"H123.-1.DAT", 0}, {"H123.1x.DAT", 0},    {"H123.1.DAT.bak", 0},
-    };
-    for (const TCisloCase& c : cases)
-        EXPECT_EQ(CisloVysledkuSady(c.Name, "H123"), c.Cislo) << c.Name;
-    EXPECT_EQ(CisloVysledkuSady("a..b.3.DAT", "a..b"), 3);
-    EXPECT_EQ(CisloVysledkuSady(".1.DAT", ""), 0);
-}
 
 TEST(ResultSetStepping, NextAndPreviousStopAtTheEnds) {
     TResultSet s = Sada(3, 2);
@@ -107,7 +89,10 @@ TEST(ResultSetUnpack, OnlyTheHeatsNumberedFilesWithoutFoldersInNumberOrder) {
     EXPECT_EQ(apptest::ReadText(tmp / "H123.5.DAT"), "pet");
     EXPECT_TRUE(capture.Has(677, "Vybaleno: 3"));
     EXPECT_TRUE(capture.Has(677, "Vynecháno souborů archivu, které nejsou výsledky tavby: 4 "
-                                 "(../H123.3.DAT, sub/H123.4.DAT, readme.txt, H999.6.DAT)"));
+                                 "(../H123.3.DAT: obsahuje složku nebo řídicí znak, "
+                                 "sub/H123.4.DAT: obsahuje složku nebo řídicí znak, "
+                                 "readme.txt: nemá příponu .DAT, "
+                                 "H999.6.DAT: je jiné tavby než H123)"));
     // Nothing but the three files was written, inside or outside the temporary folder.
     std::vector<std::string> written;
     for (const auto& e : fs::recursive_directory_iterator(folder.Path()))
@@ -237,7 +222,10 @@ TEST(ResultSetUnpack, SkippedNamesAreCountedInOneLine) {
         capture.Messages(),
         (std::vector<apptest::MessageCapture::TMessage>{
             {677, "Vynecháno souborů archivu, které nejsou výsledky tavby: 5000 (" +
-                      std::string(79, 'x') + "…, cizi0.txt, cizi1.txt, cizi2.txt, cizi3.txt, …)"},
+                      std::string(79, 'x') +
+                      "…: nemá příponu .DAT, cizi0.txt: nemá příponu .DAT, cizi1.txt: nemá "
+                      "příponu .DAT, cizi2.txt: nemá příponu .DAT, cizi3.txt: nemá příponu "
+                      ".DAT, …)"},
             {677, "Vybaleno: 1"}}));
 }
 
