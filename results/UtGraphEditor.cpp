@@ -43,7 +43,7 @@ TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent)
         skupina->setTitle(o.Auto->property("nazev").toString());
         layout->addWidget(skupina);
     }
-    const TOkStorno b = AddOkStorno(
+    AddOkStorno(
         layout, this, {}, {},
         [this] {
             if (!FieldsInRange(this, KodOdmitnuti, "Graf nezměněn: "))
@@ -52,7 +52,6 @@ TFGraphEditor::TFGraphEditor(TGraphEx& chart, QWidget* parent) : QDialog(parent)
             accept();
         },
         [this] { reject(); });
-    // Return in the title or a field confirms the dialog.
 }
 
 void TFGraphEditor::addAxis(QCPAxis* axis, const QString& name) {

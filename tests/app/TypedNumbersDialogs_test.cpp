@@ -374,8 +374,9 @@ TEST_F(TypedNumbersTest, TheSettingsFileReadsBackAsWrittenAfterASeparatorChange)
     EXPECT_EQ(global->Setting.VypKrok, TSetting::VychoziKrok);
     ASSERT_EQ(hlaseni.Count(802), 2);
     for (const auto& [kod, text] : hlaseni.Messages())
-        if (kod == 802)
+        if (kod == 802) {
             EXPECT_NE(text.find("není číslo, platí"), std::string::npos) << text;
+        }
 }
 
 // ---------------------------------------------------------------- ranges and decimals
@@ -390,8 +391,9 @@ TEST_F(TypedNumbersTest, TheAnimationStepHasOneRange) {
         Napis(f.SpinBox(QStringLiteral("AdvSpinEditAnimace")), QString::fromLatin1(text));
         f.OkClick();
         EXPECT_EQ(f.result() == QDialog::Accepted, prijato) << Duvod(&f).toStdString();
-        if (!prijato)
+        if (!prijato) {
             EXPECT_TRUE(Duvod(&f).contains(QStringLiteral("mimo rozsah 1 až 3600")));
+        }
     }
     EXPECT_EQ(global->Setting.CasAnimace, 3600);
 }
@@ -474,8 +476,9 @@ TEST(TypedNumbersViewer, TheWorkbookViewerReadsTypedNumbersAsTheFieldsDo) {
             Napis(&pole, QString::fromLatin1(text));
             const TWorkbookCell bunka = TListModel::BunkaZTextu(QString::fromLatin1(text), sep);
             EXPECT_EQ(bunka.Kind == TCellKind::Number, ProcNeniCislo(&pole).isEmpty());
-            if (bunka.Kind == TCellKind::Number)
+            if (bunka.Kind == TCellKind::Number) {
                 EXPECT_EQ(bunka.AsNumber(), pole.value());
+            }
         }
 }
 

@@ -110,8 +110,9 @@ void Over(const char* druh, QAbstractSpinBox* pole, const char* text,
     if (ocekavano) {
         EXPECT_TRUE(prijato) << d.Duvod().toStdString();
         EXPECT_EQ(Hodnota(pole), *ocekavano);
-        if (*ocekavano == 0.0)
+        if (*ocekavano == 0.0) {
             EXPECT_FALSE(std::signbit(Hodnota(pole))) << "-0 is held as 0";
+        }
         return;
     }
     // Refused: the text stays as typed, OK says why and where.
