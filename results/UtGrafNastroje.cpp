@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/qutils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +92,34 @@ bool OpenGLDostupne() {
     return kontext.create();
 }
 
+bool SoftwareOpenGL() {
+    static const bool software = [] {
+        QOffscreenSurface povrch;
+        povrch.create();
+        QOpenGLContext kontext;
+        if (!kontext.create() || !kontext.makeCurrent(&povrch))
+            return false;
+        const auto* text = kontext.functions()->glGetString(GL_RENDERER);
+        const QString renderer =
+            QString::fromLatin1(reinterpret_cast<const char*>(text)).toLower();
+        kontext.doneCurrent();
+        return renderer.contains(QLatin1String("llvmpipe")) ||
+               renderer.contains(QLatin1String("softpipe")) ||
+               renderer.contains(QLatin1String("swrast")) ||
+               renderer.contains(QLatin1String("software"));
+    }();
+    return software;
+}
+
+Q3DSurface* NovaPlocha3D() {
+    const bool software = SoftwareOpenGL();
+    const QSurfaceFormat format = qDefaultSurfaceFormat(!software);
+    auto* plocha = new Q3DSurface(&format);
+    if (software)
+        plocha->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    return plocha;
+}
+
 void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
     if (!plocha)
         return;
@@ -112,7 +143,7 @@ Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osa
         layout->addWidget(poznamka, 1);
         return nullptr;
     }
-    auto* plocha = new Q3DSurface;
+    auto* plocha = NovaPlocha3D();
     plocha->setAxisX(Osa(osaX));
     plocha->setAxisY(Osa(osaY));
     plocha->setAxisZ(Osa(osaZ));
