@@ -69,6 +69,9 @@ TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QStr
 QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky);
 // Replaces the surface's data and gives it the colour scale.
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
+// Gives each horizontal axis as many ticks as its drawn length keeps apart for these rows
+// (a short axis fewer), with as many decimals as its step needs.
+void PopiskyOsPlochy(Q3DSurface* plocha, const TPlocha& data);
 
 // A chart with a hidden legend, its axis captions and the display decimal separator.
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep);

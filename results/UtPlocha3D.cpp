@@ -148,6 +148,7 @@ void TPlocha3D::Naplnit(const std::vector<std::vector<QVector3D>>& radky) {
     if (!Plocha)
         return;
     QSurface3DSeries* rada = Plocha->seriesList().first();
+    PopiskyOsPlochy(Plocha, radky);
     rada->dataProxy()->resetArray(DataPlochy(radky));
     const qsizetype uzlu =
         qsizetype(rada->dataProxy()->rowCount()) * rada->dataProxy()->columnCount();
