@@ -1,14 +1,18 @@
 // The demo casting case run from the calculation panel of the real main window, with every
 // result view open (the twelve docked pages, the three heat-transfer views and the
-// calculation dialog with its chart timer) or with none, on the offscreen platform. A probe
-// timer on the GUI thread measures how long the event loop goes without turning; the
-// figures of the run are printed, the last line machine-readable:
-//   views=… wall_s=… outputs=… stall_max_ms=… stall_p99_ms=… gui_busy_pct=…
+// calculation dialog with its chart timer) or with none. A probe timer on the GUI thread
+// measures how long the event loop goes without turning; the figures of the run are
+// printed, the last line machine-readable:
+//   views=… page=… platform=… wall_s=… stall_max_ms=… stalls_over_200ms=… stall_p99_ms=…
+//   gui_busy_pct=…
 //
-//   bench_views --dir FOLDER [--views all|none] [--shot FILE]
+//   bench_views --dir FOLDER [--views all|none] [--page KIND] [--platform NAME] [--shot FILE]
 // The folder is the program folder (settings, demo database, data and temporary folders are
-// created there as on a first start). --shot saves the main window during the run with
-// each page shown in turn, as FILE-<kind>.png.
+// created there as on a first start). --page puts the docked page of that kind in front for
+// the run (the page opened last otherwise); --platform is the Qt platform (offscreen unless
+// QT_QPA_PLATFORM says otherwise; xcb on an X display renders the 3-D pages with OpenGL).
+// --shot saves the main window during the run with each page shown in turn, as
+// FILE-<kind>.png.
 #include "app/UFBokVyp.h"
 #include "app/UFVypocet.h"
 #include "app/UMain.h"
@@ -46,15 +50,19 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 constexpr int ProbeMs = 5; // the probe's period; a gap longer than this is a stall
+constexpr double DlouhaMs = 200.0; // the longest stall the window may show
 
 struct TVolby {
     fs::path Dir;
     bool Views = true;
+    int Page = 0; // the docked page in front; 0: the one opened last
+    std::string Platform;
     QString Shot;
 };
 
 [[noreturn]] void Pouziti() {
-    std::fprintf(stderr, "usage: bench_views --dir FOLDER [--views all|none] [--shot FILE]\n");
+    std::fprintf(stderr, "usage: bench_views --dir FOLDER [--views all|none] [--page KIND] "
+                         "[--platform NAME] [--shot FILE]\n");
     std::exit(2);
 }
 
@@ -66,12 +74,17 @@ TVolby CtiVolby(int argc, char** argv) {
             v.Dir = value;
         else if (name == "--views" && (value == "all" || value == "none"))
             v.Views = value == "all";
+        else if (name == "--page")
+            v.Page = std::atoi(value.c_str());
+        else if (name == "--platform")
+            v.Platform = value;
         else if (name == "--shot")
             v.Shot = QString::fromStdString(value);
         else
             Pouziti();
     }
-    if (v.Dir.empty() || argc % 2 == 0)
+    if (v.Dir.empty() || argc % 2 == 0 || v.Page < 0 || v.Page > ResultKindCount ||
+        (v.Page > 0 && !v.Views))
         Pouziti();
     return v;
 }
@@ -116,6 +129,10 @@ public:
         return celkem > 0 ? 100.0 * navic / celkem : 0.0;
     }
     std::size_t Pocet() const { return mezery_.size(); }
+    std::size_t Delsi(double ms) const {
+        return static_cast<std::size_t>(
+            std::count_if(mezery_.begin(), mezery_.end(), [ms](double m) { return m > ms; }));
+    }
     // Seconds from the probe's start to the end of the longest gap.
     double KonecNejdelsi() const {
         double t = 0, konec = 0, nej = -1;
@@ -167,6 +184,14 @@ std::vector<std::unique_ptr<QDialog>> OtevriModalniPohledy(TMain& main, TDataGlo
     return dialogy;
 }
 
+// The kind of the docked page in front (0: none).
+int PageInFront(TMain& main) {
+    for (const TPanelList& p : main.Panels())
+        if (main.RightPager()->currentWidget() == p.Page)
+            return p.Kind;
+    return 0;
+}
+
 // Each open view's ReDraw once more on the final field, timed on the GUI thread.
 void CasyPrekresleni(TMain& main) {
     std::printf("ReDraw on the GUI thread, final field (ms):");
@@ -210,6 +235,10 @@ int Run(const TVolby& v) {
             main.OpenPanel(kind);
         modalni = OtevriModalniPohledy(main, g, *panel);
     }
+    if (v.Page > 0)
+        for (const TPanelList& p : main.Panels())
+            if (p.Kind == v.Page)
+                main.RightPager()->setCurrentWidget(p.Page);
     QCoreApplication::processEvents();
 
     TSonda sonda;
@@ -255,8 +284,10 @@ int Run(const TVolby& v) {
     snimky.stop();
     QCoreApplication::processEvents();
 
-    std::printf("views: %s (%d docked pages%s), platform %s\n", v.Views ? "all" : "none",
-                main.PanelCount(), v.Views ? ", 3 heat-transfer views, calculation dialog" : "",
+    const int vpredu = PageInFront(main);
+    std::printf("views: %s (%d docked pages%s), page in front %d, platform %s\n",
+                v.Views ? "all" : "none", main.PanelCount(),
+                v.Views ? ", 3 heat-transfer views, calculation dialog" : "", vpredu,
                 qPrintable(QGuiApplication::platformName()));
     std::printf("wall time %.3f s, model time %.1f s, outputs reaching the window %d, result "
                 "files written %d\n",
@@ -264,15 +295,17 @@ int Run(const TVolby& v) {
     std::printf(
         "start sequence on the GUI thread %.3f s; longest gap ends %.3f s after the start\n", start,
         sonda.KonecNejdelsi());
-    std::printf("event loop: %zu probe ticks of %d ms; longest gap %.1f ms, 99th percentile "
-                "%.1f ms, median %.1f ms; busy %.1f %% of the run\n",
-                sonda.Pocet(), ProbeMs, sonda.Nejdelsi(), sonda.Percentil(0.99),
-                sonda.Percentil(0.5), sonda.Zaneprazdneni());
+    std::printf("event loop: %zu probe ticks of %d ms; longest gap %.1f ms, %zu gaps over "
+                "%.0f ms, 99th percentile %.1f ms, median %.1f ms; busy %.1f %% of the run\n",
+                sonda.Pocet(), ProbeMs, sonda.Nejdelsi(), sonda.Delsi(DlouhaMs), DlouhaMs,
+                sonda.Percentil(0.99), sonda.Percentil(0.5), sonda.Zaneprazdneni());
     if (v.Views)
         CasyPrekresleni(main);
     main.removeEventFilter(&pocitadlo);
-    std::printf("views=%s wall_s=%.3f stall_max_ms=%.1f stall_p99_ms=%.1f gui_busy_pct=%.1f\n",
-                v.Views ? "all" : "none", wall, sonda.Nejdelsi(), sonda.Percentil(0.99),
+    std::printf("views=%s page=%d platform=%s wall_s=%.3f stall_max_ms=%.1f "
+                "stalls_over_200ms=%zu stall_p99_ms=%.1f gui_busy_pct=%.1f\n",
+                v.Views ? "all" : "none", vpredu, qPrintable(QGuiApplication::platformName()),
+                wall, sonda.Nejdelsi(), sonda.Delsi(DlouhaMs), sonda.Percentil(0.99),
                 sonda.Zaneprazdneni());
     modalni.clear();
     main.ConfirmExit = [] { return true; };
@@ -284,7 +317,9 @@ int Run(const TVolby& v) {
 
 int main(int argc, char** argv) {
     const TVolby volby = CtiVolby(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!volby.Platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(volby.Platform));
+    else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int rc = 0;
     {

@@ -67,8 +67,10 @@ void TFCCM3D::ReDraw() {
                 auto radky = std::make_shared<const std::vector<std::vector<QVector3D>>>(
                     RadkyPlochy(MrizkaBodu(body)));
                 return [this, rovina, radky] {
-                    Plocha3D->Naplnit(*radky);
-                    Plocha3D->SetZoom(ZoomRoviny(rovina));
+                    Plocha3D->Tempo().Zobraz([this, rovina, radky] {
+                        Plocha3D->Naplnit(*radky);
+                        Plocha3D->SetZoom(ZoomRoviny(rovina));
+                    });
                 };
             });
     }
@@ -80,4 +82,5 @@ void TFCCM3D::ReDraw() {
 void TFCCM3D::DokonciKresleni() {
     Kresleni.Dokonci();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    Plocha3D->Tempo().ZobrazCekajici();
 }

@@ -23,8 +23,8 @@ public:
             QWidget* parent = nullptr);
 
     // The surface grows with the grid: its rows are computed on a worker from a copy of
-    // the plane and shown when done; rows overtaken by a newer drawing (or by the plane
-    // handlers, which draw at once) are never shown.
+    // the plane and shown when done, in the pace of the surface's Tempo; rows overtaken by
+    // a newer drawing (or by the plane handlers, which draw at once) are never shown.
     void ReDraw() override;
     // Waits for the rows under way and shows them (tests).
     void DokonciKresleni();

@@ -103,7 +103,7 @@ void TFGrafInterval::BuildSurface() {
         QMessageBox::information(this, windowTitle(),
                                  QStringLiteral("This demo looks much better with\r16k colors "
                                                 "or greater."));
-    Plocha = new Q3DSurface;
+    Plocha = NovaPlocha3D();
     Plocha->setAxisX(Osa(QStringLiteral("Šířka [mm]")));
     Plocha->setAxisY(Osa(QStringLiteral("Interval tuhnutí [s]")));
     Plocha->setAxisZ(Osa(QStringLiteral("Tloušťka [mm]")));
@@ -120,7 +120,7 @@ void TFGrafInterval::BuildSurface() {
 }
 
 void TFGrafInterval::FillSurface() {
-    NaplnPlochu(Plocha, PlochaIntervalu(Pole));
+    Rytmus.Zobraz([this, radky = PlochaIntervalu(Pole)] { NaplnPlochu(Plocha, radky); });
 }
 
 QImage TFGrafInterval::Obrazek() const {

@@ -6,6 +6,7 @@
 #include "model/UoFileT.h"
 #include "model/UoSlab.h"
 #include "results/UFGraf.h"
+#include "results/UtRytmusZobrazeni.h"
 
 #include <QColor>
 #include <QStringList>
@@ -26,7 +27,11 @@ public:
     TFGrafInterval(const TTemperatureFile& pole, const TSlab& slab, const TGrafKontext& kontext,
                    QWidget* parent = nullptr);
 
+    // The footer follows at once; the surface in the pace of Tempo.
     void ReDraw() override;
+    // Shows a surface waiting in the pace at once (tests).
+    void DokonciKresleni() { Rytmus.ZobrazCekajici(); }
+    TRytmusZobrazeni& Tempo() { return Rytmus; }
 
     // The longest local solidification time and its node, scanning the thickness rows
     // and within each row the width; among equal times the last one scanned wins. 0 s at
@@ -66,6 +71,7 @@ private:
     QLabel* Paticka = nullptr;
     QToolBar* Nastroje = nullptr;
     QStringList Radky;
+    TRytmusZobrazeni Rytmus;
 
     void BuildSurface();
     void FillSurface();

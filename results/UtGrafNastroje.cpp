@@ -2,17 +2,21 @@
 
 #include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
+#include "results/UtOsy3D.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/qutils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +93,34 @@ bool OpenGLDostupne() {
     return kontext.create();
 }
 
+bool SoftwareOpenGL() {
+    static const bool software = [] {
+        QOffscreenSurface povrch;
+        povrch.create();
+        QOpenGLContext kontext;
+        if (!kontext.create() || !kontext.makeCurrent(&povrch))
+            return false;
+        const auto* text = kontext.functions()->glGetString(GL_RENDERER);
+        const QString renderer =
+            QString::fromLatin1(reinterpret_cast<const char*>(text)).toLower();
+        kontext.doneCurrent();
+        return renderer.contains(QLatin1String("llvmpipe")) ||
+               renderer.contains(QLatin1String("softpipe")) ||
+               renderer.contains(QLatin1String("swrast")) ||
+               renderer.contains(QLatin1String("software"));
+    }();
+    return software;
+}
+
+Q3DSurface* NovaPlocha3D() {
+    const bool software = SoftwareOpenGL();
+    const QSurfaceFormat format = qDefaultSurfaceFormat(!software);
+    auto* plocha = new Q3DSurface(&format);
+    if (software)
+        plocha->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    return plocha;
+}
+
 void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
     if (!plocha)
         return;
@@ -112,7 +144,7 @@ Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osa
         layout->addWidget(poznamka, 1);
         return nullptr;
     }
-    auto* plocha = new Q3DSurface;
+    auto* plocha = NovaPlocha3D();
     plocha->setAxisX(Osa(osaX));
     plocha->setAxisY(Osa(osaY));
     plocha->setAxisZ(Osa(osaZ));
@@ -165,12 +197,58 @@ void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data) {
     if (!plocha)
         return;
     QSurface3DSeries* rada = plocha->seriesList().first();
+    PopiskyOsPlochy(plocha, data);
     rada->dataProxy()->resetArray(DataPlochy(data));
     QLinearGradient prechod(0, 0, 1, 1);
     const std::vector<QColor> barvy = PaletaPlochy();
     for (std::size_t n = 0; n < barvy.size(); ++n)
         prechod.setColorAt(double(n) / double(barvy.size() - 1), barvy[n]);
     rada->setBaseGradient(prechod);
+}
+
+namespace {
+
+// The default tick count of the library's axes: enough for a long axis.
+constexpr int NejviceUseku = 5;
+
+// The segments and label format of one axis so long, running from `od` to `po`.
+void NastavPopiskyOsy(QValue3DAxis* osa, float delka, float od, float po, float vyska) {
+    const bool natocene = osa->labelAutoRotation() > 0.0f;
+    // The longer end label decides, written with the decimals of the step it leads to.
+    int useky = NejviceUseku;
+    QString format = QStringLiteral("%.0f");
+    const auto delkaTextu = [&format](float v) {
+        return int(QString::asprintf(qPrintable(format), double(v)).size());
+    };
+    for (int pokus = 0; pokus < 2; ++pokus) {
+        const int znaku = std::max(delkaTextu(od), delkaTextu(po));
+        useky = UsekyOsy3D(delka, RozestupPopisku3D(vyska, znaku, natocene), NejviceUseku);
+        format = FormatPopisku3D(po - od, useky);
+    }
+    osa->setSegmentCount(useky);
+    osa->setLabelFormat(format);
+}
+
+} // namespace
+
+void PopiskyOsPlochy(Q3DSurface* plocha, const TPlocha& data) {
+    if (!plocha)
+        return;
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    bool prvni = true;
+    for (const std::vector<QVector3D>& radek : data)
+        for (const QVector3D& b : radek) {
+            x0 = prvni ? b.x() : std::min(x0, b.x());
+            x1 = prvni ? b.x() : std::max(x1, b.x());
+            z0 = prvni ? b.z() : std::min(z0, b.z());
+            z1 = prvni ? b.z() : std::max(z1, b.z());
+            prvni = false;
+        }
+    const TDelkyOs3D delky =
+        DelkyOs3D(plocha->aspectRatio(), plocha->horizontalAspectRatio(), x1 - x0, z1 - z0);
+    const float vyska = VyskaPopisku3D(float(plocha->activeTheme()->font().pointSizeF()));
+    NastavPopiskyOsy(plocha->axisX(), delky.X, x0, x1, vyska);
+    NastavPopiskyOsy(plocha->axisZ(), delky.Z, z0, z1, vyska);
 }
 
 void NastavOsyAlfa(std::initializer_list<TGraphEx*> grafy, bool automaticky, double max) {

@@ -35,6 +35,13 @@ std::vector<QColor> PaletaPlochy();
 // Whether this display can embed a 3-D view (an OpenGL context on a windowing platform).
 bool OpenGLDostupne();
 
+// Whether the display's OpenGL is drawn by the processor (Mesa's llvmpipe and the like).
+bool SoftwareOpenGL();
+// A new 3-D surface graph. Where OpenGL is drawn by the processor every frame runs on the
+// GUI thread's time, so the graph draws without multisampling and shadows there, which
+// cost it several times the frame.
+Q3DSurface* NovaPlocha3D();
+
 // Point size of the font of the 3-D labels and axis titles: the surface scales its labels
 // with this size, and the theme's own (the application font) leaves them a few pixels high.
 constexpr float BodyPismaPlochy = 60.0f;
@@ -62,6 +69,9 @@ TStrana3D VytvorStranu3D(const QString& titulek, const QString& osaX, const QStr
 QSurfaceDataArray* DataPlochy(const std::vector<std::vector<QVector3D>>& radky);
 // Replaces the surface's data and gives it the colour scale.
 void NaplnPlochu(Q3DSurface* plocha, const TPlocha& data);
+// Gives each horizontal axis as many ticks as its drawn length keeps apart for these rows
+// (a short axis fewer), with as many decimals as its step needs.
+void PopiskyOsPlochy(Q3DSurface* plocha, const TPlocha& data);
 
 // A chart with a hidden legend, its axis captions and the display decimal separator.
 TGraphEx* GrafBezLegendy(const QString& osaX, const QString& osaY, char decSep);

@@ -62,7 +62,7 @@ TPlocha3D::TPlocha3D(char decSep, QWidget* parent) : QWidget(parent) {
                                                 "or greater."));
     Nastroje = new QToolBar(this);
     layout->addWidget(Nastroje);
-    Plocha = new Q3DSurface;
+    Plocha = NovaPlocha3D();
     Plocha->setAxisX(Osa());
     Plocha->setAxisY(Osa());
     Plocha->setAxisZ(Osa());
@@ -144,9 +144,11 @@ void TPlocha3D::SetHloubka(double podil) {
 }
 
 void TPlocha3D::Naplnit(const std::vector<std::vector<QVector3D>>& radky) {
+    Rytmus.Zobrazeno();
     if (!Plocha)
         return;
     QSurface3DSeries* rada = Plocha->seriesList().first();
+    PopiskyOsPlochy(Plocha, radky);
     rada->dataProxy()->resetArray(DataPlochy(radky));
     const qsizetype uzlu =
         qsizetype(rada->dataProxy()->rowCount()) * rada->dataProxy()->columnCount();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "results/UtGrafNastroje.h"
+#include "results/UtRytmusZobrazeni.h"
 
 #include <QColor>
 #include <QImage>
@@ -47,9 +48,12 @@ public:
     void SetZoom(float procent);
     // Depth of the z axis as a share of the x axis.
     void SetHloubka(double podil);
-    // Replaces the rows of the surface (each row along x, rows ordered by z); rows of
-    // fewer than two points or fewer than two rows leave the surface empty.
+    // Replaces the rows of the surface (each row along x, rows ordered by z) at once; rows
+    // of fewer than two points or fewer than two rows leave the surface empty. A picture
+    // waiting in the pace of Tempo is older and is dropped.
     void Naplnit(const std::vector<std::vector<QVector3D>>& radky);
+    // The pace of the pictures that follow a run (ReDraw after each output).
+    TRytmusZobrazeni& Tempo() { return Rytmus; }
     int PocetRadku() const;
 
     // The picture as the graph renders it; null without OpenGL.
@@ -67,6 +71,7 @@ private:
     Q3DSurface* Plocha = nullptr;
     QToolBar* Nastroje = nullptr;
     std::optional<double> MinY, MaxY;
+    TRytmusZobrazeni Rytmus;
 
     void BuildToolBar();
     void ApplyRozsahY();

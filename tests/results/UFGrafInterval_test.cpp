@@ -155,7 +155,7 @@ TEST_F(TFGrafIntervalView, OpenGLSurfaceIsRebuiltNotAppended) {
     EXPECT_TRUE(UlozObrazek(obrazek, dir.File("interval.png")));
     pole = PoleUzlu(0, 0, 0);
     view.ReDraw();
-    QApplication::processEvents();
+    view.DokonciKresleni(); // shown in the pace of a run
     EXPECT_EQ(data->rowCount(), 0);
 }
 
