@@ -286,7 +286,7 @@ TEST(ResultSetUnpack, ANewSetReplacesTheLoadedOneOnlyWhenTakenOver) {
     EXPECT_TRUE(capture.Has(677, "Vybaleno: 2"));
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(apptest::ReadText(tmp / ("H." + std::to_string(n) + ".DAT")),
-                  "a" + std::to_string(n));
+                  std::string("a").append(std::to_string(n)));
     ASSERT_EQ(nova.Soubory().size(), 2u);
     EXPECT_EQ(apptest::ReadText(nova.Soubory()[1]), "b2");
 
