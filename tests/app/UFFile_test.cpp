@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ResultSetGuiFixture.h"
 #include "tests/app/RozbalovaniTestSupport.h"
 #include "tests/support/ZipTestSupport.h"
 
@@ -18,22 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public apptest::ResultSetGuiTest {
 protected:
-    void SetUp() override {
-        global = std::make_unique<TDataGlobal>(folder.Path());
-        fs::create_directories(global->Setting.AdrTmp);
-        for (int c = 0; c < 30; ++c)
-            global->Channels.Add();
-        main = std::make_unique<TMain>(*global);
-        InstallFile(*main, *global);
-        form = std::make_unique<TFFile>(*main, *global);
-    }
-    void TearDown() override {
-        form.reset();
-        main.reset();
-        global.reset();
-    }
     // A 600 x 200 mm slab of the given length (mm) on an nw x nh x nz grid of nodes.
     static TSlab Slab600x200(int nw, int nh, int nz, double delka) {
         TSlab slab;
@@ -148,11 +135,6 @@ protected:
         return (fs::path(global->Setting.AdrTmp) / name).string();
     }
     double shownT() const { return global->TemperatureFile.GetT(0, 0, 0); }
-
-    apptest::TempFolder folder;
-    std::unique_ptr<TDataGlobal> global;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<TFFile> form;
 };
 
 TEST_F(ChooserTest, ArchiveShowsItsLastFileAndContainerItsFirst) {

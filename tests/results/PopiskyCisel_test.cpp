@@ -11,6 +11,7 @@
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
 #include "model/UoStroj.h"
+#include "tests/results/ObrazyTestSupport.h"
 #include "tests/results/RastrTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
@@ -44,27 +45,9 @@ void OcekavejLegendu(const QImage& obraz, const QStringList& texty) {
     }
 }
 
-struct Obrazy {
-    restest::TempDir dir;
-    TSetting nastaveni{dir.Path()};
-    TSlab slab;
-    TStroj stroj;
-    TGrafKontext k;
-    // Tmax 1542.9 °C, Tmin 1443.9 °C: labels with a fraction.
-    TTemperatureFile pole =
-        restest::Pole(4, 6, 100, [](int, int, int k) { return 1443.9 + k; });
-    Obrazy() {
-        slab.dz = 100;
-        slab.dh = 50;
-        slab.Height = 250;
-        stroj.CrystHeight = 900;
-        stroj.Radius = 3000;
-        stroj.StraightPart = 4000;
-        stroj.Burning = 500;
-        k.Level = 100;
-        k.TSolidus = 1400;
-        k.Tlikvidus = 1500;
-    }
+// Tmax 1542.9 °C, Tmin 1443.9 °C: labels with a fraction.
+struct Obrazy : restest::TObrazyStroje {
+    Obrazy() { pole = restest::Pole(4, 6, 100, [](int, int, int k) { return 1443.9 + k; }); }
 };
 
 TEST(PictureLegends, WriteTheSeparatorOfTheSettings) {

@@ -4,6 +4,7 @@
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
 #include "model/UoStroj.h"
+#include "tests/results/ObrazyTestSupport.h"
 #include "tests/results/RastrTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
@@ -16,24 +17,8 @@ namespace {
 using restest::Pixel;
 using restest::TempDir;
 
-struct Obrazy {
-    TempDir dir;
-    TSetting nastaveni{dir.Path()};
-    TSlab slab;
-    TStroj stroj;
-    TGrafKontext k;
-    TTemperatureFile pole;
+struct Obrazy : restest::TObrazyStroje {
     Obrazy() {
-        slab.dz = 100;
-        slab.dh = 50;
-        slab.Height = 250;
-        stroj.CrystHeight = 900;
-        stroj.Radius = 3000;
-        stroj.StraightPart = 4000;
-        stroj.Burning = 500;
-        k.Level = 100;
-        k.TSolidus = 1400;
-        k.Tlikvidus = 1500;
         for (int n = 1; n <= 6; ++n)
             nastaveni.SetZvypRez(n, 100.0 * (n - 1));
     }
