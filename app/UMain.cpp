@@ -312,6 +312,8 @@ void TMain::createNavigace() {
     // A step shows its file in every open view, redrawn as after an output.
     okno.ObnovPoKroku = [this] { RefreshViewsLater(); };
     okno.ZmenaStavu = [this] { updateActionStates(); };
+    // The points of one set's history are not mixed with those of the set before.
+    okno.NovaSada = [this] { novaHistorie(); };
     okno.Info = [this](const std::string& soubor) { ukazInfo(soubor); };
     okno.ZmenaPripadu = [this] { RefreshCase(); };
     navigace_ = new TNavigaceVysledku(global_, *rozbalovani_, std::move(okno), this);
@@ -824,10 +826,14 @@ void TMain::SetCalculationRunning(bool running) {
     calculationRunning_ = running;
     if (running) {
         navigace_->ZastavAnimaci();
-        for (const TPanelList& panel : Panels_)
-            panel.View->NovaHistorie();
+        novaHistorie();
     }
     updateActionStates();
+}
+
+void TMain::novaHistorie() {
+    for (const TPanelList& panel : Panels_)
+        panel.View->NovaHistorie();
 }
 
 void TMain::updateActionStates() {

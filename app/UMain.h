@@ -224,6 +224,8 @@ private:
     void connectHandler(const QString& name, std::function<void()> handler);
     void handleWindowMessage(int code);
     void onResult(bool endOfRun);
+    // The views that keep a history (the heat chart) start a new one.
+    void novaHistorie();
     void onRightPagerClose(int index);
     void openResultView(int kind, const TViewFactory& create, const QString& caption);
     void watchViewClose(QWidget* view, int kind);

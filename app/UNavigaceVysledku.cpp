@@ -105,6 +105,8 @@ bool TNavigaceVysledku::NactiVysledek(const std::string& name, const TPrectenyVy
 
 void TNavigaceVysledku::NastavSadu(TResultSet sada) {
     sada_ = std::move(sada);
+    if (okno_.NovaSada)
+        okno_.NovaSada();
     if (okno_.ZmenaStavu)
         okno_.ZmenaStavu();
 }

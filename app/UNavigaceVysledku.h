@@ -25,6 +25,7 @@ public:
         std::function<void()> ObnovPohledy;           // redraws every open view
         std::function<void()> ObnovPoKroku;           // every open view follows a step
         std::function<void()> ZmenaStavu;             // the set or the animation changed
+        std::function<void()> NovaSada;               // another set was taken over
         std::function<void(const std::string&)> Info; // fills the browsing panel
         std::function<void()> ZmenaPripadu;           // a result was taken into the model
     };

@@ -1,6 +1,6 @@
 // "Graf tavby" in the main window: a point for every step through a stored set, at the model
-// time of the file shown, even while another view is in front; a run starts a history of
-// its own with the values the run writes; the hint names where the channels are chosen.
+// time of the file shown, even while another view is in front; a run and another set start
+// a history of their own, a run with the values it writes; the hint names where the channels are chosen.
 #include "app/UMain.h"
 
 #include "app/UFCSVwork.h"
@@ -134,6 +134,27 @@ TEST_F(HeatChartTest, SteppingAddsThePointOfEachFileWhileAnotherViewIsInFront) {
     EXPECT_EQ(graf()->EditSlotu(1)->text().trimmed(), QStringLiteral("1515,0"));
     EXPECT_EQ(graf()->EditCas()->text(), QStringLiteral("00:03:00.000"));
     EXPECT_FALSE(graf()->Napoveda()->visible());
+}
+
+// Another set starts a history of its own: its points are not drawn among the last set's.
+TEST_F(HeatChartTest, AnotherSetStartsAHistoryOfItsOwn) {
+    fs::create_directories(folder.Path() / "sada");
+    TResultSet prvni;
+    prvni.FileSetLoaded = true;
+    prvni.FileSet = {ZapisVysledek(1, 60.0, 1530.0), ZapisVysledek(2, 120.0, 1522.0)};
+    main->OpenPanel(TFGrafTavba::Druh);
+    main->SetResultSet(prvni);
+    main->Prvni();
+    main->Dalsi();
+    drain();
+    ASSERT_EQ(graf()->Series(1)->dataCount(), 2);
+    TResultSet druha;
+    druha.FileSetLoaded = true;
+    druha.FileSet = {ZapisVysledek(3, 90.0, 1500.0)};
+    main->SetResultSet(druha);
+    main->Prvni();
+    drain();
+    EXPECT_EQ(Body(graf()->Series(1)), (TBody{{90.0, 1500.0}}));
 }
 
 // Outputs reach the main window as results messages, with the channels as the evaluation
