@@ -101,7 +101,7 @@ QString TFGraf::AskPictureName() {
     if (DotazNaJmeno)
         return DotazNaJmeno();
     QFileDialog dialog(this);
-    dialog.setIconProvider(IkonyPodleJmena());
+    NastavIkonyPodleJmena(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("jpg (*.jpg)"));
     dialog.setDefaultSuffix(QStringLiteral("jpg"));

@@ -1,7 +1,10 @@
 #include "results/UtSouborDialog.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 
 namespace {
 
@@ -15,21 +18,24 @@ public:
             return icon(Drive);
         return icon(info.isDir() ? Folder : File);
     }
+    // Qt's Czech translation has no names for the kinds, so they are named here.
     QString type(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QStringLiteral("Jednotka");
+        if (info.isDir())
+            return QStringLiteral("Složka");
         if (!info.isFile())
-            return QFileIconProvider::type(info); // from the kind alone
+            return QStringLiteral("Neznámý"); // a FIFO, a device, a broken link
         const QString pripona = info.suffix().toUpper();
         return pripona.isEmpty() ? QStringLiteral("Soubor")
                                  : QStringLiteral("Soubor %1").arg(pripona);
     }
 };
 
-// The dialog starts listing its folder as it is built, but the entries reach its model
-// only through the event loop: the provider set before the dialog runs describes them all.
 // The rest is set in the order QFileDialog's own static functions set it.
 QString Vyber(QFileDialog& dialog, QFileDialog::FileMode rezim, QFileDialog::AcceptMode ucel,
               QFileDialog::Options volby, QString* vybranyFiltr) {
-    dialog.setIconProvider(IkonyPodleJmena());
+    NastavIkonyPodleJmena(dialog);
     dialog.setFileMode(rezim);
     dialog.setOptions(volby);
     dialog.setAcceptMode(ucel);
@@ -47,6 +53,18 @@ QString Vyber(QFileDialog& dialog, QFileDialog::FileMode rezim, QFileDialog::Acc
 QAbstractFileIconProvider* IkonyPodleJmena() {
     static TIkonyPodleJmena ikony;
     return &ikony;
+}
+
+// The dialog starts listing its folder as it is built, but the entries reach its model
+// only through the event loop: the provider set before the dialog runs describes them all.
+// The folders it has looked up already (its path, its history) were named by Qt's provider,
+// in English: a language change makes the model name them anew.
+void NastavIkonyPodleJmena(QFileDialog& dialog) {
+    dialog.setIconProvider(IkonyPodleJmena());
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        QEvent zmena(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(model, &zmena);
+    }
 }
 
 QString SouborKOtevreni(QWidget* parent, const QString& titulek, const QString& slozka,

@@ -14,6 +14,8 @@ class QWidget;
 // Icons from the kind of an entry (drive, folder, file), the type from the name's
 // extension. Shared by every file model, which does not own it: it outlives them all.
 QAbstractFileIconProvider* IkonyPodleJmena();
+// Gives a dialog built by hand those icons and types.
+void NastavIkonyPodleJmena(QFileDialog& dialog);
 
 // The same arguments and results as QFileDialog's getOpenFileName, getSaveFileName and
 // getExistingDirectory: an empty string when the user cancels.

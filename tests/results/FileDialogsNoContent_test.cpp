@@ -127,12 +127,10 @@ void Prohledni(QFileDialog& dialog, const TDruhDialogu& druh, const QString& slo
 } // namespace
 
 TEST(FileDialogsNoContent, EveryKindOfDialogShowsAFolderWithoutOpeningItsFiles) {
-    // The types the dialogs show for the files, from their names.
-    const TTypy typySouboru{{"H123.1.DAT", "Soubor DAT"},
-                            {"H123.zip", "Soubor ZIP"},
-                            {"vysledek", "Soubor"},
-                            {"zaznam", "Soubor"},
-                            {"poznamka", "Soubor"}};
+    // The types the dialogs show, in Czech, from the names and kinds of the entries.
+    const TTypy typyPolozek{{"H123.1.DAT", "Soubor DAT"}, {"H123.zip", "Soubor ZIP"},
+                            {"vysledek", "Soubor"},       {"zaznam", "Soubor"},
+                            {"poznamka", "Soubor"},       {"podslozka", "Složka"}};
     restest::TempDir temp;
     const fs::path dir = temp.Path() / "vysledky";
     NaplnSlozku(dir);
@@ -156,8 +154,8 @@ TEST(FileDialogsNoContent, EveryKindOfDialogShowsAFolderWithoutOpeningItsFiles) 
         EXPECT_EQ(Jmena(videno[1]), druh.VPodslozce);
         for (const TTypy& typy : videno)
             for (const auto& [jmeno, typ] : typy)
-                if (typySouboru.count(jmeno)) {
-                    EXPECT_EQ(typ, typySouboru.at(jmeno)) << jmeno;
+                if (typyPolozek.count(jmeno)) {
+                    EXPECT_EQ(typ, typyPolozek.at(jmeno)) << jmeno;
                 }
         EXPECT_EQ(otevrene.Jmena(), std::set<std::string>{});
         EXPECT_EQ(otevrenePod.Jmena(), std::set<std::string>{});
