@@ -12,11 +12,11 @@
 #include "results/UtFormular.h"
 #include "results/UtGrafPasma.h"
 #include "results/UtGraphEx.h"
+#include "results/UtSouborDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -111,11 +111,11 @@ TFCSVwork::TFCSVwork(TSetting& setting, const TChannels& channels, const TTechno
     setWindowTitle(QStringLiteral("Práce s CSV databázovými soubory"));
     resize(960, 700);
     AskSaveFileName = [this](const QString& folder, const QString& name) {
-        return QFileDialog::getSaveFileName(this, QString(), QDir(folder).filePath(name),
-                                            QStringLiteral("XLSX (*.xlsx)"));
+        return SouborKUlozeni(this, QString(), QDir(folder).filePath(name),
+                              QStringLiteral("XLSX (*.xlsx)"));
     };
     AskOpenFileName = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("CSV (*.csv)"));
+        return SouborKOtevreni(this, QString(), folder, QStringLiteral("CSV (*.csv)"));
     };
     Stranky_ = new QTabWidget(this);
     Stranky_->setTabPosition(QTabWidget::South);

@@ -9,10 +9,10 @@
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEditor.h"
 #include "results/UtGraphEx.h"
+#include "results/UtSouborDialog.h"
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -144,9 +144,9 @@ TFMaterial::TFMaterial(TDataGlobal& global, TModelDb* db, std::function<bool()> 
     setToolTip(QStringLiteral("Dialogový panel složící k zadání vlastností olévané oceli"));
     setLocale(DisplayLocale(sep_));
     VyberSouboru = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Soubor IDS"),
-                                            QString::fromStdString(g_.Setting.AdrMaterial),
-                                            QStringLiteral("UM (*.um)"));
+        return SouborKOtevreni(this, QStringLiteral("Soubor IDS"),
+                               QString::fromStdString(g_.Setting.AdrMaterial),
+                               QStringLiteral("UM (*.um)"));
     };
     OtevriEditor = [this](TGraphEx& graf) { TFGraphEditor(graf, this).exec(); };
     buildControls();

@@ -5,9 +5,9 @@
 #include "app/UPathEdit.h"
 #include "app/Udglobal.h"
 #include "model/UcAnsys.h"
+#include "results/UtSouborDialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,8 +76,7 @@ TFNastaveni::TFNastaveni(TDataGlobal& global, QWidget* parent) : QDialog(parent)
         return ok ? answer : QString();
     };
     AskExportFolder = [this](const QString& start) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Adresář exportu Ansys"),
-                                                 start);
+        return ExistujiciAdresar(this, QStringLiteral("Adresář exportu Ansys"), start);
     };
     buildControls();
     fillControls();

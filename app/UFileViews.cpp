@@ -1,6 +1,7 @@
 #include "app/UFileViews.h"
 
-#include <QAbstractFileIconProvider>
+#include "results/UtSouborDialog.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,37 +12,6 @@
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-// Icons and types from the kind of an entry and its name alone. Qt's own provider asks the
-// MIME database, which reads a file whose name does not tell its type; the file model asks
-// on the GUI thread for every entry it lists, so a read of /proc/kmsg or of a FIFO would
-// never return, and even a look-up by name costs too much in a folder of many files.
-class TIkonyPodleJmena final : public QAbstractFileIconProvider {
-public:
-    using QAbstractFileIconProvider::icon;
-    QIcon icon(const QFileInfo& info) const override {
-        if (info.isRoot())
-            return icon(Drive);
-        return icon(info.isDir() ? Folder : File);
-    }
-    QString type(const QFileInfo& info) const override {
-        if (!info.isFile())
-            return QAbstractFileIconProvider::type(info); // from the kind alone
-        const QString pripona = info.suffix().toUpper();
-        return pripona.isEmpty() ? QStringLiteral("Soubor")
-                                 : QStringLiteral("Soubor %1").arg(pripona);
-    }
-};
-
-// Shared by every file model, which does not own it: it outlives them all.
-QAbstractFileIconProvider* IkonyPodleJmena() {
-    static TIkonyPodleJmena ikony;
-    return &ikony;
-}
-
-} // namespace
 
 TFileViews::TFileViews(const QString& networkCaption, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);

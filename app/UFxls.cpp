@@ -7,8 +7,8 @@
 #include "model/UoSetting.h"
 #include "platform/NumberText.h"
 #include "results/UtFormular.h"
+#include "results/UtSouborDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -112,8 +112,8 @@ TFxls::TFxls(char decSep, QWidget* parent)
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     AskOpenFileName = [this](const QString& name) {
-        return QFileDialog::getOpenFileName(
-            this, QString(), name, QStringLiteral("Excel files (*.xls *.xlsx);;All files (*)"));
+        return SouborKOtevreni(this, QString(), name,
+                               QStringLiteral("Excel files (*.xls *.xlsx);;All files (*)"));
     };
     Sesit.AddSheet("Sheet1");
     Model_ = new TListModel(Sesit, decSep, this);

@@ -10,6 +10,7 @@
 #include "model/UoJmenoVysledku.h"
 #include "platform/ProcessorLoad.h"
 #include "results/UtFormular.h"
+#include "results/UtSouborDialog.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -291,7 +291,7 @@ TMain::TMain(TDataGlobal& global, QWidget* parent)
         return question.exec() == QMessageBox::Yes;
     };
     AskOpenFileName = [this](const QString& folder, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, QString(), folder, filter);
+        return SouborKOtevreni(this, QString(), folder, filter);
     };
     createActions();
     createMenus();

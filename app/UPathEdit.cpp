@@ -1,6 +1,7 @@
 #include "app/UPathEdit.h"
 
-#include <QFileDialog>
+#include "results/UtSouborDialog.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,9 +21,8 @@ TPathEdit::TPathEdit(TMode mode, QWidget* parent) : QWidget(parent), mode_(mode)
     setFocusProxy(edit_);
     AskPath = [this](const QString& folder, const QString& filter) {
         if (mode_ == TMode::Folder)
-            return QFileDialog::getExistingDirectory(this, QStringLiteral("Vybrat adresář"),
-                                                     folder);
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Vybrat soubor"), folder, filter);
+            return ExistujiciAdresar(this, QStringLiteral("Vybrat adresář"), folder);
+        return SouborKOtevreni(this, QStringLiteral("Vybrat soubor"), folder, filter);
     };
     connect(browse_, &QToolButton::clicked, this, &TPathEdit::Browse);
 }

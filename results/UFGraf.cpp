@@ -2,6 +2,7 @@
 
 #include "model/UoDef.h"
 #include "results/UtSaveFile.h"
+#include "results/UtSouborDialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -100,6 +101,7 @@ QString TFGraf::AskPictureName() {
     if (DotazNaJmeno)
         return DotazNaJmeno();
     QFileDialog dialog(this);
+    NastavIkonyPodleJmena(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("jpg (*.jpg)"));
     dialog.setDefaultSuffix(QStringLiteral("jpg"));

@@ -3,8 +3,8 @@
 #include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
 #include "results/UtOsy3D.h"
+#include "results/UtSouborDialog.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -272,8 +272,8 @@ bool ExportSvg(TGraphEx& graf, const QString& navrh,
 }
 
 QString DotazSvg(QWidget* parent, const QString& navrh) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export grafu"), navrh,
-                                        QStringLiteral("SVG (*.svg)"));
+    return SouborKUlozeni(parent, QStringLiteral("Export grafu"), navrh,
+                          QStringLiteral("SVG (*.svg)"));
 }
 
 void TiskNaSirku(TGraphEx& graf, QWidget* parent) {

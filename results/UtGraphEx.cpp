@@ -3,11 +3,11 @@
 #include "results/UtFormular.h"
 
 #include "results/UtSaveFile.h"
+#include "results/UtSouborDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -491,9 +491,8 @@ void TGraphEx::SaveWithDialog() {
     const QString png = QStringLiteral("PNG (*.png)"), pdf = QStringLiteral("PDF (*.pdf)"),
                   svg = QStringLiteral("SVG (*.svg)");
     QString filter = png;
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit graf"),
-                                                QStringLiteral("graf.png"),
-                                                png + ";;" + pdf + ";;" + svg, &filter);
+    QString name = SouborKUlozeni(this, QStringLiteral("Uložit graf"), QStringLiteral("graf.png"),
+                                  png + ";;" + pdf + ";;" + svg, &filter);
     if (name.isEmpty())
         return;
     const QString suffix = QFileInfo(name).suffix().toLower();

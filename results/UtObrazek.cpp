@@ -1,10 +1,10 @@
 #include "results/UtObrazek.h"
 
 #include "results/UtSaveFile.h"
+#include "results/UtSouborDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -30,8 +30,8 @@ QImage ObrazekNeboZprava(QWidget* parent, const std::function<QImage()>& obrazek
 void UlozSDialogem(QWidget* parent, const QImage& image) {
     const QString png = QStringLiteral("PNG (*.png)"), jpeg = QStringLiteral("JPEG (*.jpg)");
     QString filtr = png;
-    QString jmeno = QFileDialog::getSaveFileName(parent, TitulekUlozeni, QStringLiteral("graf.png"),
-                                                 png + ";;" + jpeg, &filtr);
+    QString jmeno = SouborKUlozeni(parent, TitulekUlozeni, QStringLiteral("graf.png"),
+                                   png + ";;" + jpeg, &filtr);
     if (jmeno.isEmpty())
         return;
     const QString pripona = QFileInfo(jmeno).suffix().toLower();

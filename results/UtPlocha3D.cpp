@@ -3,10 +3,10 @@
 #include "results/UtGrafNastroje.h"
 
 #include "results/UtSaveFile.h"
+#include "results/UtSouborDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -205,9 +205,8 @@ bool TPlocha3D::PrintTo(QPrinter& printer) const {
 void TPlocha3D::SaveWithDialog() {
     const QString png = QStringLiteral("PNG (*.png)"), jpg = QStringLiteral("JPEG (*.jpg)");
     QString filter = png;
-    QString name =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Uložit obrázek"),
-                                     QStringLiteral("graf.png"), png + ";;" + jpg, &filter);
+    QString name = SouborKUlozeni(this, QStringLiteral("Uložit obrázek"),
+                                  QStringLiteral("graf.png"), png + ";;" + jpg, &filter);
     if (name.isEmpty())
         return;
     const QString suffix = QFileInfo(name).suffix().toLower();

@@ -7,6 +7,8 @@
 #include "app/UProhlizeni.h"
 
 #include "AppTestSupport.h"
+#include "tests/support/OtevreneSoubory.h"
+#include "tests/support/Watchdog.h"
 
 #include <QAction>
 #include <QFileSystemModel>
@@ -16,97 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <set>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Ends the test program with a failure when the GUI thread has not come back in time.
-class TWatchdog {
-public:
-    TWatchdog(std::string what, std::chrono::seconds limit)
-        : thread_([this, what = std::move(what), limit] {
-              std::unique_lock lock(mutex_);
-              if (cv_.wait_for(lock, limit, [this] { return done_; }))
-                  return;
-              std::fprintf(stderr, "FAILED: the GUI thread blocked: %s\n", what.c_str());
-              std::_Exit(1);
-          }) {}
-    ~TWatchdog() {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-    TWatchdog(const TWatchdog&) = delete;
-    TWatchdog& operator=(const TWatchdog&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
-// The entries of a folder that anyone opens while this watches (folders excepted: they are
-// listed).
-class TOtevreneSoubory {
-public:
-    explicit TOtevreneSoubory(const fs::path& folder)
-        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        EXPECT_GE(fd_, 0);
-        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS), 0);
-    }
-    ~TOtevreneSoubory() { ::close(fd_); }
-    TOtevreneSoubory(const TOtevreneSoubory&) = delete;
-    TOtevreneSoubory& operator=(const TOtevreneSoubory&) = delete;
-
-    std::set<std::string> Jmena() {
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (e->mask & IN_Q_OVERFLOW)
-                    jmena_.insert("(too many to list)");
-                else if (!(e->mask & IN_ISDIR) && e->len > 0)
-                    jmena_.insert(e->name);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
-        return jmena_;
-    }
-
-private:
-    int fd_;
-    std::set<std::string> jmena_;
-};
-
-void Zapis(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// A folder as a user may meet it: result files, an archive, files whose names tell no type,
-// a FIFO, and a sub-folder.
-void NaplnSlozku(const fs::path& folder) {
-    fs::create_directories(folder / "podslozka");
-    Zapis(folder / "H123.1.DAT", "  1523.5\n");
-    Zapis(folder / "H123.zip", "PK\x03\x04 not really");
-    Zapis(folder / "vysledek", "Tavba 123, bez přípony\n");
-    Zapis(folder / "zaznam", std::string(4096, '\x01'));
-    Zapis(folder / "podslozka" / "poznamka", "text\n");
-    ASSERT_EQ(::mkfifo((folder / "fronta").c_str(), 0600), 0);
-}
 
 // The folder chosen in the tree, as a user clicks it; the file list follows.
 void VyberVeStromu(QWidget& views, const fs::path& folder) {
