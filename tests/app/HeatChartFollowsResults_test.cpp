@@ -10,6 +10,7 @@
 #include "results/UFTabulka.h"
 
 #include "AppTestSupport.h"
+#include "tests/app/SlabTestSupport.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -63,15 +64,7 @@ protected:
     }
     // Result file n of a run: written at the model time given, with that casting temperature.
     std::string ZapisVysledek(int n, double cas, double tCast) {
-        TSlab slab;
-        slab.nodeyes = true;
-        slab.nw = 4;
-        slab.nh = 3;
-        slab.nz = 5;
-        slab.Width = 600;
-        slab.Height = 200;
-        slab.delka = 400;
-        EXPECT_TRUE(slab.ComputeSpacing());
+        const TSlab slab = apptest::Slab600x200(4, 3, 5, 400);
         TTemperatureFile pole;
         pole.Reset({4, 3, 5, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
         for (int k = 0; k < 5; ++k)

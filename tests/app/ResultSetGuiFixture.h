@@ -8,6 +8,7 @@
 #include "app/Udglobal.h"
 #include "model/UoJmenoVysledku.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/SlabTestSupport.h"
 #include "tests/support/ZipTestSupport.h"
 
 #include <QLineEdit>
@@ -25,15 +26,7 @@ inline double Teplota(int n) {
 
 // The text of result file n: a 3 x 2 x 2 field at Teplota(n), with 30 channels.
 inline std::string Vysledek(int n) {
-    TSlab slab;
-    slab.nodeyes = true;
-    slab.nw = 3;
-    slab.nh = 2;
-    slab.nz = 2;
-    slab.Width = 600;
-    slab.Height = 200;
-    slab.delka = 100;
-    EXPECT_TRUE(slab.ComputeSpacing());
+    const TSlab slab = Slab600x200(3, 2, 2, 100);
     TTemperatureFile pole;
     pole.Reset({slab.nw, slab.nh, slab.nz, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
     for (int k = 0; k < slab.nz; ++k)

@@ -4,6 +4,7 @@
 #include "app/Udglobal.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ResultSetGuiFixture.h"
+#include "tests/app/SlabTestSupport.h"
 #include "tests/app/RozbalovaniTestSupport.h"
 #include "tests/support/ZipTestSupport.h"
 
@@ -21,19 +22,6 @@ namespace {
 
 class ChooserTest : public apptest::ResultSetGuiTest {
 protected:
-    // A 600 x 200 mm slab of the given length (mm) on an nw x nh x nz grid of nodes.
-    static TSlab Slab600x200(int nw, int nh, int nz, double delka) {
-        TSlab slab;
-        slab.nodeyes = true;
-        slab.nw = nw;
-        slab.nh = nh;
-        slab.nz = nz;
-        slab.Width = 600;
-        slab.Height = 200;
-        slab.delka = delka;
-        EXPECT_TRUE(slab.ComputeSpacing());
-        return slab;
-    }
     // The slab's field at one temperature T (°C) everywhere.
     static TTemperatureFile UniformField(const TSlab& slab, double T) {
         TTemperatureFile pole;
@@ -46,7 +34,7 @@ protected:
     }
     // Result file n of the heat: a 3 x 2 x 4 field at 1000 + n °C, cast length 10 n m.
     std::string result(const std::string& heat, int n) {
-        const TSlab slab = Slab600x200(3, 2, 4, 400);
+        const TSlab slab = apptest::Slab600x200(3, 2, 4, 400);
         TTemperatureFile pole = UniformField(slab, 1000.0 + n);
         pole.cislovypoctu = n;
         TChannels channels;
@@ -75,7 +63,7 @@ protected:
     // record gives the mould's water: the inlet at 30 °C, every outlet dt warmer, the
     // broad faces' flow q and the narrow faces' a quarter of it (l/min).
     fs::path mouldResult(const std::string& heat, int n, double dt, double q) {
-        const TSlab slab = Slab600x200(5, 4, 30, 1500);
+        const TSlab slab = apptest::Slab600x200(5, 4, 30, 1500);
         TTemperatureFile pole = UniformField(slab, 1400.0);
         pole.cislovypoctu = n;
         TChannels channels;

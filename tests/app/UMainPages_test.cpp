@@ -8,6 +8,7 @@
 #include "results/UFGraf.h"
 
 #include "AppTestSupport.h"
+#include "tests/app/SlabTestSupport.h"
 #include "RozbalovaniTestSupport.h"
 #include "support/FrontyTestSupport.h"
 #include "support/ZipTestSupport.h"
@@ -142,15 +143,7 @@ protected:
     }
     // Result file n of the heat in the folder: a 4 x 3 x 5 field at 1000 + n + k °C.
     fs::path writeResult(const fs::path& dir, const std::string& heat, int n) {
-        TSlab slab;
-        slab.nodeyes = true;
-        slab.nw = NodesW;
-        slab.nh = NodesH;
-        slab.nz = NodesZ;
-        slab.Width = 600;
-        slab.Height = 200;
-        slab.delka = 400;
-        EXPECT_TRUE(slab.ComputeSpacing());
+        const TSlab slab = apptest::Slab600x200(NodesW, NodesH, NodesZ, 400);
         TTemperatureFile pole;
         pole.Reset({NodesW, NodesH, NodesZ, slab.dw, slab.dh, slab.dz, slab.Height}, {}, 100);
         for (int k = 0; k < NodesZ; ++k)
