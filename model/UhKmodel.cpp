@@ -406,7 +406,8 @@ void TKontiModel::Execute() {
     LogHlaseni(3, "Zahájení výpočtu");
     start_ = lastOutput_ = std::chrono::steady_clock::now();
     double t = 0.0, dt = 0.0;
-    double doVypisu = aktivni_.VypTisk;
+    double doVypisu = 0.0; // s to the next output, once its countdown has started
+    odpocetZacina_ = true;
     historie_[0] = 9000.0;
     historie_[1] = 8000.0;
     slot_ = 0;
@@ -428,8 +429,10 @@ void TKontiModel::Execute() {
             }
             // Read once: the output of a step that saw the stop is the last one.
             posledni = StopVypoctu.load();
-            if (doVypisu <= 0.0 || posledni)
-                Output(t, doVypisu, posledni);
+            if (doVypisu <= 0.0 || posledni) {
+                Output(t, posledni);
+                odpocetZacina_ = true; // the overshoot is dropped
+            }
         }
         if (stacionarni_)
             reason = TEndReason::Stacionarni;
@@ -444,10 +447,18 @@ void TKontiModel::Execute() {
     running_ = false;
 }
 
-// Steps alternate VypKrok and 1.5 VypKrok; a new VypKrok starts the sequence again.
+// Steps alternate VypKrok and 1.5 VypKrok; a new VypKrok starts the sequence again. The
+// countdown to the next output starts with the first step after an output, on the interval
+// in force for that step: a time step and an output interval handed over together by
+// "Změna" while an output is being made take effect together, and the interval never
+// counts down from an output in steps of the new size on the old value.
 bool TKontiModel::TimeStep(double& dt, double& doVypisu, double& t) {
     TakePending();
     dt = dt == aktivni_.VypKrok ? 1.5 * aktivni_.VypKrok : aktivni_.VypKrok;
+    if (odpocetZacina_) {
+        doVypisu = aktivni_.VypTisk;
+        odpocetZacina_ = false;
+    }
     doVypisu -= dt;
     t += dt;
     if (!kernel_->Step(dt))
@@ -456,7 +467,7 @@ bool TKontiModel::TimeStep(double& dt, double& doVypisu, double& t) {
     return true;
 }
 
-void TKontiModel::Output(double t, double& doVypisu, bool posledni) {
+void TKontiModel::Output(double t, bool posledni) {
     const auto now = std::chrono::steady_clock::now();
     TOutputData d;
     d.Cislo = ++vystup_;
@@ -471,7 +482,6 @@ void TKontiModel::Output(double t, double& doVypisu, bool posledni) {
     const double sledovana = d.T[monitor_];
     d.TeplotniRozdil = sledovana - predchoziTeplota_;
     predchoziTeplota_ = sledovana;
-    doVypisu = aktivni_.VypTisk; // the overshoot is dropped
     const char sep = aktivni_.DecSep;
     LogHlaseni(999, "Čas " + FormatFixed(d.Trvani, 10, 3, sep) + "; " +
                         FormatFixed(d.TeplotniRozdil, 20, 6, sep) + "; " +

@@ -108,8 +108,9 @@ public:
     bool Bezi() const { return running_.load(); }
 
     // New parameters for the running calculation (grid values are ignored): the time step
-    // from the next step, speed, casting temperature and output interval from the next
-    // output. Refused, with a message, beyond the stability bound.
+    // from the next step, speed and casting temperature from the next output, the output
+    // interval from the next countdown to an output (the one that starts with that step when
+    // it follows an output). Refused, with a message, beyond the stability bound.
     bool Zmena(const TKontiParametry& p);
     // New face maps, taken at the next output (after the results work's answer that output
     // takes, so that what the user changed stands).
@@ -151,7 +152,7 @@ private:
 
     void Execute();
     bool TimeStep(double& dt, double& doVypisu, double& t);
-    void Output(double t, double& doVypisu, bool posledni);
+    void Output(double t, bool posledni);
     void PrevezmiOkrajeVystupu(int vystup);
     void TakePending();
     bool Pripraven() const;                               // mutex_ held
@@ -174,6 +175,7 @@ private:
     double historie_[2] = {9000.0, 8000.0};
     int slot_ = 0;
     bool stacionarni_ = false;
+    bool odpocetZacina_ = true; // the next step starts the countdown to an output
 
     // Guards pending_, aktivni_ against Zmena's reads, the stability inputs and odpovedi_.
     mutable std::mutex mutex_;

@@ -153,25 +153,27 @@ TEST_F(BokVypTest, ZmenaLeavesTheSkipCountAndStopTakesIt) {
     EXPECT_TRUE(global->Setting.OkrajNemenit);
     EXPECT_FALSE(messages.HasCode(889)) << "the running solver took the values";
     EXPECT_TRUE(panel->Vypocet().Running());
-    // The solver now outputs every 60 s of model time (40 steps of 1.5 s).
+    // The solver now outputs every 60 s of model time (32 steps of 1.5 and 2.25 s). Only the
+    // output it was counting down to when "Změna" came may still be on the old interval of
+    // 40 s, so every output after the latest one it had made by then is 60 s after the one
+    // before (to rounding of the model time); the window, behind the solver by outputs and
+    // taking over only some of them on a busy machine, shows gaps of whole 60 s intervals
+    // between those outputs.
+    const TPostupResice pred = panel->Vypocet().Vysledky()->PostupResice();
+    const double poZmene = pred.Platny ? pred.AktualniCas : 0.0;
     std::vector<double> casy;
     ASSERT_TRUE(apptest::WaitFor(
         [&] {
             const double t = global->TemperatureFile.AktualniCas;
-            if (casy.empty() || t != casy.back())
+            if (t > poZmene && (casy.empty() || t != casy.back()))
                 casy.push_back(t);
-            return casy.size() >= 5;
+            return casy.size() >= 4;
         },
         300000));
-    // The output the solver is counting down to when "Změna" comes is still on the old
-    // interval, and the window may be one output behind the solver, so the first gaps can
-    // be old ones. From then on the GUI may take over only every other output on a busy
-    // machine, so each gap is a whole number of 60 s intervals (the old interval of 20 s
-    // would show gaps of 20 or 40).
-    for (std::size_t n = 3; n < casy.size(); ++n) {
+    for (std::size_t n = 1; n < casy.size(); ++n) {
         const double gap = casy[n] - casy[n - 1];
-        EXPECT_GE(gap, 60.0 - 2.3) << n;
-        EXPECT_NEAR(gap, 60.0 * std::nearbyint(gap / 60.0), 2.3) << n;
+        EXPECT_GE(gap, 60.0 - 1e-6) << n;
+        EXPECT_NEAR(gap, 60.0 * std::nearbyint(gap / 60.0), 1e-6) << n;
     }
     Zastav();
     EXPECT_EQ(global->Setting.RedeniTisku, 2);

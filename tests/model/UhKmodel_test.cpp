@@ -723,6 +723,32 @@ TEST(KontiModel, StepSequenceAndChange) {
     EXPECT_THAT(rec.ends, testing::ElementsAre(TEndReason::Stop));
 }
 
+// A new time step and output interval handed over while an output is being made act together:
+// the countdown from that output runs on the new interval in the new steps (never on the old
+// interval in new steps, which would give an output 2.5 s after it instead of 5.0 s).
+TEST(KontiModel, ChangeDuringAnOutputTimesTheNextOutputOnTheNewInterval) {
+    Recorder rec;
+    TKontiModel m(rec);
+    rec.model = &m;
+    const TKontiSit s = SmallSit(4, 4, 10);
+    m.Parametry = Params(s, 1540.0, 1.0, 0.5, 2.5);
+    ASSERT_TRUE(m.Init(SteelTables(), UniformFaces(s, 300.0, 0.0, 30.0)));
+    rec.zmenaAt = 2;
+    rec.zmena = m.Parametry;
+    rec.zmena.VypKrok = 0.25;
+    rec.zmena.VypTisk = 5.0;
+    rec.stopAfter = 5;
+    m.Run();
+    // 2 × (0.5 + 0.75) = 2.5 s; 8 × (0.25 + 0.375) = 5.0 s; the last output a step later.
+    const double expected[] = {2.5, 2.5, 5.0, 5.0, 0.25};
+    ASSERT_EQ(rec.outputs.size(), 5u);
+    double prev = 0.0;
+    for (std::size_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(rec.outputs[n].AktualniCas - prev, expected[n]) << n;
+        prev = rec.outputs[n].AktualniCas;
+    }
+}
+
 // "Změna" with new node counts does not reach the grid of the running calculation.
 TEST(KontiModel, ChangeKeepsGridCounts) {
     Recorder rec;
