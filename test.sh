@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, build, and every test through ctest (GUI tests need an X server: xvfb-run).
+# Set-up, both builds, every test through ctest in each (GUI tests need an X server:
+# xvfb-run), and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -15,6 +16,13 @@ if tests/firebird_server.sh start "$FB_STATE"; then
 else
   echo "test.sh: no Firebird server started; the server test will skip" >&2
 fi
-xvfb-run -a ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+# Every test in the sanitizer build, then every test in the optimised build, where faults of
+# optimised code show; a failure in the first still lets the second run.
+failed=0
+for build in build-asan build; do
+  echo "test.sh: ctest in $build"
+  xvfb-run -a ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed=1
+done
 # A short run of each fuzz target on its seed corpus.
-tests/fuzz/run_fuzz.sh
+tests/fuzz/run_fuzz.sh || failed=1
+exit "$failed"
