@@ -66,9 +66,16 @@ std::string nodeFile(const std::vector<Row>& rows, const TAnsysInputs& in, bool 
     for (const Row& row : rows)
         for (int i = 0; i < widths; ++i)
             for (const Point& p : row) {
-                out += "N," + field(id++) + "," + field(p.a) + "," + field(p.b);
-                if (threeD)
-                    out += "," + field(i * in.dw);
+                out += "N,";
+                out += field(id++);
+                out += ',';
+                out += field(p.a);
+                out += ',';
+                out += field(p.b);
+                if (threeD) {
+                    out += ',';
+                    out += field(i * in.dw);
+                }
                 out += "\r\n";
             }
     return out;

@@ -64,6 +64,21 @@ std::string Cislo(double x, int decimals, char sep) {
     return FormatFixed(x, 0, decimals, sep);
 }
 
+// Built by appending: GCC 12 takes a literal joined to a temporary string for an overlapping
+// copy (its bug 105651) and warns.
+std::string TextDivergence(const TKontiDivergence& d, double t, char sep) {
+    std::string text = "Výpočet diverguje: entalpie uzlu (";
+    text += std::to_string(d.i);
+    text += ", ";
+    text += std::to_string(d.j);
+    text += ", ";
+    text += std::to_string(d.k);
+    text += ") v čase ";
+    text += Cislo(t, 3, sep);
+    text += " s leží mimo tabulku materiálu; výpočet ukončen, zmenšete časový krok";
+    return text;
+}
+
 bool CheckGrid(const TKontiParametry& p) {
     if (p.nw >= 2 && p.nh >= 2 && p.nz >= 2 && Kladne(p.HalfWidthM) && Kladne(p.HeightM) &&
         Kladne(p.dz))
@@ -417,13 +432,8 @@ void TKontiModel::Execute() {
     try {
         for (bool posledni = false; !posledni && !stacionarni_;) {
             if (!TimeStep(dt, doVypisu, t)) {
-                const TKontiDivergence& d = kernel_->Divergence();
                 reason = TEndReason::Divergence;
-                text = "Výpočet diverguje: entalpie uzlu (" + std::to_string(d.i) + ", " +
-                       std::to_string(d.j) + ", " + std::to_string(d.k) + ") v čase " +
-                       Cislo(t, 3, aktivni_.DecSep) +
-                       " s leží mimo tabulku materiálu; výpočet "
-                       "ukončen, zmenšete časový krok";
+                text = TextDivergence(kernel_->Divergence(), t, aktivni_.DecSep);
                 LogHlaseni(KodChyby, text);
                 break;
             }

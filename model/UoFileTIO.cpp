@@ -63,8 +63,12 @@ std::string HodnotaKanalu(const TChannel& c) {
     return FormatFixed(v, std::clamp(c.Nwidth, 0, 40), std::clamp(c.Ndec, 0, 15));
 }
 
+// Built by appending: GCC 12 takes "0" joined to a temporary string for an overlapping copy
+// (its bug 105651) and warns.
 std::string Dva(int v) {
-    return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+    std::string text(v < 10 ? 1 : 0, '0');
+    text += std::to_string(v);
+    return text;
 }
 
 // Date part of days since 1899-12-30 as dd.mm.yyyy (no blanks, whatever the locale).

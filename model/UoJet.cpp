@@ -158,6 +158,14 @@ void ToJets::Prepare() {
 }
 
 namespace {
+// Column X0, A7, ... of a profile point. Built by appending: GCC 12 takes a literal joined to
+// a temporary string for an overlapping copy (its bug 105651) and warns.
+std::string Sloupec(char pismeno, int i) {
+    std::string nazev(1, pismeno);
+    nazev += std::to_string(i);
+    return nazev;
+}
+
 void fillJet(ToJet& e, const TDbRow& r) {
     e.ID = static_cast<int>(r.GetInt("ID"));
     e.Experiment = r.GetString("EXPERIMENT");
@@ -184,8 +192,8 @@ void fillJet(ToJet& e, const TDbRow& r) {
     e.K1 = r.GetDouble("K1");
     e.k2 = r.GetDouble("K2");
     for (int i = 0; i < ToJet::ProfileSize; ++i) {
-        e.SetX(i, r.GetDouble("X" + std::to_string(i), e.GetX(i)));
-        e.SetA(i, r.GetDouble("A" + std::to_string(i), e.GetA(i)));
+        e.SetX(i, r.GetDouble(Sloupec('X', i), e.GetX(i)));
+        e.SetA(i, r.GetDouble(Sloupec('A', i), e.GetA(i)));
     }
 }
 } // namespace

@@ -104,12 +104,13 @@ bool AppendLines(const std::filesystem::path& file, std::string_view lines, std:
     int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return Fail(error, std::strerror(errno));
-    std::string data(lines);
     struct stat st {};
     char posledni = '\n';
+    std::string data;
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &posledni, 1, st.st_size - 1) == 1 &&
         posledni != '\n')
-        data.insert(0, "\n");
+        data = '\n';
+    data += lines;
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
     if (!ok)
         Fail(error, std::strerror(errno));
