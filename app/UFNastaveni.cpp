@@ -316,6 +316,9 @@ void TFNastaveni::OkClick() {
         return;
     }
     takeValues();
+    // Held from now on, before anything is written there.
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrData);
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrTmp);
     g_.SaveSettings();
     LogHlaseni(KodNastaveni, "Uloženo nové nastavení");
     accept();

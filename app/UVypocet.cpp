@@ -134,6 +134,9 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     Nastaveni(volby, true);
     if (!PlatneIdTavby(g_.Technology.Meltage) || !AdresarVysledku(g_.Setting.AdrData))
         return false;
+    // Held from the run's first write on, so that no other copy's start cleans them.
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrData);
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrTmp);
     PocetTisku = 0;
     g_.ResetField();
     g_.Evalue.ModelToChannels();
