@@ -5,6 +5,7 @@
 #include "app/UPathEdit.h"
 #include "app/Udglobal.h"
 #include "model/UcAnsys.h"
+#include "model/UoPracovniAdresar.h"
 #include "results/UtSouborDialog.h"
 
 #include <QApplication>
@@ -313,6 +314,13 @@ void TFNastaveni::OkClick() {
     QSpinBox* animace = SpinBox(QStringLiteral("AdvSpinEditAnimace"));
     if (animace->value() < 1) {
         Refuse(this, animace, KodNastaveni, nezmeneno + "prodleva animace musí být kladná");
+        return;
+    }
+    TPathEdit* tmp = PathEdit(QStringLiteral("AdvDirectoryEditTmp"));
+    const std::string tmpVDatech = DuvodTmpVDatech(
+        s(tmp->Text()), s(PathEdit(QStringLiteral("AdvDirectoryEditDate"))->Text()));
+    if (!tmpVDatech.empty()) {
+        Refuse(this, tmp->Edit(), KodNastaveni, nezmeneno + tmpVDatech);
         return;
     }
     takeValues();
