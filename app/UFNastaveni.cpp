@@ -5,6 +5,7 @@
 #include "app/UPathEdit.h"
 #include "app/Udglobal.h"
 #include "model/UcAnsys.h"
+#include "model/UoPracovniAdresar.h"
 #include "results/UtSouborDialog.h"
 
 #include <QApplication>
@@ -315,7 +316,17 @@ void TFNastaveni::OkClick() {
         Refuse(this, animace, KodNastaveni, nezmeneno + "prodleva animace musí být kladná");
         return;
     }
+    TPathEdit* tmp = PathEdit(QStringLiteral("AdvDirectoryEditTmp"));
+    const std::string tmpVDatech = DuvodTmpVDatech(
+        s(tmp->Text()), s(PathEdit(QStringLiteral("AdvDirectoryEditDate"))->Text()));
+    if (!tmpVDatech.empty()) {
+        Refuse(this, tmp->Edit(), KodNastaveni, nezmeneno + tmpVDatech);
+        return;
+    }
     takeValues();
+    // Held from now on, before anything is written there.
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrData);
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrTmp);
     g_.SaveSettings();
     LogHlaseni(KodNastaveni, "Uloženo nové nastavení");
     accept();

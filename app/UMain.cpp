@@ -271,7 +271,7 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
 
 TMain::TMain(TDataGlobal& global, QWidget* parent)
     : QMainWindow(parent), global_(global),
-      rozbalovani_(new TRozbalovani(this, ZaznamSady(global.ProgramFolder()))) {
+      rozbalovani_(new TRozbalovani(this, &global.DrzeneSlozky)) {
     LogHlaseni(2, "Start programu");
     // Nothing opens another set while one unpacks.
     connect(rozbalovani_, &TRozbalovani::BeziZmena, this, [this] { updateActionStates(); });

@@ -28,7 +28,8 @@ std::string Tisknutelne(std::string_view name) {
     return out;
 }
 
-constexpr std::string_view PredponaRozbaleni = ".rozbaleni-";
+// The base of an unpacked set's folder name (MarkedTemplate).
+constexpr std::string_view NazevSady = ".sada";
 
 // A file's identity in the set record: a file that took its place since is another one.
 struct TIdentita {
@@ -47,16 +48,8 @@ bool Identita(const fs::path& file, TIdentita& id) {
     return true;
 }
 
-// One line of the record: "<inode> <size> <modified> <file>".
-std::string RadekZaznamu(const fs::path& ted, const std::string& potom) {
-    TIdentita id;
-    if (!Identita(ted, id))
-        return {};
-    return std::to_string(id.Inode) + " " + std::to_string(id.Velikost) + " " +
-           std::to_string(id.Zmena) + " " + potom + "\n";
-}
-
-// The file of a record line when it is still the file recorded, with a result file's name.
+// The file of a record line ("<inode> <size> <modified> <file>") when it is still the file
+// recorded, with a result file's name.
 bool TentyzSoubor(const std::string& radek, fs::path& file) {
     std::istringstream in(radek);
     TIdentita zapsana, ted;
@@ -74,27 +67,17 @@ bool TentyzSoubor(const std::string& radek, fs::path& file) {
 
 void TRozbaleneSoubory::Odstran() {
     std::error_code ec;
-    for (const std::string& file : soubory_)
-        fs::remove(file, ec);
+    if (!slozka_.empty())
+        fs::remove_all(slozka_, ec);
+    slozka_.clear();
+    zamek_.reset();
     soubory_.clear();
-    if (zaznamenano_)
-        fs::remove(zaznam_, ec);
-    zaznamenano_ = false;
 }
 
-void TRozbaleneSoubory::Zaznamenej(
-    const std::vector<std::pair<std::string, std::string>>& prichozi) const {
-    if (zaznam_.empty())
-        return;
-    std::string text;
-    for (const std::string& file : soubory_)
-        text += RadekZaznamu(file, fs::absolute(file).string());
-    for (const auto& [ted, potom] : prichozi)
-        text += RadekZaznamu(ted, fs::absolute(potom).string());
-    std::string error;
-    zaznamenano_ = true;
-    if (!WriteFileAtomic(zaznam_, text, 0644, &error))
-        LogHlaseni(KodRozbaleni, "Záznam rozbalené sady nelze zapsat: " + error);
+std::vector<std::string> TRozbaleneSoubory::Uvolni() {
+    slozka_.clear();
+    zamek_.reset();
+    return std::exchange(soubory_, {});
 }
 
 fs::path ZaznamSady(const fs::path& programFolder) {
@@ -119,9 +102,10 @@ int UklidZaznamSady(const fs::path& zaznam,
     return pocet;
 }
 
-bool JeSlozkaRozbaleni(std::string_view name) {
-    return name.substr(0, PredponaRozbaleni.size()) == PredponaRozbaleni &&
-           IsTemporaryLetters(name.substr(PredponaRozbaleni.size()));
+bool OpustenaSada(const fs::path& folder) {
+    std::error_code ec;
+    return fs::symlink_status(folder, ec).type() == fs::file_type::directory &&
+           MarkedBase(folder.filename().string()) == NazevSady && TFolderLock(folder).Exclusive();
 }
 
 namespace {
@@ -246,7 +230,7 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
 
 // A folder of its own inside adrTmp; empty when it cannot be made.
 fs::path NovaSlozka(const fs::path& adrTmp) {
-    std::string sablona = (adrTmp / (std::string(PredponaRozbaleni) + "XXXXXX")).string();
+    std::string sablona = (adrTmp / MarkedTemplate(NazevSady)).string();
     if (!::mkdtemp(sablona.data()))
         return {};
     return sablona;
@@ -283,44 +267,29 @@ std::vector<std::string> TRozbalenaSada::Soubory() const {
 }
 
 std::vector<std::string> TRozbalenaSada::Prevezmi(TRozbaleneSoubory* predchozi) {
-    std::vector<std::string> soubory;
-    std::error_code ec;
-    // Recorded before they come, so that a kill during the moves leaves nothing unnamed.
+    std::vector<std::string> soubory = Soubory();
     if (predchozi) {
-        std::vector<std::pair<std::string, std::string>> prichozi;
-        for (const std::string& name : jmena_)
-            prichozi.emplace_back((slozka_ / name).string(), (adrTmp_ / name).string());
-        predchozi->Zaznamenej(prichozi);
+        predchozi->Odstran();
+        predchozi->slozka_ = std::exchange(slozka_, {});
+        if (zamek_)
+            predchozi->zamek_.emplace(std::move(*zamek_));
+        predchozi->soubory_ = soubory;
+    } else {
+        slozka_.clear();
     }
-    for (const std::string& name : jmena_) {
-        const fs::path cil = adrTmp_ / name;
-        fs::rename(slozka_ / name, cil, ec);
-        if (ec)
-            LogHlaseni(KodRozbaleni, "Soubor " + cil.string() + " nelze vybalit: " + ec.message());
-        else
-            soubory.push_back(cil.string());
-    }
+    zamek_.reset();
     jmena_.clear();
-    Zahod();
-    if (!predchozi)
-        return soubory;
-    // The previous set's files that no new file replaced.
-    for (const std::string& file : predchozi->Uvolni())
-        if (std::find(soubory.begin(), soubory.end(), file) == soubory.end())
-            fs::remove(file, ec);
-    for (const std::string& file : soubory)
-        predchozi->Pridej(file);
-    predchozi->Zaznamenej();
     return soubory;
 }
 
 void TRozbalenaSada::Zahod() {
     jmena_.clear();
-    if (slozka_.empty())
-        return;
-    std::error_code ec;
-    fs::remove_all(slozka_, ec);
-    slozka_.clear();
+    if (!slozka_.empty()) {
+        std::error_code ec;
+        fs::remove_all(slozka_, ec);
+        slozka_.clear();
+    }
+    zamek_.reset();
 }
 
 bool RozbalSadu(const fs::path& archive, const fs::path& adrTmp, const TRozbaleni& rizeni,
@@ -347,8 +316,9 @@ bool RozbalSadu(const fs::path& archive, const fs::path& adrTmp, const TRozbalen
     std::uint64_t celkem = 0;
     if (!Zkontroluj(zip, clenove, adrTmp, rizeni.Limity, celkem))
         return false;
-    sada.adrTmp_ = adrTmp;
     sada.slozka_ = NovaSlozka(adrTmp);
+    if (!sada.slozka_.empty())
+        sada.zamek_.emplace(sada.slozka_);
     if (sada.slozka_.empty()) {
         LogHlaseni(KodRozbaleni, "Chyba rozbalení: v adresáři " + adrTmp.string() +
                                      " nelze vytvořit složku pro rozbalení");

@@ -1,14 +1,16 @@
 // The result set the main window steps through: the numbered result files of one heat,
-// "<heat>.<n>.DAT" (UoJmenoVysledku), as unpacked from the heat's archive into the
-// temporary folder, and the file now shown.
+// "<heat>.<n>.DAT" (UoJmenoVysledku), as unpacked from the heat's archive into a folder of
+// this program's own inside the temporary folder, and the file now shown.
 #pragma once
 
 #include "model/UoFileT.h"
 #include "model/UoJmenoVysledku.h"
+#include "platform/FolderLock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,48 +28,47 @@ struct TLimityRozbaleni {
     std::uint64_t Soubor = MaxVelikostVysledku;
 };
 
-// The files a set unpacked; removes them (only those) when told and when it goes. Given a
-// record file, it keeps their list there as well, each file with its inode, size and time
-// of change, so
-// that the start after a killed program removes them (UklidZaznamSady) and nothing else.
+// The loaded set: the folder of its own inside the temporary folder that the set was
+// unpacked into, held by this program while the set is loaded, and its files. The folder
+// goes with its files when told, when another set takes its place and with the object.
 class TRozbaleneSoubory {
 public:
     TRozbaleneSoubory() = default;
-    explicit TRozbaleneSoubory(std::filesystem::path zaznam) : zaznam_(std::move(zaznam)) {}
     ~TRozbaleneSoubory() { Odstran(); }
     TRozbaleneSoubory(const TRozbaleneSoubory&) = delete;
     TRozbaleneSoubory& operator=(const TRozbaleneSoubory&) = delete;
 
-    void Pridej(const std::string& file) { soubory_.push_back(file); }
-    // Removes the files and the record.
+    // Removes the set's folder with its files.
     void Odstran();
-    // The files, no longer removed by this object.
-    std::vector<std::string> Uvolni() { return std::exchange(soubory_, {}); }
+    // The files, no longer removed by this object nor held (as a kill leaves them).
+    std::vector<std::string> Uvolni();
     const std::vector<std::string>& Soubory() const { return soubory_; }
-    // Writes the record: the files and those about to be moved in (now, then).
-    void Zaznamenej(const std::vector<std::pair<std::string, std::string>>& prichozi = {}) const;
+    const std::filesystem::path& Slozka() const { return slozka_; }
 
 private:
-    std::filesystem::path zaznam_;
-    mutable bool zaznamenano_ = false; // the record is this object's to remove
+    friend class TRozbalenaSada;
+    std::filesystem::path slozka_;
+    std::optional<TFolderLock> zamek_;
     std::vector<std::string> soubory_;
 };
 
-// The set record of the program folder; hidden, so the file lists do not show it.
+// The set record of the program folder that an earlier version kept (its unpacked files
+// named with inode, size and time of change); hidden, so the file lists do not show it.
 std::filesystem::path ZaznamSady(const std::filesystem::path& programFolder);
-// Removes the files that a killed program's set record names and that are still the same
-// files (inode, size, time of change) with a result file's name, in a folder that lzeUklidit
-// allows; then the record and any temporary of it. Returns how many files it removed.
+// Removes the files that such a record names and that are still the same files (inode,
+// size, time of change) with a result file's name, in a folder that lzeUklidit allows;
+// then the record and any temporary of it. Returns how many files it removed.
 int UklidZaznamSady(const std::filesystem::path& zaznam,
                     const std::function<bool(const std::filesystem::path& folder)>& lzeUklidit);
-// A staging folder of an unpacking: ".rozbaleni-" and six letters or digits.
-bool JeSlozkaRozbaleni(std::string_view name);
+// A folder of an unpacked set (MarkedTemplate of ".sada") that no running program holds.
+bool OpustenaSada(const std::filesystem::path& folder);
 
 struct TRozbaleni;
 
-// A set unpacked into a staging folder of its own inside the temporary folder, so that
-// nothing of it touches the loaded set's files before the set is whole. What is still
-// staged goes with the object.
+// A set unpacked into a folder of its own inside the temporary folder, which this program
+// made and holds: nothing of it touches the loaded set, nor any file of anyone else, of
+// another running copy of the program among them. What is not taken over goes with the
+// object.
 class TRozbalenaSada {
 public:
     TRozbalenaSada() = default;
@@ -75,25 +76,24 @@ public:
     TRozbalenaSada(const TRozbalenaSada&) = delete;
     TRozbalenaSada& operator=(const TRozbalenaSada&) = delete;
 
-    // The staged files, in number order.
+    // The files, in number order.
     std::vector<std::string> Soubory() const;
-    // Moves the set into the temporary folder in place of the previous set (when given),
-    // whose files the new set does not replace are removed; the previous set's list then
-    // names the new files. Returns the files in number order.
+    // The set becomes the loaded one in place of the previous set (when given), which is
+    // removed. Returns the files in number order.
     std::vector<std::string> Prevezmi(TRozbaleneSoubory* predchozi);
-    // Removes what is staged and the staging folder.
+    // Removes the folder with what is in it.
     void Zahod();
 
 private:
     friend bool RozbalSadu(const std::filesystem::path&, const std::filesystem::path&,
                            const TRozbaleni&, TRozbalenaSada&);
-    std::filesystem::path adrTmp_;
     std::filesystem::path slozka_;
+    std::optional<TFolderLock> zamek_;
     std::vector<std::string> jmena_; // member names, in number order
 };
 
-// How an unpacking runs: its limits, the previous set's files (replaced by the new ones
-// once the new set is whole), and its progress: bytes done of the total, false to cancel.
+// How an unpacking runs: its limits, the previous set (replaced by the new one once the
+// new set is whole), and its progress: bytes done of the total, false to cancel.
 // Postup is called on the unpacking's thread.
 struct TRozbaleni {
     TLimityRozbaleni Limity;
@@ -101,7 +101,7 @@ struct TRozbaleni {
     std::function<bool(std::uint64_t hotovo, std::uint64_t celkem)> Postup;
 };
 
-// Unpacks the set of a heat archive into a staging folder inside adrTmp: only the members
+// Unpacks the set of a heat archive into a folder of its own inside adrTmp: only the members
 // named "<base>.<n>.DAT", base being the archive's name without folder and extension (the
 // heat id for a kept earlier run, "<heat>_YYYYMMDD-HHMMSS.zip"), and nothing with a folder
 // part. Logs 677 with the count, or why nothing was unpacked: an archive without such
@@ -110,7 +110,7 @@ struct TRozbaleni {
 bool RozbalSadu(const std::filesystem::path& archive, const std::filesystem::path& adrTmp,
                 const TRozbaleni& rizeni, TRozbalenaSada& sada);
 // Unpacks and takes the set over at once (rizeni.Predchozi replaced); returns the files
-// written into adrTmp, in number order (one per number), or nothing.
+// unpacked, in number order (one per number), or nothing.
 std::vector<std::string> RozbalSadu(const std::filesystem::path& archive,
                                     const std::filesystem::path& adrTmp,
                                     const TRozbaleni& rizeni = {});

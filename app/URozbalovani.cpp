@@ -1,6 +1,7 @@
 #include "app/URozbalovani.h"
 
 #include "model/UoDef.h"
+#include "platform/HeldFolders.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -36,11 +37,11 @@ int IndexJmena(const std::vector<std::string>& soubory, const fs::path& jmeno) {
 }
 } // namespace
 
-TRozbalovani::TRozbalovani(QObject* parent, fs::path zaznamSady)
+TRozbalovani::TRozbalovani(QObject* parent, THeldFolders* drzene)
     : QObject(parent),
       Rozbalit([](const fs::path& archive, const fs::path& adrTmp, const TRozbaleni& rizeni,
                   TRozbalenaSada& sada) { return RozbalSadu(archive, adrTmp, rizeni, sada); }),
-      sada_(std::move(zaznamSady)) {}
+      drzene_(drzene) {}
 
 TRozbalovani::~TRozbalovani() = default;
 
@@ -62,6 +63,9 @@ bool TRozbalovani::Rozbal(QWidget* parent, const std::string& archive, const std
             emit R->BeziZmena(false);
         }
     } beh(this);
+    // Held from now on, so that no other copy's start takes the set for a leftover.
+    if (drzene_)
+        drzene_->Hold(adrTmp);
     TRozbalenaSada sada;
     TVysledek novy;
     if (!rozbalNaPozadi(parent, archive, adrTmp, posledni, sada, novy))

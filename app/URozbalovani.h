@@ -1,7 +1,7 @@
 // Unpacking a heat's result set for the main window and the result-set chooser: on a
 // worker of its own, with a progress dialog and Storno, one set at a time. The file to be
 // shown first is read on the same worker, so the GUI thread only takes the set over. The
-// loaded set's files stay until the new set is whole and its file to be shown read; the
+// loaded set's folder stays until the new set is whole and its file to be shown read; the
 // set loaded last is removed when the program ends, or at the next start when it was killed.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 class QWidget;
+class THeldFolders;
 
 class TRozbalovani : public QObject {
     Q_OBJECT
@@ -32,8 +33,8 @@ public:
         TPrectenyVysledek Precteny;
     };
 
-    // zaznamSady: the record of the loaded set's files (ZaznamSady), none when empty.
-    explicit TRozbalovani(QObject* parent = nullptr, std::filesystem::path zaznamSady = {});
+    // drzene: where the temporary folder is held before anything is unpacked into it.
+    explicit TRozbalovani(QObject* parent = nullptr, THeldFolders* drzene = nullptr);
     ~TRozbalovani() override;
 
     // Unpacks the archive into adrTmp with a progress dialog over parent and reads the
@@ -63,5 +64,6 @@ private:
 
     bool bezi_ = false;
     std::atomic<bool> zrusit_{false};
+    THeldFolders* drzene_;
     TRozbaleneSoubory sada_;
 };

@@ -1,21 +1,14 @@
 // What a killed program leaves behind, removed at the next start, and nothing else: the
-// temporaries of cut writes (AtomicFile's names) of a heat's result, record and archive
-// files in the data folder and of the restart file in the temporary folder, the staging
-// folders of an unpacking, and the unpacked set that the set record of the program folder
-// names. The folders stay held (FolderLock) while the program runs, so a second program
-// started beside it cleans none of them.
+// files and folders it made for itself alone, which carry its mark (MarkedTemplate): the
+// temporaries of cut writes in the data, temporary and program folders and the unpacked
+// sets in the temporary folder; and the unpacked set that an earlier version's set record
+// names. A folder another running program holds is left as it is; the folders cleaned
+// stay held (THeldFolders) while this program runs.
 #pragma once
 
-#include "platform/FolderLock.h"
-
 #include <filesystem>
-#include <vector>
 
-class TUklid {
-public:
-    TUklid(const std::filesystem::path& programFolder, const std::filesystem::path& adrData,
-           const std::filesystem::path& adrTmp);
+class THeldFolders;
 
-private:
-    std::vector<TFolderLock> zamky_;
-};
+void UklidPozustatky(THeldFolders& drzene, const std::filesystem::path& programFolder,
+                     const std::filesystem::path& adrData, const std::filesystem::path& adrTmp);

@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "app/Udglobal.h"
 #include "model/UoMaterial.h"
+#include "model/UoPracovniAdresar.h"
 #include "platform/AtomicFile.h"
 
 #include <QMetaObject>
@@ -49,6 +50,14 @@ bool AdresarVysledku(const std::string& adrData) {
         return false;
     }
     return true;
+}
+
+// The restart file and unpacked sets never lie among the results.
+bool TmpMimoData(const TSetting& s) {
+    const std::string duvod = DuvodTmpVDatech(s.AdrTmp, s.AdrData);
+    if (!duvod.empty())
+        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: " + duvod);
+    return duvod.empty();
 }
 } // namespace
 
@@ -134,6 +143,11 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     Nastaveni(volby, true);
     if (!PlatneIdTavby(g_.Technology.Meltage) || !AdresarVysledku(g_.Setting.AdrData))
         return false;
+    if (!TmpMimoData(g_.Setting))
+        return false;
+    // Held from the run's first write on, so that no other copy's start cleans them.
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrData);
+    g_.DrzeneSlozky.Hold(g_.Setting.AdrTmp);
     PocetTisku = 0;
     g_.ResetField();
     g_.Evalue.ModelToChannels();

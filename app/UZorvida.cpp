@@ -34,9 +34,9 @@ void TZorvida::Start() {
     QApplication::setApplicationName(QStringLiteral("Zorvida"));
     global_ = std::make_unique<TDataGlobal>(options_.ProgramFolder, options_.ProgramName,
                                             options_.Params);
-    // Once the settings name the working folders.
-    uklid_ = std::make_unique<TUklid>(options_.ProgramFolder, global_->Setting.AdrData,
-                                      global_->Setting.AdrTmp);
+    // Once the settings name the working folders; they stay held until the end.
+    UklidPozustatky(global_->DrzeneSlozky, options_.ProgramFolder, global_->Setting.AdrData,
+                    global_->Setting.AdrTmp);
     // A failure that escapes a module's creation is reported and start-up goes on.
     if (ModelDatabase)
         RunGuarded([this] { modelDb_ = ModelDatabase(*global_); });
@@ -89,5 +89,4 @@ void TZorvida::Shutdown() {
     RunGuarded([this] { resultsDb_.reset(); });
     RunGuarded([this] { modelDb_.reset(); });
     global_.reset();
-    uklid_.reset();
 }

@@ -12,7 +12,6 @@
 class TDataGlobal;
 class TFSplash;
 class TMain;
-class TUklid;
 
 // A data module created after the global data module and freed before it; its own
 // destructor does its exit work (write-back, disconnect).
@@ -57,8 +56,6 @@ private:
     TStartOptions options_;
     std::unique_ptr<TFSplash> splash_;
     std::unique_ptr<TDataGlobal> global_;
-    // Holds the working folders, cleaned of a killed program's leftovers at the start.
-    std::unique_ptr<TUklid> uklid_;
     TModuleHolder modelDb_;
     TModuleHolder resultsDb_;
     std::unique_ptr<TMain> main_;

@@ -18,6 +18,7 @@
 #include "model/UoTechnology.h"
 #include "model/UoTrysky.h"
 #include "model/UoValceList.h"
+#include "platform/HeldFolders.h"
 #include "platform/IniStore.h"
 #include "platform/LogFile.h"
 
@@ -72,6 +73,8 @@ private:
     TIniStore store_;
 
 public:
+    // The folders this program writes into, held until it ends (THeldFolders).
+    THeldFolders DrzeneSlozky;
     // The model objects, created in this order when the module is created.
     TSetting Setting;
     TSlab Slab;

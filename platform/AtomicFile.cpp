@@ -11,12 +11,13 @@
 
 namespace {
 
-constexpr std::string_view TemporarySuffix = ".tmp";
+// Users and other programs name files ".tmp", "~" or "-1"; none names one ".zorvida-XXXXXX".
+constexpr std::string_view Mark = ".zorvida-";
 constexpr std::size_t TemporaryLetters = 6; // mkstemp's XXXXXX
 
 // The template of mkstemp for a temporary beside the file.
 std::string TemporaryTemplate(const std::filesystem::path& file) {
-    return file.string() + std::string(TemporarySuffix) + std::string(TemporaryLetters, 'X');
+    return (file.parent_path() / MarkedTemplate(file.filename().string())).string();
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -33,14 +34,20 @@ bool WriteAll(int fd, std::string_view data) {
 
 } // namespace
 
-std::string AtomicTemporaryTarget(std::string_view name) {
-    const std::size_t tail = TemporarySuffix.size() + TemporaryLetters;
-    if (name.size() <= tail ||
-        name.substr(name.size() - tail, TemporarySuffix.size()) != TemporarySuffix)
-        return {};
-    if (!IsTemporaryLetters(name.substr(name.size() - TemporaryLetters)))
+std::string MarkedTemplate(std::string_view base) {
+    return std::string(base) + std::string(Mark) + std::string(TemporaryLetters, 'X');
+}
+
+std::string MarkedBase(std::string_view name) {
+    const std::size_t tail = Mark.size() + TemporaryLetters;
+    if (name.size() <= tail || name.substr(name.size() - tail, Mark.size()) != Mark ||
+        !IsTemporaryLetters(name.substr(name.size() - TemporaryLetters)))
         return {};
     return std::string(name.substr(0, name.size() - tail));
+}
+
+std::string AtomicTemporaryTarget(std::string_view name) {
+    return MarkedBase(name);
 }
 
 bool IsTemporaryLetters(std::string_view letters) {
@@ -120,7 +127,7 @@ bool AppendLines(const std::filesystem::path& file, std::string_view lines, std:
 }
 
 bool CanCreateFilesIn(const std::filesystem::path& folder, std::string* error) {
-    std::string tmp = (folder / ".zorvida.tmpXXXXXX").string();
+    std::string tmp = (folder / MarkedTemplate(".zkouska-zapisu")).string();
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return Fail(error, SystemReason("nelze vytvořit soubor v " + folder.string(), errno));

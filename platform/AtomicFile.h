@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
-// The temporary file that WriteFileAtomic and CreateFileOnce write beside the target:
-// "<target>.tmp" and six letters or digits. The target's name when name is such a
-// temporary (what a killed writer leaves behind), else empty.
+// A name the program gives only what it makes for itself (temporaries, unpacked sets):
+// base, then a mark no user or other program puts in a name, ".zorvida-" and mkstemp's
+// "XXXXXX". The template for mkstemp or mkdtemp.
+std::string MarkedTemplate(std::string_view base);
+// base when name is such a name (what a killed program leaves behind), else empty.
+std::string MarkedBase(std::string_view name);
+// The temporary file that WriteFileAtomic and CreateFileOnce write beside the target is
+// MarkedTemplate(target name). The target's name when name is such a temporary, else empty.
 std::string AtomicTemporaryTarget(std::string_view name);
 // Letters as mkstemp and mkdtemp put them in place of "XXXXXX": six of A-Z, a-z, 0-9.
 bool IsTemporaryLetters(std::string_view letters);

@@ -1,12 +1,13 @@
-// The start cleans what a killed program left: temporaries of cut writes of a heat's files in
-// the data folder and of the restart file in the temporary folder, a staging folder of an
-// unpacking, and the unpacked set its record names; nothing else, and nothing in folders
-// that another running program holds.
+// The start cleans what a killed program left: the files and folders it made for itself
+// alone, which carry its mark (temporaries of cut writes in the data, temporary and program
+// folders, unpacked sets), and the set an earlier version's record names; nothing else,
+// whatever its name looks like, and nothing in folders that another running program holds.
 #include "app/UMain.h"
 #include "app/UResultSet.h"
 #include "app/UZorvida.h"
 #include "app/Udglobal.h"
 #include "model/UoJmenoVysledku.h"
+#include "platform/AtomicFile.h"
 #include "platform/FolderLock.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ResultSetGuiFixture.h"
@@ -16,6 +17,9 @@
 
 #include <chrono>
 #include <fstream>
+
+#include <stdlib.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -34,72 +38,79 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    // The set of H5 loaded when the program was killed: its files and the record naming them.
-    void SadaZabitehoProgramu() {
-        ASSERT_TRUE(ziptest::WriteZip(
+    // What a write of target cut off by a kill leaves beside it: the writer's temporary.
+    fs::path DocasnyZapisu(const fs::path& target) {
+        std::string name =
+            (target.parent_path() / MarkedTemplate(target.filename().string())).string();
+        const int fd = ::mkstemp(name.data());
+        EXPECT_GE(fd, 0) << name;
+        ::close(fd);
+        return name;
+    }
+    // The set of H5 loaded when the program was killed: its own folder inside tmp.
+    fs::path SadaZabitehoProgramu() {
+        EXPECT_TRUE(ziptest::WriteZip(
             folder.Path() / "H5.zip",
             {{"H5.1.DAT", "jedna"}, {"H5.2.DAT", "dva"}, {"H5.1000.DAT", "tisic"}}));
-        std::string zaznam;
-        {
-            TRozbaleneSoubory nactena(ZaznamSady(folder.Path()));
-            TRozbaleni rizeni;
-            rizeni.Predchozi = &nactena;
-            apptest::MessageCapture log;
-            ASSERT_EQ(RozbalSadu(folder.Path() / "H5.zip", Tmp(), rizeni).size(), 3u);
-            zaznam = apptest::ReadText(ZaznamSady(folder.Path()));
-            // A kill leaves the files and the record as they are.
-            nactena.Uvolni();
-        }
-        ASSERT_NE(zaznam.find((Tmp() / "H5.1000.DAT").string()), std::string::npos);
-        Zapis(ZaznamSady(folder.Path()), zaznam);
+        TRozbaleneSoubory nactena;
+        TRozbaleni rizeni;
+        rizeni.Predchozi = &nactena;
+        apptest::MessageCapture log;
+        EXPECT_EQ(RozbalSadu(folder.Path() / "H5.zip", Tmp(), rizeni).size(), 3u);
+        const fs::path slozka = nactena.Slozka();
+        EXPECT_EQ(slozka.parent_path(), Tmp());
+        // A kill leaves the files as they are and holds nothing.
+        nactena.Uvolni();
+        return slozka;
     }
-    // The program's leftovers, and the user's own files beside them.
+    // One line of an earlier version's set record: "<inode> <size> <modified> <file>".
+    static std::string RadekZaznamu(const fs::path& file) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file;
+        return std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+               std::to_string(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL +
+                              st.st_mtim.tv_nsec) +
+               " " + file.string() + "\n";
+    }
+    // The set an earlier version unpacked into tmp itself and named in its record.
+    std::vector<fs::path> SadaStarsiVerze() {
+        const std::vector<fs::path> soubory = {Tmp() / "H4.1.DAT", Tmp() / "H4.2.DAT"};
+        std::string zaznam;
+        for (const fs::path& p : soubory) {
+            Zapis(p);
+            zaznam += RadekZaznamu(p);
+        }
+        Zapis(ZaznamSady(folder.Path()), zaznam);
+        return soubory;
+    }
+    // Every kind of the program's leftovers.
     std::vector<fs::path> Pozustatky() {
-        SadaZabitehoProgramu();
-        const std::vector<fs::path> pozustatky = {Data() / "H5.12.DAT.tmpAb12Cd",
-                                                  Data() / "H5.1000.DAT.tmp0aZ9xY",
-                                                  Data() / "H5.CSV.tmpAb12Cd",
-                                                  Data() / "H5_20261213-101500.zip.tmpAb12Cd",
-                                                  Data() / "H5.zip.jrn.tmpAb12Cd",
-                                                  Tmp() / "E.BIN.tmpQw3RtY",
-                                                  Tmp() / ".rozbaleni-Zx81Pq" / "H5.3.DAT",
-                                                  Tmp() / "H5.1.DAT",
-                                                  folder.Path() / ".rozbalena-sada.lst.tmpK9j8H7"};
-        for (const fs::path& p : pozustatky)
-            if (!fs::exists(p))
-                Zapis(p);
+        std::vector<fs::path> pozustatky = {
+            DocasnyZapisu(Data() / "H5.12.DAT"),
+            DocasnyZapisu(Data() / "H5.1000.DAT"),
+            DocasnyZapisu(Data() / "H5.CSV"),
+            DocasnyZapisu(Data() / "H5_20261213-101500.zip"),
+            DocasnyZapisu(Data() / "H5.zip.jrn"),
+            DocasnyZapisu(Tmp() / "E.BIN"),
+            DocasnyZapisu(folder.Path() / "Zorvida.ini"),
+            SadaZabitehoProgramu(),
+        };
+        for (const fs::path& p : SadaStarsiVerze())
+            pozustatky.push_back(p);
         return pozustatky;
     }
+    // The user's own files beside them.
     std::vector<fs::path> Vlastni() {
-        const std::vector<fs::path> vlastni = {Data() / "H5.12.DAT",
-                                               Data() / "poznamky.DAT.tmp",
-                                               Data() / "H5.12.DAT.tmp1234567",
-                                               Data() / "H5.12.DAT.tmp-abcde",
-                                               Data() / "moje.txt.tmpAb12Cd",
-                                               Data() / "H5.CSV.tmp",
-                                               Data() / ".zip.tmpAb12Cd",
-                                               Data() / "E.BIN.tmpAb12Cd",
-                                               Tmp() / "E.BIN",
-                                               Tmp() / "E.BIN.tmp",
-                                               Tmp() / "F.BIN.tmpAb12Cd",
-                                               Tmp() / ".rozbaleni-moje" / "x",
-                                               Tmp() / "rozbaleni-Ab12Cd" / "x",
-                                               Tmp() / "H5.7.DAT",
-                                               Tmp() / "H5.12.DAT.tmpAb12Cd"};
+        const std::vector<fs::path> vlastni = {Data() / "H5.12.DAT", Tmp() / "E.BIN",
+                                               Tmp() / "H5.7.DAT", Tmp() / "H5.1.DAT"};
         for (const fs::path& p : vlastni)
             Zapis(p, "vlastni");
         // Since then the user put a file of his own in the place of one the record names,
         // and wrote his own text into another.
         Zapis(Tmp() / "nove", "dva");
-        fs::rename(Tmp() / "nove", Tmp() / "H5.2.DAT");
-        Zapis(Tmp() / "H5.1000.DAT", "TISIC");
-        fs::last_write_time(Tmp() / "H5.1000.DAT",
-                            fs::last_write_time(Tmp() / "H5.1000.DAT") + std::chrono::minutes(5));
-        // A link of the user's under a temporary's name: the program makes no links.
-        fs::create_symlink(Data() / "H5.12.DAT", Tmp() / "E.BIN.tmpLnk123");
+        fs::rename(Tmp() / "nove", Tmp() / "H4.2.DAT");
         std::vector<fs::path> vse = vlastni;
-        vse.push_back(Tmp() / "H5.2.DAT");
-        vse.push_back(Tmp() / "H5.1000.DAT");
+        vse.push_back(Tmp() / "H4.2.DAT");
         return vse;
     }
     std::unique_ptr<TZorvida> Spust() {
@@ -114,20 +125,67 @@ protected:
 
 TEST_F(LeftoversTest, TheStartRemovesAKilledProgramsLeftoversAndNothingElse) {
     const std::vector<fs::path> pozustatky = Pozustatky();
-    const std::vector<fs::path> vlastni = Vlastni();
+    std::vector<fs::path> vlastni = Vlastni();
+    // The earlier version's file replaced by the user's is his now.
+    std::erase(vlastni, Tmp() / "H4.2.DAT");
     auto program = Spust();
     for (const fs::path& p : pozustatky)
-        EXPECT_FALSE(fs::exists(p)) << p;
-    EXPECT_FALSE(fs::exists(Tmp() / ".rozbaleni-Zx81Pq"));
+        EXPECT_TRUE(p == Tmp() / "H4.2.DAT" || !fs::exists(p)) << p;
     EXPECT_FALSE(fs::exists(ZaznamSady(folder.Path())));
     for (const fs::path& p : vlastni)
-        EXPECT_TRUE(fs::is_regular_file(p)) << p;
-    EXPECT_EQ(apptest::ReadText(Tmp() / "H5.2.DAT"), "dva");
-    EXPECT_TRUE(fs::is_symlink(Tmp() / "E.BIN.tmpLnk123"));
+        EXPECT_EQ(apptest::ReadText(p), "vlastni") << p;
+    EXPECT_EQ(apptest::ReadText(Tmp() / "H4.2.DAT"), "dva");
     program->Shutdown();
+    // Seven temporaries, the set's folder, the earlier version's file still its own.
     EXPECT_NE(apptest::ReadText(folder.Path() / "zorvida.log")
-                  .find("[677] Odstraněny pozůstatky přerušeného běhu programu: 8"),
+                  .find("[677] Odstraněny pozůstatky přerušeného běhu programu: 9"),
               std::string::npos);
+}
+
+// Names that look like the program's temporaries or unpacked sets but are not its own:
+// another program's or the user's files and folders, whatever the heat part of the name,
+// are kept beside each kind of real leftover, which goes.
+TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
+    struct TPripad {
+        fs::path Cesta;
+        bool Slozka; // a folder with a file in it
+    };
+    const TPripad podobne[] = {
+        {Data() / "photos.zip.tmp000001", false},
+        {Data() / "notes.zip.tmpAB12cd", false},
+        {Data() / "report.CSV.tmpQwErTy", false},
+        {Data() / "H5.12.DAT.tmpAb12Cd", false},
+        {Data() / "H5.zip.jrn.tmpAb12Cd", false},
+        {Data() / "H5.CSV.zorvida-AbC12", false},  // five letters
+        {Data() / "H5.CSV.zorvida-Ab-d12", false}, // not mkstemp's letters
+        {Data() / "H5.CSV.zorvida-12-AbCd12", false},
+        {Data() / "H5.CSV.zorvida_AbCd12", false},
+        {Data() / "H5.CSV.Zorvida-AbCd12", false}, // another program's
+        {Data() / ".zorvida-AbCd12", false},       // no name before the mark
+        {Data() / "H5.CSV.zorvida-AbCd12.bak", false},
+        {Tmp() / "E.BIN.tmpUSER01", false},
+        {Tmp() / ".rozbaleni-USER01", true},
+        {Tmp() / "rozbaleni-Ab12Cd", true},
+        {Tmp() / ".sada-USER01", true},
+        {Tmp() / "fotky.zorvida-AbCd12", true}, // a folder, but no unpacked set
+        {Tmp() / ".sada.zorvida-AbC12", true},
+        {folder.Path() / "Zorvida.ini.tmpAb12Cd", false},
+        {folder.Path() / ".rozbalena-sada.lst.bak", false},
+    };
+    const std::vector<fs::path> pozustatky = Pozustatky();
+    for (const TPripad& p : podobne)
+        Zapis(p.Slozka ? p.Cesta / "soubor" : p.Cesta, "cizi");
+    // A link under a temporary's name: the program makes no links.
+    const fs::path odkaz = DocasnyZapisu(Tmp() / "E.BIN");
+    fs::remove(odkaz);
+    fs::create_symlink(Data() / "photos.zip.tmp000001", odkaz);
+
+    auto program = Spust();
+    for (const TPripad& p : podobne)
+        EXPECT_EQ(apptest::ReadText(p.Slozka ? p.Cesta / "soubor" : p.Cesta), "cizi") << p.Cesta;
+    EXPECT_TRUE(fs::is_symlink(odkaz));
+    for (const fs::path& p : pozustatky)
+        EXPECT_FALSE(fs::exists(p)) << p;
 }
 
 // Folders that another running program holds are left as they are.
@@ -151,20 +209,44 @@ TEST_F(LeftoversTest, FoldersAnotherRunningProgramHoldsAreNotCleaned) {
         EXPECT_FALSE(fs::exists(p)) << p;
 }
 
-// A set loaded by a program that ends normally goes with it, record and all; while it is
-// loaded the record names its files.
-TEST_F(LeftoversTest, ANormalEndLeavesNoSetAndNoRecord) {
+// A set loaded by a program that ends normally goes with it: its folder inside tmp, and
+// nothing else of tmp.
+TEST_F(LeftoversTest, ANormalEndLeavesNoSet) {
     ASSERT_TRUE(ziptest::WriteZip(folder.Path() / "H6.zip", {{"H6.1.DAT", apptest::Vysledek(1)},
                                                              {"H6.2.DAT", apptest::Vysledek(2)}}));
     auto program = Spust();
     program->Main()->OpenResultFile((folder.Path() / "H6.zip").string());
     ASSERT_EQ(program->Main()->ResultSet().FileSetSize(), 2);
-    const std::string zaznam = apptest::ReadText(ZaznamSady(folder.Path()));
-    EXPECT_EQ(apptest::Lines(zaznam).size(), 2u);
-    EXPECT_NE(zaznam.find((Tmp() / "H6.2.DAT").string()), std::string::npos);
+    const fs::path slozka = fs::path(program->Main()->ResultSet().FileSet[1]).parent_path();
+    EXPECT_EQ(slozka.parent_path(), Tmp());
+    EXPECT_EQ(apptest::ReadText(slozka / "H6.2.DAT"), apptest::Vysledek(2));
     program->Shutdown();
     EXPECT_TRUE(fs::is_empty(Tmp()));
     EXPECT_FALSE(fs::exists(ZaznamSady(folder.Path())));
+}
+
+// A user's file of a member's name in the temporary folder is neither replaced when the set
+// is loaded nor removed when the program ends.
+TEST_F(LeftoversTest, LoadingASetKeepsTheUsersFilesOfTheSameNames) {
+    ASSERT_TRUE(
+        ziptest::WriteZip(folder.Path() / "700001.zip", {{"700001.1.DAT", apptest::Vysledek(1)},
+                                                         {"700001.2.DAT", apptest::Vysledek(2)},
+                                                         {"700001.3.DAT", apptest::Vysledek(3)}}));
+    Zapis(Tmp() / "700001.3.DAT", "vlastni");
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t puvodni = inode(Tmp() / "700001.3.DAT");
+    auto program = Spust();
+    program->Main()->OpenResultFile((folder.Path() / "700001.zip").string());
+    ASSERT_EQ(program->Main()->ResultSet().FileSetSize(), 3);
+    EXPECT_EQ(apptest::ReadText(Tmp() / "700001.3.DAT"), "vlastni");
+    EXPECT_EQ(inode(Tmp() / "700001.3.DAT"), puvodni);
+    EXPECT_EQ(apptest::ReadText(program->Main()->ResultSet().FileSet[2]), apptest::Vysledek(3));
+    program->Shutdown();
+    EXPECT_EQ(apptest::ReadText(Tmp() / "700001.3.DAT"), "vlastni");
 }
 
 } // namespace

@@ -97,11 +97,12 @@ protected:
         }
         return cisla;
     }
-    // The temporary folder's files and their contents.
+    // The temporary folder's files (those of its sets' folders too) and their contents.
     std::map<std::string, std::string> TmpFiles() const {
         std::map<std::string, std::string> files;
-        for (const auto& e : std::filesystem::directory_iterator(global->Setting.AdrTmp))
-            files[e.path().filename().string()] = ReadText(e.path());
+        for (const auto& e : std::filesystem::recursive_directory_iterator(global->Setting.AdrTmp))
+            if (e.is_regular_file())
+                files[e.path().filename().string()] = ReadText(e.path());
         return files;
     }
 

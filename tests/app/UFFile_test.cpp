@@ -111,16 +111,22 @@ protected:
             f.push_back(global->Channels.GetItem(c).Aktualni());
         return f;
     }
+    // The files unpacked into the temporary folder, wherever inside it.
     std::vector<std::string> tmpFiles() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(global->Setting.AdrTmp))
+        for (const auto& e : fs::recursive_directory_iterator(global->Setting.AdrTmp))
             if (e.is_regular_file())
                 out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
+    // A file of the loaded set: in the set's own folder directly inside the temporary folder.
     std::string tmp(const std::string& name) const {
-        return (fs::path(global->Setting.AdrTmp) / name).string();
+        fs::path sada;
+        for (const auto& e : fs::directory_iterator(global->Setting.AdrTmp))
+            if (e.is_directory())
+                sada = e.path();
+        return (sada / name).string();
     }
     double shownT() const { return global->TemperatureFile.GetT(0, 0, 0); }
 };

@@ -181,6 +181,58 @@ TEST_F(NastaveniTest, ASocketNumberOutOfRangeIsRefusedAndNothingSaved) {
     }
 }
 
+// The temporary folder may be neither the data folder nor one inside it, where unpacked
+// sets and the restart file would lie among the results: OK refuses it with the reason and
+// the field focused, and nothing is saved. A folder beside the data folder is taken.
+TEST_F(NastaveniTest, ATemporaryFolderInTheDataFolderIsRefused) {
+    const fs::path data = folder.Path() / "vysledky";
+    fs::create_directories(data / "pod");
+    fs::create_symlink(data, folder.Path() / "odkaz");
+    struct TPripad {
+        std::string Tmp;
+        const char* Duvod; // empty: taken
+    };
+    const TPripad pripady[] = {
+        {data.string(), "je datový adresář"},
+        {data.string() + "/", "je datový adresář"},
+        {(data / "pod" / "..").string(), "je datový adresář"},
+        {(folder.Path() / "odkaz").string(), "je datový adresář"},
+        {(data / "pod").string(), "leží v datovém adresáři"},
+        {(data / "nova" / "tmp").string(), "leží v datovém adresáři"},
+        {(folder.Path() / "odkaz" / "tmp").string(), "leží v datovém adresáři"},
+        {data.string() + "2", ""},
+        {(folder.Path() / "tmp").string(), ""},
+    };
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(p.Tmp);
+        global->Setting.AdrData = (folder.Path() / "data").string();
+        global->Setting.AdrTmp = (folder.Path() / "tmp").string();
+        dialog = std::make_unique<TFNastaveni>(*global);
+        dialog->show();
+        dialog->PathEdit(QStringLiteral("AdvDirectoryEditDate"))
+            ->SetText(QString::fromStdString(data.string()));
+        TPathEdit* tmp = dialog->PathEdit(QStringLiteral("AdvDirectoryEditTmp"));
+        tmp->SetText(QString::fromStdString(p.Tmp));
+        messages.Clear();
+        dialog->Button(QStringLiteral("BitBtnOK"))->click();
+        if (std::string(p.Duvod).empty()) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(global->Setting.AdrTmp, p.Tmp);
+            continue;
+        }
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog->isVisible());
+        const auto* duvod = dialog->findChild<QLabel*>(QStringLiteral("duvodOdmitnuti"));
+        ASSERT_NE(duvod, nullptr);
+        EXPECT_TRUE(duvod->text().contains(QString::fromUtf8(p.Duvod)))
+            << duvod->text().toStdString();
+        EXPECT_TRUE(messages.Mentions(p.Duvod));
+        EXPECT_EQ(dialog->focusWidget(), tmp->Edit());
+        EXPECT_EQ(global->Setting.AdrData, (folder.Path() / "data").string());
+        EXPECT_EQ(global->Setting.AdrTmp, (folder.Path() / "tmp").string());
+    }
+}
+
 TEST_F(NastaveniTest, PasswordsAreMaskedAndNeverLogged) {
     global->Setting.FIBPass = "stare-heslo-modelu";
     global->Setting.FIBPassData = "stare-heslo-vysledku";

@@ -338,11 +338,15 @@ TEST_F(MainPagesTest, AHeatArchiveIsUnpackedAndItsFirstFileShownInEveryView) {
     const fs::path tmp = global->Setting.AdrTmp;
     const TResultSet& set = main->ResultSet();
     EXPECT_TRUE(set.FileSetLoaded);
-    EXPECT_EQ(set.FileSet, (std::vector<std::string>{(tmp / "H123.1.DAT").string(),
-                                                     (tmp / "H123.2.DAT").string(),
-                                                     (tmp / "H123.3.DAT").string()}));
+    ASSERT_FALSE(set.FileSet.empty());
+    // The set's own folder inside the temporary folder.
+    const fs::path sada = fs::path(set.FileSet.front()).parent_path();
+    EXPECT_EQ(sada.parent_path(), tmp);
+    EXPECT_EQ(set.FileSet, (std::vector<std::string>{(sada / "H123.1.DAT").string(),
+                                                     (sada / "H123.2.DAT").string(),
+                                                     (sada / "H123.3.DAT").string()}));
     EXPECT_EQ(set.FileSetIndex, 0);
-    EXPECT_EQ(SouborVysledku, (tmp / "H123.1.DAT").string());
+    EXPECT_EQ(SouborVysledku, (sada / "H123.1.DAT").string());
     EXPECT_EQ(global->TemperatureFile.nz, NodesZ);
     // The view shown at once, the other one when its page is shown.
     EXPECT_EQ(redraws, (std::vector<TRedraw>{{4, 1001.0}}));
@@ -486,8 +490,9 @@ TEST_F(MainPagesTest, ASignalDuringAnUnpackingCancelsItAndTheExitGoesOn) {
     EXPECT_EQ(main->ResultSet().FileSet, loaded);
     const fs::path tmp = global->Setting.AdrTmp;
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(tmp))
-        left.push_back(e.path().string());
+    for (const auto& e : fs::recursive_directory_iterator(tmp))
+        if (e.is_regular_file())
+            left.push_back(e.path().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, loaded);
     main.reset();

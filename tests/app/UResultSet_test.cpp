@@ -11,6 +11,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The folder of the one set unpacked into tmp: a folder of its own directly inside it.
+fs::path SlozkaSady(const fs::path& tmp) {
+    fs::path slozka;
+    for (const auto& e : fs::directory_iterator(tmp))
+        if (e.is_directory()) {
+            EXPECT_TRUE(slozka.empty()) << "two sets in " << tmp;
+            slozka = e.path();
+        }
+    return slozka;
+}
+
 // A set of n files whose index is at `index`.
 TResultSet Sada(int n, int index, bool loaded = true) {
     TResultSet s;
@@ -82,24 +93,30 @@ TEST(ResultSetUnpack, OnlyTheHeatsNumberedFilesWithoutFoldersInNumberOrder) {
                                             {"readme.txt", "text"},
                                             {"H999.6.DAT", "jina tavba"}}));
     apptest::MessageCapture capture;
-    const std::vector<std::string> set = RozbalSadu(archive, tmp);
-    EXPECT_EQ(
-        set, (std::vector<std::string>{(tmp / "H123.1.DAT").string(), (tmp / "H123.2.dat").string(),
-                                       (tmp / "H123.5.DAT").string()}));
-    EXPECT_EQ(apptest::ReadText(tmp / "H123.5.DAT"), "pet");
+    TRozbaleneSoubory nactena;
+    TRozbaleni rizeni;
+    rizeni.Predchozi = &nactena;
+    const std::vector<std::string> set = RozbalSadu(archive, tmp, rizeni);
+    const fs::path sada = SlozkaSady(tmp);
+    EXPECT_EQ(nactena.Slozka(), sada);
+    EXPECT_EQ(set, (std::vector<std::string>{(sada / "H123.1.DAT").string(),
+                                             (sada / "H123.2.dat").string(),
+                                             (sada / "H123.5.DAT").string()}));
+    EXPECT_EQ(apptest::ReadText(sada / "H123.5.DAT"), "pet");
     EXPECT_TRUE(capture.Has(677, "Vybaleno: 3"));
     EXPECT_TRUE(capture.Has(677, "Vynecháno souborů archivu, které nejsou výsledky tavby: 4 "
                                  "(../H123.3.DAT: obsahuje složku nebo řídicí znak, "
                                  "sub/H123.4.DAT: obsahuje složku nebo řídicí znak, "
                                  "readme.txt: nemá příponu .DAT, "
                                  "H999.6.DAT: je jiné tavby než H123)"));
-    // Nothing but the three files was written, inside or outside the temporary folder.
+    // Nothing but the three files was written, inside or outside the set's folder.
     std::vector<std::string> written;
     for (const auto& e : fs::recursive_directory_iterator(folder.Path()))
         written.push_back(fs::relative(e.path(), folder.Path()).generic_string());
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"H123.zip", "tmp", "tmp/H123.1.DAT",
-                                                 "tmp/H123.2.dat", "tmp/H123.5.DAT"}));
+    const std::string s = "tmp/" + sada.filename().string();
+    EXPECT_EQ(written, (std::vector<std::string>{"H123.zip", "tmp", s, s + "/H123.1.DAT",
+                                                 s + "/H123.2.dat", s + "/H123.5.DAT"}));
 }
 
 // A kept earlier run of the heat unpacks by the heat's member names.
@@ -108,8 +125,8 @@ TEST(ResultSetUnpack, AKeptEarlierRunUnpacksByItsHeatId) {
     const fs::path archive = folder.Path() / "H123_20261212-184500.zip";
     ASSERT_TRUE(ziptest::WriteZip(archive, {{"H123.1.DAT", "jedna"}, {"H124.2.DAT", "jina"}}));
     apptest::MessageCapture capture;
-    EXPECT_EQ(RozbalSadu(archive, folder.Path()),
-              std::vector<std::string>{(folder.Path() / "H123.1.DAT").string()});
+    const std::vector<std::string> set = RozbalSadu(archive, folder.Path());
+    EXPECT_EQ(set, std::vector<std::string>{(SlozkaSady(folder.Path()) / "H123.1.DAT").string()});
 }
 
 TEST(ResultSetUnpack, WithoutTheTemporaryFolderNothingIsUnpacked) {
@@ -195,9 +212,12 @@ TEST(ResultSetUnpack, BombArchivesAreRefusedAndLeaveNothingBehind) {
         apptest::MessageCapture capture;
         EXPECT_TRUE(RozbalSadu(folder.Path() / c.archive, tmp, rizeni).empty());
         EXPECT_TRUE(capture.Mentions(c.message)) << c.archive;
-        EXPECT_EQ(Obsah(tmp), (std::vector<std::string>{"H.1.DAT", "cizi.DAT"})) << c.archive;
-        EXPECT_EQ(predchozi.Soubory(), std::vector<std::string>{(tmp / "H.1.DAT").string()});
-        EXPECT_EQ(apptest::ReadText(tmp / "H.1.DAT"), "jedna");
+        const fs::path sada = predchozi.Slozka();
+        const std::string s = sada.filename().string();
+        EXPECT_EQ(Obsah(tmp), (std::vector<std::string>{s, s + "/H.1.DAT", "cizi.DAT"}))
+            << c.archive;
+        EXPECT_EQ(predchozi.Soubory(), std::vector<std::string>{(sada / "H.1.DAT").string()});
+        EXPECT_EQ(apptest::ReadText(sada / "H.1.DAT"), "jedna");
     }
 }
 
@@ -279,23 +299,27 @@ TEST(ResultSetUnpack, ANewSetReplacesTheLoadedOneOnlyWhenTakenOver) {
     TRozbaleni rizeni;
     rizeni.Predchozi = &nactena;
     ASSERT_EQ(RozbalSadu(folder.Path() / "H.zip", tmp, rizeni).size(), 3u);
+    const fs::path nactenaSlozka = nactena.Slozka();
 
     TRozbalenaSada nova;
     apptest::MessageCapture capture;
     ASSERT_TRUE(RozbalSadu(folder.Path() / "nova" / "H.zip", tmp, rizeni, nova));
     EXPECT_TRUE(capture.Has(677, "Vybaleno: 2"));
     for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(apptest::ReadText(tmp / ("H." + std::to_string(n) + ".DAT")),
+        EXPECT_EQ(apptest::ReadText(nactenaSlozka / ("H." + std::to_string(n) + ".DAT")),
                   std::string("a").append(std::to_string(n)));
     ASSERT_EQ(nova.Soubory().size(), 2u);
     EXPECT_EQ(apptest::ReadText(nova.Soubory()[1]), "b2");
 
     const std::vector<std::string> files = nova.Prevezmi(&nactena);
+    const fs::path sada = nactena.Slozka();
+    EXPECT_NE(sada, nactenaSlozka);
     EXPECT_EQ(files,
-              (std::vector<std::string>{(tmp / "H.1.DAT").string(), (tmp / "H.2.DAT").string()}));
+              (std::vector<std::string>{(sada / "H.1.DAT").string(), (sada / "H.2.DAT").string()}));
     EXPECT_EQ(nactena.Soubory(), files);
-    EXPECT_EQ(Obsah(tmp), (std::vector<std::string>{"H.1.DAT", "H.2.DAT"}));
-    EXPECT_EQ(apptest::ReadText(tmp / "H.1.DAT"), "b1");
+    const std::string s = sada.filename().string();
+    EXPECT_EQ(Obsah(tmp), (std::vector<std::string>{s, s + "/H.1.DAT", s + "/H.2.DAT"}));
+    EXPECT_EQ(apptest::ReadText(sada / "H.1.DAT"), "b1");
 }
 
 // A staged set that is not taken over leaves nothing behind.
@@ -306,7 +330,7 @@ TEST(ResultSetUnpack, AStagedSetNotTakenOverGoes) {
         TRozbalenaSada sada;
         apptest::MessageCapture capture;
         ASSERT_TRUE(RozbalSadu(folder.Path() / "H.zip", folder.Path(), {}, sada));
-        EXPECT_EQ(Obsah(folder.Path()).size(), 3u); // the archive, the staging folder, its file
+        EXPECT_EQ(Obsah(folder.Path()).size(), 3u); // the archive, the set's folder, its file
     }
     EXPECT_EQ(Obsah(folder.Path()), std::vector<std::string>{"H.zip"});
 }
