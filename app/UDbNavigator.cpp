@@ -1,6 +1,8 @@
 #include "app/UDbNavigator.h"
 
 #include "app/UApplication.h"
+#include "app/UDbKlic.h"
+#include "app/UDbKlicDelegate.h"
 #include "model/UoDef.h"
 
 #include <QHBoxLayout>
@@ -79,28 +81,21 @@ int PrvniCekajici(const QSqlTableModel& model, int jinak) {
     return jinak;
 }
 
-// The key columns of the table: its primary key, or the ID of every table of the schema.
-QStringList Klice(const QSqlTableModel& model) {
-    const QSqlIndex pk = model.primaryKey();
-    QStringList klice;
-    for (int i = 0; i < pk.count(); ++i)
-        klice << pk.fieldName(i);
-    if (klice.isEmpty() && model.fieldIndex(QStringLiteral("ID")) >= 0)
-        klice << QStringLiteral("ID");
-    return klice;
-}
-
-// The first waiting row (a deletion aside) whose key was left empty, with the key's name;
-// the driver would write an empty key as 0 without a word.
-std::pair<int, QString> PrazdnyKlic(const QSqlTableModel& model) {
-    const QStringList klice = Klice(model);
+// The first waiting row (a deletion aside) whose key is no key, with the reason; the keys
+// of the rows before it are set as the numbers they stand for (" 12 " as 12).
+std::pair<int, QString> CteniKlicu(QSqlTableModel& model) {
+    const std::vector<TDbKlic> klice = KliceTabulky(model);
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.headerData(r, Qt::Vertical).toString() == QLatin1String("!") || !Ceka(model, r))
             continue;
-        for (const QString& klic : klice) {
-            const QVariant v = model.data(model.index(r, model.fieldIndex(klic)), Qt::EditRole);
-            if (v.isNull() || v.toString().trimmed().isEmpty())
-                return {r, klic};
+        for (const TDbKlic& klic : klice) {
+            const QModelIndex i = model.index(r, klic.Sloupec);
+            const QVariant v = model.data(i, Qt::EditRole);
+            const TPrectenyKlic k = PrectiKlic(klic, v);
+            if (!k.Duvod.isEmpty())
+                return {r, k.Duvod};
+            if (k.Hodnota.typeId() != v.typeId() || k.Hodnota != v)
+                model.setData(i, k.Hodnota);
         }
     }
     return {-1, QString()};
@@ -135,6 +130,12 @@ TDbNavigator::TDbNavigator(QTableView* view, QSqlTableModel* model, QWidget* par
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     Build();
+    if (View && Model)
+        for (const TDbKlic& klic : KliceTabulky(*Model))
+            View->setItemDelegateForColumn(klic.Sloupec, new TDbKlicDelegate(View));
+    // A cell typed into and confirmed is a change to post: the post button follows it.
+    if (Model)
+        connect(Model, &QAbstractItemModel::dataChanged, this, [this] { UpdateButtons(); });
     if (View && Model && View->selectionModel())
         connect(View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex&, const QModelIndex& previous) {
@@ -327,12 +328,11 @@ bool TDbNavigator::Post() {
         return false;
     if (View)
         View->setFocus(); // an open cell editor hands its text to the model
-    if (const auto [radek, klic] = PrazdnyKlic(*Model); radek >= 0) {
-        TPrace prace(Model);
-        Odmitnuto(QStringLiteral("klíč %1 nesmí být prázdný").arg(klic), radek);
+    TPrace prace(Model);
+    if (const auto [radek, duvod] = CteniKlicu(*Model); radek >= 0) {
+        Odmitnuto(duvod, radek);
         return false;
     }
-    TPrace prace(Model);
     const std::vector<TZmena> zmeny = Zmeny();
     QSqlDatabase db = Model->database();
     const int row = CurrentRow();

@@ -3,10 +3,11 @@
 // model until they are posted; a post writes them in one transaction of the model's
 // connection. When the database refuses them, the transaction is rolled back and the
 // changes wait again in the grid, editable, with the database's reason logged and shown
-// beside the buttons; "Zrušit změny" drops them. A key left empty is refused so, before the
-// database sees it (the driver would write it as 0). A deletion asks first and is posted at
-// once; a refused deletion leaves the row. A new record takes an ID unique in the whole
-// table, whatever rows the grid's filter shows.
+// beside the buttons; "Zrušit změny" drops them. A key left empty, or typed as a text that
+// is no whole number within its column's range, is refused so before the database sees it
+// (the driver would write it as 0); a key cell keeps what is typed as typed. A deletion asks
+// first and is posted at once; a refused deletion leaves the row. A new record takes an ID
+// unique in the whole table, whatever rows the grid's filter shows.
 #pragma once
 
 #include <QSqlTableModel>

@@ -24,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+
 namespace {
 
 QString Text(const TFDatabaze::TStranka& s, int row, const char* column) {
@@ -374,5 +379,160 @@ TEST(DbCsv, ChartFrameHasNoData) {
     for (int i = 0; i < TDbNavigator::PocetTlacitek; ++i)
         EXPECT_FALSE(f.Navigator()->Tlacitko(static_cast<TDbNavigator::TTlacitko>(i))->isEnabled());
 }
+
+} // namespace
+
+namespace {
+
+using TRadky = std::vector<std::map<std::string, TDbValue>>;
+
+// Every row of a table as the database holds it, in ID order.
+TRadky Radky(TFirebirdDb& db, const QString& tabulka) {
+    TDbRows rows;
+    std::string error;
+    EXPECT_TRUE(db.Select(tabulka.toStdString(), {}, "ID", rows, error)) << error;
+    TRadky out;
+    for (const TDbRow& r : rows)
+        out.push_back(r.Columns());
+    return out;
+}
+
+int PocetKlicu(const TRadky& radky, std::int64_t klic) {
+    return static_cast<int>(std::count_if(radky.begin(), radky.end(), [klic](const auto& r) {
+        const auto id = r.find("ID");
+        return id != r.end() && id->second == TDbValue{klic};
+    }));
+}
+
+int RadekSKlicem(const TFDatabaze::TStranka& s, std::int64_t klic) {
+    for (int r = 0; r < s.Model->rowCount(); ++r)
+        if (Text(s, r, "ID").toLongLong() == klic)
+            return r;
+    return -1;
+}
+
+// The user opens the key cell of the row for typing, clears it, types the text and ends
+// the typing with Return.
+void NapisKlic(const TFDatabaze::TStranka& s, int row, const QString& text) {
+    const QModelIndex id = s.Model->index(row, s.Model->fieldIndex(QStringLiteral("ID")));
+    s.View->setCurrentIndex(id);
+    if (!s.View->indexWidget(id)) // the edit button may have opened it
+        s.View->edit(id);
+    QWidget* editor = s.View->indexWidget(id);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // Return hands the text to the cell through the loop
+}
+
+void Klikni(const TFDatabaze::TStranka& s, TDbNavigator::TTlacitko t) {
+    ASSERT_TRUE(s.Navigator->Tlacitko(t)->isEnabled()) << t;
+    QTest::mouseClick(s.Navigator->Tlacitko(t), Qt::LeftButton);
+}
+
+struct TStrankaSKlicem {
+    const char* Titulek;
+    const char* Jmeno;    // of the test
+    bool NaMiste = false; // typed into without the edit button
+};
+
+class KeyTypedAsText : public DatabazeTest,
+                       public ::testing::WithParamInterface<TStrankaSKlicem> {};
+
+// A key typed as text: what is no whole number in the range of the key column (INTEGER) is
+// refused at posting with the reason, in a new row and in a row the table holds; the text
+// stays in the cell as typed, the row stays editable and the database does not change. A
+// whole number in the range goes in as that number.
+TEST_P(KeyTypedAsText, IsRefusedUnlessAWholeNumberOfTheColumn) {
+    const QString rozsah = QStringLiteral("celé číslo od -2147483648 do 2147483647");
+    const struct {
+        const char* Text;
+        std::optional<std::int64_t> Klic; // stored so; none: refused
+        QString Duvod;
+    } cases[] = {
+        {"abc", {}, rozsah},
+        {"xyz", {}, rozsah},
+        {"1,5", {}, rozsah},
+        {"1.5", {}, rozsah},
+        {"99999999999999999999", {}, rozsah},
+        {"2147483648", {}, rozsah},
+        {"", {}, QStringLiteral("nesmí být prázdný")},
+        {" 9012 ", 9012, {}},
+        {"-1", -1, {}},
+        {"2147483647", 2147483647, {}},
+    };
+    TFDatabaze& f = Open(1, 250.0);
+    const auto& s = f.Stranka(QString::fromUtf8(GetParam().Titulek));
+    ASSERT_FALSE(s.Navigator->ReadOnly());
+    f.Pager()->setCurrentWidget(s.View->parentWidget()->parentWidget());
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const bool novy : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(novy ? "new row, " : "held row, ") + "typed \"" + c.Text +
+                         "\"");
+            TMessageCapture log;
+            const QString text = QString::fromUtf8(c.Text);
+            const TRadky pred = Radky(db_, s.Tabulka);
+            ASSERT_FALSE(pred.empty());
+            s.View->setCurrentIndex(s.Model->index(0, 0));
+            if (novy)
+                Klikni(s, TDbNavigator::Vlozit);
+            else if (!GetParam().NaMiste)
+                Klikni(s, TDbNavigator::Upravit);
+            const int radek = s.View->currentIndex().row();
+            const std::int64_t stary = Text(s, radek, "ID").toLongLong();
+            NapisKlic(s, radek, text);
+            Klikni(s, TDbNavigator::Ulozit);
+            const TRadky po = Radky(db_, s.Tabulka);
+            EXPECT_EQ(PocetKlicu(po, 0), 0);
+            if (!c.Klic) {
+                EXPECT_EQ(po, pred);
+                EXPECT_NE(s.Navigator->Duvod().indexOf(c.Duvod), -1)
+                    << s.Navigator->Duvod().toStdString();
+                EXPECT_NE(s.Navigator->Duvod().indexOf(QStringLiteral("ID")), -1);
+                EXPECT_TRUE(log.HasPart(1183, c.Duvod.toStdString()));
+                EXPECT_TRUE(s.Navigator->Editing());
+                EXPECT_EQ(s.View->currentIndex().row(), radek);
+                EXPECT_EQ(Text(s, radek, "ID"), text); // as typed
+                Klikni(s, TDbNavigator::Zrusit);
+                continue;
+            }
+            EXPECT_TRUE(s.Navigator->Duvod().isEmpty()) << s.Navigator->Duvod().toStdString();
+            EXPECT_FALSE(s.Navigator->Editing());
+            EXPECT_EQ(po.size(), pred.size() + (novy ? 1 : 0));
+            EXPECT_EQ(PocetKlicu(po, *c.Klic), 1);
+            // Undone as the user would, so the next key finds the table as it was.
+            const int ulozeny = RadekSKlicem(s, *c.Klic);
+            ASSERT_GE(ulozeny, 0);
+            s.View->setCurrentIndex(s.Model->index(ulozeny, 0));
+            if (novy) {
+                Klikni(s, TDbNavigator::Smazat);
+            } else {
+                EXPECT_EQ(PocetKlicu(po, stary), 0);
+                if (!GetParam().NaMiste)
+                    Klikni(s, TDbNavigator::Upravit);
+                NapisKlic(s, ulozeny, QString::number(stary));
+                Klikni(s, TDbNavigator::Ulozit);
+            }
+            EXPECT_EQ(Radky(db_, s.Tabulka), pred);
+        }
+    }
+}
+
+// Every page on which rows can be typed; the key of each table is an INTEGER.
+INSTANTIATE_TEST_SUITE_P(
+    EditablePages, KeyTypedAsText,
+    ::testing::Values(
+        TStrankaSKlicem{"Experimenty", "Experimenty"}, TStrankaSKlicem{"Trysky VR", "TryskyVR"},
+        TStrankaSKlicem{"Trysky MR", "TryskyMR"}, TStrankaSKlicem{"Trysky Bok", "TryskyBok"},
+        TStrankaSKlicem{"Válce VR", "ValceVR"}, TStrankaSKlicem{"Válce MR", "ValceMR"},
+        TStrankaSKlicem{"Válce Bok", "ValceBok"}, TStrankaSKlicem{"&Ocel", "Ocel"},
+        TStrankaSKlicem{"&Trysky", "Trysky"}, TStrankaSKlicem{"Křivka", "Krivka"},
+        TStrankaSKlicem{"Ocel", "OcelNaMiste", true}),
+    [](const ::testing::TestParamInfo<TStrankaSKlicem>& i) { return std::string(i.param.Jmeno); });
 
 } // namespace
