@@ -5,6 +5,7 @@
 #include "results/UtFormular.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@ const char* const Hlavicky[TFKanalyEd::PocetSloupcu] = {
     "Standard", "Zesílení", "Posuv",    "Šablona",  "Od",      "Do"};
 const int Sirky[8] = {30, 100, 200, 60, 60, 60, 60, 30};
 constexpr int SloupecUkladat = 13;
+const char* const KdeSeUpravuji =
+    "Jen pro čtení: kanály se upravují a ukládají v okně „Databáze“ na stránce „Kanály“.";
 
 QString Obecne(double v, char decSep) {
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(decSep));
@@ -87,10 +90,16 @@ TFKanalyEd::TFKanalyEd(const TChannels& channels, char decSep, QWidget* parent)
         for (int col = 0; col < PocetSloupcu; ++col)
             Grid_->setItem(i, col, new QTableWidgetItem(TextKanalu(channels, i, col, decSep)));
         QTableWidgetItem* ukladat = Grid_->item(i, SloupecUkladat);
-        ukladat->setFlags(ukladat->flags() | Qt::ItemIsUserCheckable);
+        ukladat->setFlags(ukladat->flags() & ~Qt::ItemIsUserCheckable);
         ukladat->setCheckState(channels.GetItem(i).Ukladat ? Qt::Checked : Qt::Unchecked);
     }
+    // Nothing typed here would reach the channel list: the grid takes no text at all.
+    Grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_->setToolTip(QString::fromUtf8(KdeSeUpravuji));
     auto* l = new QVBoxLayout(this);
+    auto* kde = new QLabel(QString::fromUtf8(KdeSeUpravuji));
+    kde->setObjectName(QStringLiteral("kdeSeUpravuji"));
+    l->addWidget(kde);
     l->addWidget(Grid_, 1);
     const TOkStorno b = AddOkStorno(
         l, this, QStringLiteral("Zavření okna"), QStringLiteral("Zrušení změn a zavření panelu"),

@@ -1,5 +1,6 @@
-// The channel table "Editace kanálů": the program's channel list in an editable grid, one
-// row per channel under a header row. Neither button takes the grid into the channel list.
+// The channel table "Editace kanálů": the program's channel list in a grid, one row per
+// channel under a header row. The grid takes no edits (cells can be selected and copied):
+// the channels are edited and stored in the database browser. OK and Storno close it.
 #pragma once
 
 #include <QDialog>

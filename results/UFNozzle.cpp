@@ -30,6 +30,7 @@
 namespace {
 const QString kOsaAlfa = QStringLiteral("Součinitel přestup tepla [W/m^2K]");
 constexpr int KodBezExperimentu = 469;
+constexpr int KodOdmitnuti = 471; // a field of the window holds no number it can take
 // The 3-D view shows at most this many steps each way (the data come in 1 mm steps).
 constexpr int KrokuPlochy = 150;
 // The range of the fields that have none of their own.
@@ -46,14 +47,14 @@ void Serad(std::vector<QPointF>& body) {
 }
 
 // A number field of the viewer: one that only shows a value of the experiment, or one
-// whose value counts at the next redraw.
+// whose value counts at the next redraw and is read as typed.
 TCisloPole* Pole(int decimals, double step, bool jenZobrazeni, char sep, double min = -Neomezene,
                  double max = Neomezene) {
     TCisloPole* p = NewFloatSpin(min, max, step, decimals, sep);
     if (jenZobrazeni)
         p->JenZobrazeni();
     else
-        p->ProPohled();
+        p->NejviceMist(decimals);
     return p;
 }
 
@@ -197,6 +198,7 @@ QWidget* TFNozzle::buildLeft() {
     maxAlfa_ = Pole(1, 0.1, false, sep_, 0.0, 1e6);
     maxAlfa_->setValue(5000.0);
     maxAlfa_->setToolTip(QStringLiteral("Maximalní hodnota součinitele přestupu tepla"));
+    NameField(maxAlfa_, QStringLiteral("Max. alfa"));
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("&Max. alfa"), maxAlfa_);
     l->addLayout(f);
@@ -251,6 +253,8 @@ QWidget* TFNozzle::stranaParametry() {
     tVody_->setToolTip(QStringLiteral("Teplota vody [°C]"));
     tPovrchu_ = Pole(1, 0.1, false, sep_);
     tPovrchu_->setToolTip(QStringLiteral("Teplota povrchu [°C]"));
+    NameField(tVody_, QStringLiteral("Teplota vody [°C]"));
+    NameField(tPovrchu_, QStringLiteral("Teplota povrchu [°C]"));
     f->addRow(QStringLiteral("&Teplota vody [°C]"), tVody_);
     f->addRow(QStringLiteral("&Teplota povrchu [°C]"), tPovrchu_);
     dole->addLayout(f);
@@ -301,10 +305,13 @@ QString TFNozzle::Paticka3D() const {
 }
 
 // OK: the temperatures the fields show become the secondary cooling's radiation settings,
-// whether or not the charts were redrawn at them.
+// whether or not the charts were redrawn at them; a field that holds no number the field
+// can take is refused, and nothing changes.
 void TFNozzle::OkClick() {
-    chlazeni_.RadiaceTokoli = tVody_->Potvrzena(chlazeni_.RadiaceTokoli);
-    chlazeni_.RadiaceTpovrch = tPovrchu_->Potvrzena(chlazeni_.RadiaceTpovrch);
+    if (!FieldsInRange(this, KodOdmitnuti, "Teploty nezměněny: "))
+        return;
+    chlazeni_.RadiaceTokoli = tVody_->value();
+    chlazeni_.RadiaceTpovrch = tPovrchu_->value();
     accept();
 }
 
@@ -321,6 +328,8 @@ void TFNozzle::VyberExperiment(int index) {
 }
 
 void TFNozzle::PrepocetClick() {
+    if (!FieldsInRange(this, KodOdmitnuti, "Nepřekresleno: "))
+        return;
     prevezmiTeploty();
     Redraw();
 }

@@ -30,6 +30,7 @@
 
 namespace {
 constexpr int KodBezTypu = 470;
+constexpr int KodOdmitnuti = 473; // a field of the window holds no number it can take
 constexpr double KrokPlochy = 2.0; // mm
 const QString kOsaAlfa = QStringLiteral("Součinitel přestupu tepla [W/m^2K]");
 
@@ -39,10 +40,19 @@ TGraphEx* Graf(const QString& titulek, const QString& osaX, const QString& osaY,
     return g;
 }
 
-// A number field of the window: its value counts at the next drawing.
+// A number field of the window: its value counts at the next drawing, read as typed.
 TCisloPole* Pole(int decimals, double step, char sep, double min = -1e9, double max = 1e9) {
     TCisloPole* p = NewFloatSpin(min, max, step, decimals, sep);
-    p->ProPohled();
+    // Shown rounded, kept with all its digits.
+    p->NejviceMist(decimals);
+    return p;
+}
+
+// A field that shows a value of the chosen type: every drawing fills it anew, so it takes
+// no text.
+TCisloPole* Udaj(int decimals, char sep) {
+    TCisloPole* p = NewFloatSpin(-1e9, 1e9, 0.1, decimals, sep);
+    p->JenZobrazeni();
     return p;
 }
 
@@ -179,6 +189,7 @@ TFNozzleNew::TFNozzleNew(const TTrysky& trysky, TSetting& setting, double sirka,
     fillTypeFields();
     auto_->setChecked(auto_v_);
     maxAlfa_->setValue(max_v_);
+    povolMaxAlfu();
     applyScales();
     ready_ = true;
     resize(1150, 800);
@@ -234,9 +245,12 @@ QWidget* TFNozzleNew::buildLeft() {
     connect(auto_, &QCheckBox::clicked, this, [this] { AutomatickyClick(); });
     l->addWidget(auto_);
     maxAlfa_ = Pole(1, 50.0, sep_, 0.0, 1000000.0);
+    NameField(maxAlfa_, QStringLiteral("Max. alfa [W/m^2K]"));
     connect(maxAlfa_, &QDoubleSpinBox::valueChanged, this, [this](double v) { MaxAlfaZmena(v); });
-    connect(maxAlfa_, &QDoubleSpinBox::editingFinished, this,
-            [this] { max_v_ = maxAlfa_->value(); });
+    connect(maxAlfa_, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (maxAlfaPlati())
+            max_v_ = maxAlfa_->value();
+    });
     auto* popis = new QLabel(QStringLiteral("&Max. alfa [W/m^2K]"));
     popis->setBuddy(maxAlfa_);
     l->addWidget(popis);
@@ -266,13 +280,13 @@ QWidget* TFNozzleNew::stranaParametry() {
     tryska_ = new QLineEdit;
     tryska_->setReadOnly(true);
     f1->addRow(QStringLiteral("Tryska"), tryska_);
-    tlakMin_ = Pole(3, 0.1, sep_);
-    tlakMax_ = Pole(3, 0.1, sep_);
-    tlakVzduchu_ = Pole(3, 0.1, sep_);
-    prutokMin_ = Pole(3, 0.1, sep_);
-    prutokMax_ = Pole(3, 0.1, sep_);
+    tlakMin_ = Udaj(3, sep_);
+    tlakMax_ = Udaj(3, sep_);
+    tlakVzduchu_ = Udaj(3, sep_);
+    prutokMin_ = Udaj(3, sep_);
+    prutokMax_ = Udaj(3, sep_);
     TCelePole* pocetTrysek = NewIntSpin(-1000000, 1000000);
-    pocetTrysek->ProPohled();
+    pocetTrysek->JenZobrazeni();
     pocetTrysek_ = pocetTrysek;
     f1->addRow(QStringLiteral("&Tlak vody min [MPa]"), tlakMin_);
     f1->addRow(QStringLiteral("&Tlak vody max [MPa]"), tlakMax_);
@@ -282,9 +296,9 @@ QWidget* TFNozzleNew::stranaParametry() {
     f1->addRow(QStringLiteral("&Počet trysek"), pocetTrysek_);
     dole->addLayout(f1);
     auto* f2 = new QFormLayout;
-    omezeniX_ = Pole(1, 10.0, sep_);
-    omezeniZ1_ = Pole(1, 10.0, sep_);
-    omezeniZ2_ = Pole(1, 10.0, sep_);
+    omezeniX_ = Udaj(1, sep_);
+    omezeniZ1_ = Udaj(1, sep_);
+    omezeniZ2_ = Udaj(1, sep_);
     f2->addRow(QStringLiteral("&Omezení X [mm]"), omezeniX_);
     f2->addRow(QStringLiteral("&Omezení Z- [mm]"), omezeniZ1_);
     f2->addRow(QStringLiteral("&Omezení Z+ [mm]"), omezeniZ2_);
@@ -292,6 +306,8 @@ QWidget* TFNozzleNew::stranaParametry() {
     tVody_->setValue(25.0);
     tPovrchu_ = Pole(1, 10.0, sep_);
     tPovrchu_->setValue(1000.0);
+    NameField(tVody_, QStringLiteral("T vody [°C]"));
+    NameField(tPovrchu_, QStringLiteral("T povrchu [°C]"));
     f2->addRow(QStringLiteral("&T vody [°C]"), tVody_);
     f2->addRow(QStringLiteral("&T povrchu [°C]"), tPovrchu_);
     dole->addLayout(f2);
@@ -301,6 +317,8 @@ QWidget* TFNozzleNew::stranaParametry() {
     prutok_->setValue(5.0);
     rychlost_ = Pole(2, 0.1, sep_, 0.0, 100.0);
     rychlost_->setValue(0.7);
+    NameField(prutok_, QStringLiteral("Průtok [l/min]"));
+    NameField(rychlost_, QStringLiteral("Rychlost [m/min]"));
     f3->addRow(QStringLiteral("&Průtok [l/min]"), prutok_);
     f3->addRow(QStringLiteral("&Rychlost [m/min]"), rychlost_);
     dole->addWidget(pozadovane);
@@ -409,7 +427,7 @@ void TFNozzleNew::applyScales() {
 }
 
 void TFNozzleNew::VyberTyp() {
-    if (typy_->currentRow() < 0)
+    if (typy_->currentRow() < 0 || !FieldsInRange(this, KodOdmitnuti, "Nepřekresleno: "))
         return;
     vybrany_ = typy_->currentRow();
     fillTypeFields();
@@ -417,11 +435,29 @@ void TFNozzleNew::VyberTyp() {
 }
 
 void TFNozzleNew::PrepocetClick() {
+    if (!FieldsInRange(this, KodOdmitnuti, "Nepřekresleno: "))
+        return;
     fillTypeFields();
     Kresli();
 }
 
+bool TFNozzleNew::maxAlfaPlati() const {
+    return ProcNeniCislo(maxAlfa_).isEmpty() && maxAlfa_->VRozsahu();
+}
+
+// The scale has no effect while it is automatic: the field takes no text then, and a text
+// it could not take gives way to the scale in effect.
+void TFNozzleNew::povolMaxAlfu() {
+    if (auto_->isChecked() && !maxAlfaPlati()) {
+        maxAlfa_->setValue(max_v_);
+        // The field is marked anew for the value put back.
+        maxAlfa_->SetRange(maxAlfa_->Min(), maxAlfa_->Max());
+    }
+    maxAlfa_->setEnabled(!auto_->isChecked());
+}
+
 void TFNozzleNew::AutomatickyClick() {
+    povolMaxAlfu();
     if (!ready_ || auto_->isChecked() == auto_v_)
         return;
     auto_v_ = auto_->isChecked();
@@ -429,7 +465,7 @@ void TFNozzleNew::AutomatickyClick() {
 }
 
 void TFNozzleNew::MaxAlfaZmena(double v) {
-    if (!ready_ || !ZmenaMaxAlfy(v, max_v_))
+    if (!ready_ || !maxAlfaPlati() || !ZmenaMaxAlfy(v, max_v_))
         return;
     max_v_ = v;
     applyScales();
@@ -437,8 +473,10 @@ void TFNozzleNew::MaxAlfaZmena(double v) {
 }
 
 void TFNozzleNew::OkClick() {
+    if (!FieldsInRange(this, KodOdmitnuti, "Nastavení grafů nezměněno: "))
+        return;
     setting_.AutoGrafHTC = auto_->isChecked();
-    setting_.MaxGrafHTC = maxAlfa_->Potvrzena(setting_.MaxGrafHTC);
+    setting_.MaxGrafHTC = maxAlfa_->value();
     accept();
 }
 

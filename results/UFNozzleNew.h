@@ -156,6 +156,8 @@ private:
     QWidget* stranaCharakteristika();
     void fillTypeFields();
     void applyScales();
+    bool maxAlfaPlati() const;
+    void povolMaxAlfu();
     void ukaz(const TVykresTypu& v);
     void vymaz(const QString& zprava);
     void zastav();

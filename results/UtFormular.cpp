@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -55,9 +56,9 @@ namespace {
 // Internal range of the fields: anything typed is kept, the field's own range is checked on OK.
 constexpr double SirokyRozsah = 1e15;
 constexpr int SirokyCelyRozsah = 2000000000;
-// The spin box rounds every value through this many decimals: enough that a value given
-// with up to 15 significant digits comes back as the same double.
-constexpr int VnitrnichMist = 40;
+// The spin box rounds every value it is given through this many decimals: the most it takes,
+// so that a value filled in (down to about 1e-307) comes back as the same double.
+constexpr int VnitrnichMist = DBL_MAX_10_EXP + DBL_DIG;
 const char* const PopisPole = "popisPole";
 
 // The shortest text that reads back as the same double, with at least `decimals`

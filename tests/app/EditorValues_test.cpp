@@ -1,6 +1,6 @@
 // What the preparation editors keep and refuse: OK with no edit leaves every stored row and
 // settings key as it was, value for value, even where the value has more digits than the
-// field shows; the material editor's OK survives a restart; values the calculation cannot
+// field shows, whatever its magnitude, also after a restart; the material editor's OK survives a restart; values the calculation cannot
 // run with are refused in the dialog with their reason and nothing is saved; the number
 // fields take both decimal separators and keep a typed value out of range as typed.
 #include "app/UEditorPrvky.h"
@@ -203,6 +203,82 @@ TEST_F(EditorValuesTest, OkWithoutAnEditLeavesEveryRowAndSettingsKeyAsItWas) {
     }
     EXPECT_EQ(global->Material.Prvek(TPrvek::B), 0.0004);
     EXPECT_EQ(global->SekudarniChlazeni.GetItem(1).GetTlakVoda(), 0.297);
+}
+
+// ---------------------------------------------------------------- stored magnitudes
+
+// One stored value of an editor: sets it in the model and stores it, and reads it.
+struct TUlozena {
+    const char* Nazev;
+    std::function<void(TDataGlobal&, TModelDb&, double)> Uloz;
+    std::function<double(TDataGlobal&)> Cti;
+};
+
+const TUlozena kUlozene[] = {
+    {"material B",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Material.SetPrvek(TPrvek::B, v);
+         ASSERT_TRUE(g.Material.SaveToDB(db));
+         g.Material.SaveToIni(g.Storage());
+         g.SaveSettings();
+     },
+     [](TDataGlobal& g) { return g.Material.Prvek(TPrvek::B); }},
+    {"secondary cooling correction of circuit 2",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.SekudarniChlazeni.GetItem(1).SetKorekce(v);
+         ASSERT_TRUE(g.SekudarniChlazeni.SaveToDB(db));
+     },
+     [](TDataGlobal& g) { return g.SekudarniChlazeni.GetItem(1).GetKorekce(); }},
+    {"technology cast length",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Technology.OdlitaDelka = v;
+         ASSERT_TRUE(g.Technology.SaveToDB(db, g.SekudarniChlazeni));
+     },
+     [](TDataGlobal& g) { return g.Technology.OdlitaDelka; }},
+    {"machine torch position",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Stroj.Burning = v;
+         ASSERT_TRUE(g.Stroj.SaveToDB(db));
+     },
+     [](TDataGlobal& g) { return g.Stroj.Burning; }},
+    {"mould amplitude",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Mould.Amplituda = v;
+         g.Mould.SaveToDB(db);
+     },
+     [](TDataGlobal& g) { return g.Mould.Amplituda; }},
+};
+
+// Magnitudes far below and above what the fields show, and the ends of what they hold.
+const double kVelikosti[] = {1e-300, 1e-50, 1e-12, 0.1, 123456.789012345, 1e15};
+
+// Stored, the program started again, OK in every editor without an edit: every stored row
+// and settings key is as it was, value for value.
+TEST_F(EditorValuesTest, APlainOkAfterARestartKeepsEveryStoredMagnitude) {
+    for (double velikost : kVelikosti) {
+        SCOPED_TRACE(Popis(velikost));
+        for (const TUlozena& u : kUlozene)
+            ASSERT_NO_FATAL_FAILURE(u.Uloz(*global, module->Db(), velikost)) << u.Nazev;
+        module.reset();
+        global.reset();
+        global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+        module = ConnectModelDatabase(*global);
+        ASSERT_TRUE(module->Connected());
+        for (const TUlozena& u : kUlozene)
+            ASSERT_EQ(u.Cti(*global), velikost) << u.Nazev << " after the restart";
+        const TSnimek pred = Snimek();
+        const std::string ini = Ini();
+        for (const TEditorOk& e : kEditory) {
+            SCOPED_TRACE(e.Nazev);
+            e.Ok(*global, module);
+            module->SaveModel();
+            global->SaveSettings();
+            Stejne(pred, Snimek());
+            EXPECT_EQ(Ini(), ini);
+        }
+        for (const TUlozena& u : kUlozene)
+            EXPECT_EQ(u.Cti(*global), velikost) << u.Nazev;
+    }
 }
 
 TEST_F(EditorValuesTest, FieldsShowTheDigitsOfTheStoredValue) {

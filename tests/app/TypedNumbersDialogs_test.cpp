@@ -3,11 +3,13 @@
 // no number is refused by OK with its reason and the field focused, and neither the database
 // nor the settings file changes; what the settings file holds reads back as written after a
 // change of the separator; refusals give their limits exactly; the slab's element sizes
-// show the decimals they need; a change of the separator reaches the open fields.
+// show the decimals they need; a change of the separator reaches the open fields. Every
+// number field of a dialog is found by walking its widgets; the channel table takes no text.
 #include "app/UFBokNastav.h"
 #include "app/UFBokVyp.h"
 #include "app/UFBrama.h"
 #include "app/UFCSVwork.h"
+#include "app/UFKanalyEd.h"
 #include "app/UFMaterial.h"
 #include "app/UFNastaveni.h"
 #include "app/UFSekundarni.h"
@@ -19,6 +21,8 @@
 #include "app/UPropertyTree.h"
 #include "app/UfMould.h"
 #include "results/UtGraphEditor.h"
+#include "results/UFNozzle.h"
+#include "results/UFNozzleNew.h"
 #include "results/UtGraphEx.h"
 
 #include "EditorTestSupport.h"
@@ -27,9 +31,12 @@
 #include "support/Psani.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -67,7 +74,8 @@ protected:
     // What OK may change: the stored rows of the editors' tables and the settings file.
     std::vector<std::vector<std::map<std::string, TDbValue>>> Ulozeno() {
         std::vector<std::vector<std::map<std::string, TDbValue>>> s;
-        for (const char* t : {"STROJ", "ROZMER", "TECHNOLOGIE", "TOCEL"}) {
+        for (const char* t : {"STROJ", "ROZMER", "TECHNOLOGIE", "TOCEL", "SEKUNDAR",
+                              "KRYSTALIZATOR", "KANALY"}) {
             s.emplace_back();
             for (const TDbRow& r : Rows(t))
                 s.back().push_back(r.Columns());
@@ -97,6 +105,10 @@ QString Duvod(QWidget* dialog) {
 struct TOkno {
     const char* Nazev;
     std::function<std::unique_ptr<QDialog>(TDataGlobal&, TDMFIB*, TFBokVyp&, int& dotazy)> Otevri;
+    // Its OK takes what the number fields hold (a view without OK does not).
+    bool OkCteCisla = true;
+    // Its grids are fields too: they take no text.
+    bool Mrizky = false;
 };
 
 const TOkno kOkna[] = {
@@ -112,7 +124,8 @@ const TOkno kOkna[] = {
              return QString();
          };
          return std::unique_ptr<QDialog>(std::move(f));
-     }},
+     },
+     false},
     {"measured-data viewer",
      [](TDataGlobal& g, TDMFIB*, TFBokVyp&, int& dotazy) {
          auto f = std::make_unique<TFCSVwork>(g.Setting, g.Channels, g.Technology);
@@ -121,7 +134,8 @@ const TOkno kOkna[] = {
              return QString();
          };
          return std::unique_ptr<QDialog>(std::move(f));
-     }},
+     },
+     false},
     {"settings",
      [](TDataGlobal& g, TDMFIB*, TFBokVyp&, int&) { return std::make_unique<TFNastaveni>(g); }},
     {"slab", [](TDataGlobal& g, TDMFIB* m, TFBokVyp&,
@@ -153,11 +167,81 @@ const TOkno kOkna[] = {
          graf->hide();
          return std::unique_ptr<QDialog>(std::move(editor));
      }},
+    {"nozzle experiment viewer",
+     [](TDataGlobal& g, TDMFIB*, TFBokVyp&, int&) {
+         return std::make_unique<TFNozzle>(g.Jets, g.SekudarniChlazeni, g.Setting,
+                                           g.TemperatureFile.nw);
+     }},
+    {"nozzle type viewer, fixed scale",
+     [](TDataGlobal& g, TDMFIB*, TFBokVyp&, int&) {
+         g.Setting.AutoGrafHTC = false;
+         return std::make_unique<TFNozzleNew>(g.Trysky, g.Setting, g.Slab.Width,
+                                              g.TemperatureFile.nw);
+     }},
+    {"nozzle type viewer, automatic scale",
+     [](TDataGlobal& g, TDMFIB*, TFBokVyp&, int&) {
+         g.Setting.AutoGrafHTC = true;
+         return std::make_unique<TFNozzleNew>(g.Trysky, g.Setting, g.Slab.Width,
+                                              g.TemperatureFile.nw);
+     }},
+    {"channel table",
+     [](TDataGlobal& g, TDMFIB*, TFBokVyp&, int&) {
+         return std::make_unique<TFKanalyEd>(g.Channels, g.Setting.DecSepChar());
+     },
+     false, true},
 };
 
-// Every field a key can reach: number fields, and text fields that are no part of one.
-QList<QWidget*> Pole(QWidget* dialog) {
+// Every cell's text and check state, row by row.
+QStringList Bunky(const QTableWidget* t) {
+    QStringList b;
+    for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem* i = t->item(r, c);
+            b << (i ? i->text() + QString::number(i->checkState()) : QString());
+        }
+    return b;
+}
+
+// Keys go where the user's keys go: to the widget of the window that has the focus.
+void KlavesaDoFokusu(QWidget* okno, QWidget* jinak, Qt::Key klavesa, const QString& text = {}) {
+    QWidget* cil = okno->focusWidget() ? okno->focusWidget() : jinak;
+    QTest::sendKeyEvent(QTest::KeyAction::Click, cil, klavesa, text, Qt::NoModifier);
+}
+
+// Types into the current cell of the grid as the user does, and ends with Return.
+void NapisDoMrizky(QTableWidget* t, const QString& text) {
+    t->setFocus();
+    for (QChar z : text)
+        KlavesaDoFokusu(t->window(), t, Qt::Key_unknown, QString(z));
+    KlavesaDoFokusu(t->window(), t, Qt::Key_Return);
+}
+
+// Shows the pages that hold the field, as the user does before typing into it.
+void UkazPole(QWidget* pole) {
+    for (QWidget* w = pole->parentWidget(); w; w = w->parentWidget())
+        if (auto* stranky = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < stranky->count(); ++i)
+                if (stranky->widget(i)->isAncestorOf(pole))
+                    stranky->setCurrentIndex(i);
+}
+
+// The number fields a user can type into, found by walking the dialog's widgets.
+QList<QAbstractSpinBox*> CiselnaPole(QWidget* dialog) {
+    QList<QAbstractSpinBox*> pole;
+    for (QAbstractSpinBox* s : dialog->findChildren<QAbstractSpinBox*>())
+        if (s->isEnabled() && !s->isReadOnly())
+            pole << s;
+    return pole;
+}
+
+// Every field a key can reach: number fields, text fields that are no part of one, and the
+// grids of a dialog whose grids take no text.
+QList<QWidget*> Pole(QWidget* dialog, bool mrizky) {
     QList<QWidget*> pole;
+    if (mrizky)
+        for (QTableWidget* t : dialog->findChildren<QTableWidget*>())
+            if (t->isEnabled() && t->editTriggers() == QAbstractItemView::NoEditTriggers)
+                pole << t;
     for (QAbstractSpinBox* s : dialog->findChildren<QAbstractSpinBox*>())
         if (s->isEnabled())
             pole << s;
@@ -177,13 +261,19 @@ TEST_F(TypedNumbersTest, ReturnInAFieldConfirmsTheFieldAndPressesNoButton) {
         int stisknuto = 0;
         for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
             QObject::connect(b, &QAbstractButton::clicked, d, [&stisknuto] { ++stisknuto; });
-        const QList<QWidget*> pole = Pole(d);
+        const QList<QWidget*> pole = Pole(d, o.Mrizky);
         ASSERT_FALSE(pole.isEmpty());
         for (QWidget* p : pole)
             for (Qt::Key klavesa : {Qt::Key_Return, Qt::Key_Enter}) {
                 SCOPED_TRACE(p->metaObject()->className() + (" " + p->objectName().toStdString()));
                 if (auto* spin = qobject_cast<QAbstractSpinBox*>(p); spin && !spin->isReadOnly())
                     Napis(spin, QStringLiteral("1,6"));
+                if (auto* mrizka = qobject_cast<QTableWidget*>(p)) {
+                    const QStringList pred = Bunky(mrizka);
+                    mrizka->setCurrentCell(1, 8);
+                    NapisDoMrizky(mrizka, QStringLiteral("1,6"));
+                    EXPECT_EQ(Bunky(mrizka), pred) << "the grid took the text";
+                }
                 QTest::keyClick(p, klavesa);
                 EXPECT_EQ(stisknuto, 0);
                 EXPECT_EQ(dotazy, 0);
@@ -213,6 +303,16 @@ const TOdmitnuti kOdmitnuti[] = {
     {"settings animation", "1,2,3", "Prodleva animace: hodnota „1,2,3“ není celé číslo"},
     {"calculation step", "1,2,3", "Časový krok [s]: hodnota „1,2,3“ není číslo"},
     {"latent heat", "265000,25,5", "hodnota „265000,25,5“ není číslo"},
+    {"nozzle surface temperature", "1,2,3", "Teplota povrchu [°C]: hodnota „1,2,3“ není číslo"},
+    {"nozzle surface temperature", "1e999", "Teplota povrchu [°C]: hodnota „1e999“ není číslo"},
+    {"nozzle surface temperature", "2e9",
+     "Teplota povrchu [°C]: hodnota 2000000000,0 je mimo rozsah -1000000000,0 až 1000000000,0"},
+    {"nozzle surface temperature", "abc", "Teplota povrchu [°C]: hodnota „abc“ není číslo"},
+    {"nozzle surface temperature", "", "Teplota povrchu [°C]: hodnota „“ není číslo"},
+    {"nozzle type scale", "1,2,3", "Max. alfa [W/m^2K]: hodnota „1,2,3“ není číslo"},
+    {"nozzle type scale", "2e6",
+     "Max. alfa [W/m^2K]: hodnota 2000000,0 je mimo rozsah 0,0 až 1000000,0"},
+    {"nozzle type scale", "abc", "Max. alfa [W/m^2K]: hodnota „abc“ není číslo"},
 };
 
 struct TOtevrene {
@@ -239,6 +339,17 @@ TOtevrene Otevri(const std::string& pole, TDataGlobal& g, TDMFIB* m, TFBokVyp& p
         auto* f = new TFVypocet(panel, g);
         o.Okno.reset(f);
         o.Pole = f->AdvSpinEditKrok();
+    } else if (pole == "nozzle surface temperature") {
+        auto* f = new TFNozzle(g.Jets, g.SekudarniChlazeni, g.Setting, g.TemperatureFile.nw);
+        o.Okno.reset(f);
+        f->Stranky()->setCurrentIndex(TFNozzle::Parametry);
+        o.Pole = f->TeplotaPovrchu();
+    } else if (pole == "nozzle type scale") {
+        auto* f = new TFNozzleNew(g.Trysky, g.Setting, g.Slab.Width, g.TemperatureFile.nw);
+        o.Okno.reset(f);
+        if (f->AutomatickyBox()->isChecked())
+            f->AutomatickyBox()->click();
+        o.Pole = f->MaxAlfaEdit();
     } else {
         auto* f = new TFMaterial(g, &m->Db(), [] { return true; });
         o.Okno.reset(f);
@@ -249,14 +360,17 @@ TOtevrene Otevri(const std::string& pole, TDataGlobal& g, TDMFIB* m, TFBokVyp& p
 
 TEST_F(TypedNumbersTest, TextThatIsNoNumberIsRefusedByOkAndNothingIsStored) {
     module->SaveModel();
-    global->SaveSettings();
     const auto pred = Ulozeno();
-    const std::string ini = Ini();
     const double polomer = global->Stroj.Radius;
     const int nh = global->Slab.nh;
     const int animace = global->Setting.CasAnimace;
     const double krok = global->Setting.VypKrok;
     const double latentni = global->Material.Latentni();
+    const double povrch = global->SekudarniChlazeni.RadiaceTpovrch;
+    const double maxAlfa = global->Setting.MaxGrafHTC;
+    global->Setting.AutoGrafHTC = false;
+    global->SaveSettings();
+    const std::string ini = Ini();
     for (const TOdmitnuti& r : kOdmitnuti) {
         SCOPED_TRACE(std::string(r.Pole) + ": " + r.Napsano);
         messages.Clear();
@@ -264,6 +378,11 @@ TEST_F(TypedNumbersTest, TextThatIsNoNumberIsRefusedByOkAndNothingIsStored) {
         o.Okno->show();
         const QString napsano = QString::fromLatin1(r.Napsano);
         Napis(o.Pole, napsano);
+        if (napsano.isEmpty()) {
+            // Typing nothing over a selection leaves it: the old text is deleted instead.
+            o.Pole->selectAll();
+            QTest::keyClick(o.Pole, Qt::Key_Backspace);
+        }
         // The mouse on OK takes the focus from the field first.
         QPushButton* ok = TlacitkoOk(o.Okno.get());
         ASSERT_NE(ok, nullptr);
@@ -272,18 +391,166 @@ TEST_F(TypedNumbersTest, TextThatIsNoNumberIsRefusedByOkAndNothingIsStored) {
         EXPECT_TRUE(o.Okno->isVisible());
         EXPECT_TRUE(Duvod(o.Okno.get()).contains(QString::fromUtf8(r.Duvod)))
             << Duvod(o.Okno.get()).toStdString();
-        EXPECT_EQ(o.Pole->text(), napsano);
+        // A number out of range is shown as the field writes it; any other text as typed.
+        if (QString::fromUtf8(r.Duvod).contains(QStringLiteral("není"))) {
+            EXPECT_EQ(o.Pole->text(), napsano);
+        }
         EXPECT_EQ(o.Okno->focusWidget(), o.Pole);
         o.Okno->hide();
     }
     module->SaveModel();
+    global->SaveSettings();
     EXPECT_TRUE(Ulozeno() == pred);
     EXPECT_EQ(Ini(), ini);
+    EXPECT_EQ(global->SekudarniChlazeni.RadiaceTpovrch, povrch);
+    EXPECT_EQ(global->Setting.MaxGrafHTC, maxAlfa);
     EXPECT_EQ(global->Stroj.Radius, polomer);
     EXPECT_EQ(global->Slab.nh, nh);
     EXPECT_EQ(global->Setting.CasAnimace, animace);
     EXPECT_EQ(global->Setting.VypKrok, krok);
     EXPECT_EQ(global->Material.Latentni(), latentni);
+}
+
+// Every number field of every dialog with OK, found by walking the dialog: a text that is
+// no number is refused by OK with the field's name and the field focused, and nothing is
+// stored.
+TEST_F(TypedNumbersTest, EveryNumberFieldOfEveryDialogRefusesTextThatIsNoNumber) {
+    module->SaveModel();
+    global->SaveSettings();
+    const auto pred = Ulozeno();
+    const std::string ini = Ini();
+    const double povrch = global->SekudarniChlazeni.RadiaceTpovrch;
+    const double voda = global->SekudarniChlazeni.RadiaceTokoli;
+    const double maxAlfa = global->Setting.MaxGrafHTC;
+    const bool automaticky = global->Setting.AutoGrafHTC;
+    const QString napsano = QStringLiteral("1,2,3");
+    for (const TOkno& o : kOkna) {
+        if (!o.OkCteCisla)
+            continue;
+        SCOPED_TRACE(o.Nazev);
+        int dotazy = 0;
+        const auto pocet = CiselnaPole(o.Otevri(*global, module.get(), *panel, dotazy).get()).size();
+        ASSERT_GT(pocet, 0);
+        for (qsizetype i = 0; i < pocet; ++i) {
+            std::unique_ptr<QDialog> okno = o.Otevri(*global, module.get(), *panel, dotazy);
+            QDialog* d = okno.get();
+            d->show();
+            const QList<QAbstractSpinBox*> pole = CiselnaPole(d);
+            ASSERT_EQ(pole.size(), pocet);
+            QAbstractSpinBox* p = pole[i];
+            const QString nazev = FieldName(p);
+            SCOPED_TRACE(nazev.toStdString() + " " + p->objectName().toStdString());
+            UkazPole(p);
+            Napis(p, napsano);
+            QPushButton* ok = TlacitkoOk(d);
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(Duvod(d).contains(nazev + QStringLiteral(": hodnota „1,2,3“ není")))
+                << Duvod(d).toStdString();
+            EXPECT_EQ(p->text(), napsano);
+            EXPECT_EQ(d->focusWidget(), p->focusProxy() ? p->focusProxy() : p);
+            d->hide();
+        }
+        global->Setting.AutoGrafHTC = automaticky;
+    }
+    EXPECT_FALSE(panel->RunActive());
+    module->SaveModel();
+    global->SaveSettings();
+    EXPECT_TRUE(Ulozeno() == pred);
+    EXPECT_EQ(Ini(), ini);
+    EXPECT_EQ(global->SekudarniChlazeni.RadiaceTpovrch, povrch);
+    EXPECT_EQ(global->SekudarniChlazeni.RadiaceTokoli, voda);
+    EXPECT_EQ(global->Setting.MaxGrafHTC, maxAlfa);
+}
+
+// The nozzle viewers' OK takes a number as typed, all its digits, and it is stored so.
+TEST_F(TypedNumbersTest, TheNozzleViewersKeepANumberAsTyped) {
+    struct {
+        const char* Okno;
+        const char* Napsano;
+        double Hodnota;
+        const char* VSouboru; // the settings file's line, if the value is kept there
+    } const pripady[] = {
+        {"experiment", "987,65", 987.65, nullptr},
+        {"experiment", "2,5e2", 250.0, nullptr},
+        {"type", "1234,56", 1234.56, "MaxGrafHTC=1234,56"},
+        {"type", "1e6", 1e6, "MaxGrafHTC=1e+06"},
+    };
+    global->Setting.AutoGrafHTC = false;
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(p.Okno) + ": " + p.Napsano);
+        std::unique_ptr<QDialog> okno;
+        QAbstractSpinBox* pole = nullptr;
+        std::function<double()> ulozeno;
+        if (std::string(p.Okno) == "experiment") {
+            auto* f = new TFNozzle(global->Jets, global->SekudarniChlazeni, global->Setting,
+                                   global->TemperatureFile.nw);
+            okno.reset(f);
+            f->Stranky()->setCurrentIndex(TFNozzle::Parametry);
+            pole = f->TeplotaPovrchu();
+            ulozeno = [this] { return global->SekudarniChlazeni.RadiaceTpovrch; };
+        } else {
+            auto* f = new TFNozzleNew(global->Trysky, global->Setting, global->Slab.Width,
+                                      global->TemperatureFile.nw);
+            okno.reset(f);
+            pole = f->MaxAlfaEdit();
+            ulozeno = [this] { return global->Setting.MaxGrafHTC; };
+        }
+        okno->show();
+        Napis(pole, QString::fromLatin1(p.Napsano));
+        QTest::mouseClick(TlacitkoOk(okno.get()), Qt::LeftButton);
+        ASSERT_EQ(okno->result(), QDialog::Accepted) << Duvod(okno.get()).toStdString();
+        EXPECT_EQ(ulozeno(), p.Hodnota);
+        if (p.VSouboru) {
+            global->SaveSettings();
+            EXPECT_NE(Ini().find(p.VSouboru), std::string::npos) << Ini();
+        }
+    }
+}
+
+// The channel table takes no text in any cell and no click on a check box; its OK closes it
+// and stores nothing, and it says where the channels are edited.
+TEST_F(TypedNumbersTest, TheChannelTableTakesNoEdits) {
+    module->SaveModel();
+    global->SaveSettings();
+    const auto pred = Ulozeno();
+    const std::string ini = Ini();
+    QStringList bunky;
+    {
+        TFKanalyEd f(global->Channels, ',');
+        f.show();
+        QTableWidget* g = f.Grid();
+        ASSERT_GT(g->rowCount(), 5);
+        bunky = Bunky(g);
+        // Every column of the first channels, of channel 5 and of the last one.
+        for (int r : {0, 1, 5, g->rowCount() - 1})
+            for (int c = 0; c < g->columnCount(); ++c) {
+                g->setCurrentCell(r, c);
+                NapisDoMrizky(g, r == 1 ? QStringLiteral("1,2,3") : QStringLiteral("abc"));
+                KlavesaDoFokusu(&f, g, Qt::Key_F2);
+                NapisDoMrizky(g, QStringLiteral("7"));
+                KlavesaDoFokusu(&f, g, Qt::Key_Space, QStringLiteral(" "));
+                const QRect bunka = g->visualItemRect(g->item(r, c));
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, bunka.center());
+                NapisDoMrizky(g, QStringLiteral("9"));
+            }
+        EXPECT_EQ(Bunky(g), bunky);
+        const auto* kde = f.findChild<QLabel*>(QStringLiteral("kdeSeUpravuji"));
+        ASSERT_NE(kde, nullptr);
+        EXPECT_TRUE(kde->isVisible());
+        EXPECT_TRUE(kde->text().contains(QStringLiteral("na stránce „Kanály“")))
+            << kde->text().toStdString();
+        f.ButtonOK()->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    TFKanalyEd znovu(global->Channels, ',');
+    EXPECT_EQ(Bunky(znovu.Grid()), bunky);
+    module->SaveModel();
+    global->SaveSettings();
+    EXPECT_TRUE(Ulozeno() == pred);
+    EXPECT_EQ(Ini(), ini);
 }
 
 // The panel's Start refuses a step that is no number, says why and runs nothing.

@@ -174,6 +174,28 @@ TEST(TypedNumbers, ARefusalStatesItsLimitExactly) {
     }
 }
 
+// A value filled in is what the field gives back, every digit, whatever its magnitude, in
+// every kind of decimal field, until the user types over it.
+TEST(TypedNumbers, AValueFilledInKeepsEveryDigit) {
+    const double velikosti[] = {1e-300, 1e-50, 1e-12, 0.1, 0.0, -1e-50, 123456.789012345,
+                                1e15, -1e15};
+    for (int desetin : {0, 1, 3, 8})
+        for (double v : velikosti) {
+            SCOPED_TRACE(std::to_string(desetin) + " decimals, " + std::to_string(v));
+            auto* pole = NewFloatSpin(0.0, 100.0, 0.1, desetin, ',');
+            pole->setValue(v);
+            TDialog d(pole);
+            d.Jiny->setFocus();
+            EXPECT_EQ(pole->value(), v);
+            EXPECT_TRUE(FieldsInRange(&d.Okno, 999, "")) << "a value nobody changed is kept";
+            auto* zaokrouhlene = NewFloatSpin(0.0, 100.0, 0.1, desetin, ',');
+            zaokrouhlene->NejviceMist(desetin);
+            zaokrouhlene->setValue(v);
+            EXPECT_EQ(zaokrouhlene->value(), v) << "shown rounded, kept whole";
+            delete zaokrouhlene;
+        }
+}
+
 // The separator of the settings changed: an open field shows its value with the new one
 // and reads what is typed by the new rule.
 TEST(TypedNumbers, AFieldFollowsAChangeOfTheSeparator) {
