@@ -17,8 +17,12 @@ const char* const Hlavicky[TFKanalyEd::PocetSloupcu] = {
     "Standard", "Zesílení", "Posuv",    "Šablona",  "Od",      "Do"};
 const int Sirky[8] = {30, 100, 200, 60, 60, 60, 60, 30};
 constexpr int SloupecUkladat = 13;
+// The browser's page "Kanály" is read-only too: the program writes its channel list back
+// to KANALY at exit, so the hint names where the definitions really come from.
 const char* const KdeSeUpravuji =
-    "Jen pro čtení: kanály se upravují a ukládají v okně „Databáze“ na stránce „Kanály“.";
+    "Jen pro čtení: definice kanálů jsou v tabulce KANALY modelové databáze; program je "
+    "načítá při spuštění a zapisuje zpět při ukončení (okno „Databáze“, stránka „Kanály“, "
+    "je jen zobrazuje).";
 
 QString Obecne(double v, char decSep) {
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(decSep));
@@ -99,6 +103,7 @@ TFKanalyEd::TFKanalyEd(const TChannels& channels, char decSep, QWidget* parent)
     auto* l = new QVBoxLayout(this);
     auto* kde = new QLabel(QString::fromUtf8(KdeSeUpravuji));
     kde->setObjectName(QStringLiteral("kdeSeUpravuji"));
+    kde->setWordWrap(true);
     l->addWidget(kde);
     l->addWidget(Grid_, 1);
     const TOkStorno b = AddOkStorno(

@@ -540,7 +540,7 @@ TEST_F(TypedNumbersTest, TheChannelTableTakesNoEdits) {
         const auto* kde = f.findChild<QLabel*>(QStringLiteral("kdeSeUpravuji"));
         ASSERT_NE(kde, nullptr);
         EXPECT_TRUE(kde->isVisible());
-        EXPECT_TRUE(kde->text().contains(QStringLiteral("na stránce „Kanály“")))
+        EXPECT_TRUE(kde->text().contains(QStringLiteral("v tabulce KANALY")))
             << kde->text().toStdString();
         f.ButtonOK()->click();
         EXPECT_EQ(f.result(), QDialog::Accepted);
