@@ -200,6 +200,43 @@ TEST_F(HTCStroj, SectionIndexEqualToTheCountResetsToZero) {
     EXPECT_EQ(view.Volba().s, 29);
 }
 
+// Types the text into the section edit as the user does and ends with Return.
+void Napis(QDoubleSpinBox* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The texts the chart shows.
+QStringList ViditelneTexty(TGraphEx& graf) {
+    graf.Replot();
+    QStringList texty;
+    QCustomPlot* plot = graf.Plot();
+    for (int i = 0; i < plot->itemCount(); ++i)
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)); text && text->visible())
+            texty << text->text();
+    return texty;
+}
+
+// The names of the machine's segments label positions along the strand; across it they
+// stand nowhere on the width axis, whatever the section.
+TEST_F(HTCStroj, AcrossTheStrandNoSegmentNameStandsOnTheWidthAxis) {
+    const QString krystalizator = QStringLiteral("Krystalizátor");
+    m.Kontext.NazevSegmentu[0] = krystalizator.toStdString();
+    TFHTCstroj view(m.Vstupy(), m.Kontext, 4000.0);
+    view.resize(1100, 720);
+    view.show();
+    EXPECT_TRUE(ViditelneTexty(*view.Chart()).contains(krystalizator));
+    view.Rovina()->button(1)->click();
+    for (const char* rez : {"0", "2000", "20002"}) {
+        Napis(view.EditRezu(), QString::fromLatin1(rez));
+        EXPECT_FALSE(ViditelneTexty(*view.Chart()).contains(krystalizator)) << rez;
+    }
+    view.Rovina()->button(0)->click();
+    EXPECT_TRUE(ViditelneTexty(*view.Chart()).contains(krystalizator));
+}
+
 TEST_F(HTCStroj, SameCoordinateRedrawsNothingEvenInTheNextOpening) {
     int kresleni = 0;
     {
