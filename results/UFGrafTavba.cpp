@@ -18,6 +18,16 @@
 namespace {
 constexpr double PulOkna = 30.0;     // s: the time axis spans at least twice this
 constexpr double PrazdnaOsa = 600.0; // s: the time axis before the first point
+constexpr int OkrajPole = 16;        // px: the frame and margins of a field around its text
+
+// A field shows the whole of its text (a date and time is longer than a number).
+void UkazText(QLineEdit* pole, const QString& text) {
+    pole->setText(text);
+    pole->setCursorPosition(0);
+    const int sirka = pole->fontMetrics().horizontalAdvance(text) + OkrajPole;
+    if (pole->minimumWidth() < sirka)
+        pole->setMinimumWidth(sirka);
+}
 } // namespace
 
 std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels) {
@@ -188,10 +198,10 @@ void TFGrafTavba::Rescale() {
 
 void TFGrafTavba::WriteEdits() {
     const TTextyTavby t = TextyTavby(Sloty, Kanaly, Kontext().DecSep);
-    Edit1->setText(t.Cas);
-    EditDelkaOdlitku->setText(t.Delka);
+    UkazText(Edit1, t.Cas);
+    UkazText(EditDelkaOdlitku, t.Delka);
     for (std::size_t n = 0; n < Edity.size(); ++n)
-        Edity[n]->setText(t.Hodnoty[n]);
+        UkazText(Edity[n], t.Hodnoty[n]);
 }
 
 void TFGrafTavba::ReDraw() {

@@ -7,6 +7,7 @@
 #include "tests/results/ResultsTestSupport.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,8 @@ TEST(HeatChartHistory, AFrontNeverReachedIsAGapAndEachFieldReadsAsItsChannel) {
     t.nastaveni.SetKanal(4, 0);
     t.nastaveni.SetAktivKanal(4, false);
     TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    view.resize(900, 600);
+    view.show();
     view.NovaHistorie();
     const double nedosazeno = 24.0; // m, the never-reached mark
     const std::pair<double, double> vystupy[] = {
@@ -155,6 +158,13 @@ TEST(HeatChartHistory, AFrontNeverReachedIsAGapAndEachFieldReadsAsItsChannel) {
         << osa.lower << " " << osa.upper;
     EXPECT_EQ(view.Series(2)->keyAxis()->range(), QCPRange(600.0, 2400.0));
     // 14:30:15.25 on 1 Jan 2024 plus the 40 minutes of the last output.
-    EXPECT_EQ(view.EditSlotu(3)->text(), QStringLiteral("01.01.2024 15:10:15"));
+    QLineEdit* datum = view.EditSlotu(3);
+    EXPECT_EQ(datum->text(), QStringLiteral("01.01.2024 15:10:15"));
+    // The whole date and time shows in its field.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return datum->width() > datum->fontMetrics().horizontalAdvance(datum->text()); },
+        10000))
+        << datum->width();
+    EXPECT_EQ(datum->cursorPosition(), 0);
     EXPECT_EQ(view.EditSlotu(4)->text(), QString());
 }
