@@ -6,6 +6,7 @@
 #include "model/UoSetting.h"
 #include "results/UFTabulka.h"
 #include "results/UtFormular.h"
+#include "results/UtHodnotaKanalu.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,6 +18,16 @@
 namespace {
 constexpr double PulOkna = 30.0;     // s: the time axis spans at least twice this
 constexpr double PrazdnaOsa = 600.0; // s: the time axis before the first point
+constexpr int OkrajPole = 16;        // px: the frame and margins of a field around its text
+
+// A field shows the whole of its text (a date and time is longer than a number).
+void UkazText(QLineEdit* pole, const QString& text) {
+    pole->setText(text);
+    pole->setCursorPosition(0);
+    const int sirka = pole->fontMetrics().horizontalAdvance(text) + OkrajPole;
+    if (pole->minimumWidth() < sirka)
+        pole->setMinimumWidth(sirka);
+}
 } // namespace
 
 std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TChannels& channels) {
@@ -37,7 +48,10 @@ std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TCh
 }
 
 TBodKanalu BodKanalu(const TChannels& channels, int kanal) {
-    return {channels.GetItem(Kanal::ModelovyCas).Aktualni(), channels.GetItem(kanal).Aktualni()};
+    const double cas = channels.GetItem(Kanal::ModelovyCas).Aktualni();
+    if (NikdyNedosazeno(channels, kanal))
+        return {cas, std::numeric_limits<double>::quiet_NaN()};
+    return {cas, channels.GetItem(kanal).Aktualni()};
 }
 
 bool MaVystup(const TChannels& channels) {
@@ -45,24 +59,23 @@ bool MaVystup(const TChannels& channels) {
            channels.GetItem(Kanal::ModelovyCas).Aktualni() != 0.0;
 }
 
-TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char decSep) {
+TTextyTavby TextyTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, const TChannels& channels,
+                       char decSep) {
     TTextyTavby t;
     t.Cas =
         QString::fromStdString(FormatCasModelu(channels.GetItem(Kanal::ModelovyCas).Aktualni()));
     const double delka = channels.GetItem(KanalOdlitaDelka).Aktualni();
     t.Delka = FixedText(delka, 12, 1, decSep);
-    for (int n = 1; n <= PocetSlotu; ++n) {
-        const TChannel& c = channels.GetItem(setting.GetKanal(n));
-        t.Hodnoty[static_cast<std::size_t>(n - 1)] =
-            QString::fromStdString(FormatHodnotyKanalu(c, c.Aktualni(), decSep));
-    }
+    for (const TSlotTavby& s : sloty)
+        if (s.Aktivni)
+            t.Hodnoty[static_cast<std::size_t>(s.Slot - 1)] =
+                TextHodnotyKanalu(channels, s.Kanal, decSep);
     return t;
 }
 
 TFGrafTavba::TFGrafTavba(const TGrafKontext& kontext, const TSetting& setting,
                          const TChannels& channels, QWidget* parent)
-    : TFGraf(Druh, kontext, parent), Nastaveni(setting), Kanaly(channels),
-      Sloty(SlotyTavby(setting, channels)),
+    : TFGraf(Druh, kontext, parent), Kanaly(channels), Sloty(SlotyTavby(setting, channels)),
       Pasma(new TGrafPasma(*Chart(), TGrafPasma::TSouhra::DolniAStredni)) {
     OkButton()->setToolTip(QStringLiteral("Zavře panel zobrazení teplotní historie"));
     StyleSeries();
@@ -161,10 +174,10 @@ void TFGrafTavba::Rescale() {
     for (const TSlotTavby& s : Sloty) {
         if (!s.Aktivni || Series(s.Slot)->dataCount() == 0)
             continue;
-        bool ok = false;
-        const QCPRange r = Series(s.Slot)->getKeyRange(ok);
-        od = std::min(od, r.lower);
-        po = std::max(po, r.upper);
+        // The time axis spans every output, a gap in the curve included.
+        const QSharedPointer<QCPGraphDataContainer> body = Series(s.Slot)->data();
+        od = std::min(od, body->constBegin()->key);
+        po = std::max(po, (body->constEnd() - 1)->key);
         if (s.Rozsah)
             OsaSlotu(s.Slot)->setRange(s.Rozsah->first, s.Rozsah->second);
         else
@@ -184,11 +197,11 @@ void TFGrafTavba::Rescale() {
 }
 
 void TFGrafTavba::WriteEdits() {
-    const TTextyTavby t = TextyTavby(Nastaveni, Kanaly, Kontext().DecSep);
-    Edit1->setText(t.Cas);
-    EditDelkaOdlitku->setText(t.Delka);
+    const TTextyTavby t = TextyTavby(Sloty, Kanaly, Kontext().DecSep);
+    UkazText(Edit1, t.Cas);
+    UkazText(EditDelkaOdlitku, t.Delka);
     for (std::size_t n = 0; n < Edity.size(); ++n)
-        Edity[n]->setText(t.Hodnoty[n]);
+        UkazText(Edity[n], t.Hodnoty[n]);
 }
 
 void TFGrafTavba::ReDraw() {

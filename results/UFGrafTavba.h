@@ -34,7 +34,7 @@ std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TCh
 
 // The point a slot adds: the model time of the output (channel 1, s) and the channel's
 // current value, which both a run and a result file set (a run leaves the filtered values
-// alone).
+// alone). A front never reached has no value: its point is a gap in the curve.
 struct TBodKanalu {
     double Cas = 0.0;
     double Hodnota = 0.0;
@@ -44,14 +44,15 @@ TBodKanalu BodKanalu(const TChannels& channels, int kanal);
 // Before the first run or file both are 0.
 bool MaVystup(const TChannels& channels);
 
-// Texts of the edit fields: model time, cast length and the current values of the six slots
-// (shown or not).
+// Texts of the edit fields: model time, cast length and the current value of each shown
+// slot as its channel reads (a slot not shown has an empty field).
 struct TTextyTavby {
     QString Cas;
     QString Delka;
     std::array<QString, PocetSlotu> Hodnoty;
 };
-TTextyTavby TextyTavby(const TSetting& setting, const TChannels& channels, char decSep);
+TTextyTavby TextyTavby(const std::array<TSlotTavby, PocetSlotu>& sloty, const TChannels& channels,
+                       char decSep);
 
 // What the chart says while it has nothing to show (no slot shown, or no point yet); empty
 // once it has something.
@@ -90,7 +91,6 @@ public:
     void PosunKurzor(TPasmo pasmo, double key) { Pasma->PosunKurzor(pasmo, key); }
 
 private:
-    const TSetting& Nastaveni;
     const TChannels& Kanaly;
     std::array<TSlotTavby, PocetSlotu> Sloty;
     TGrafPasma* Pasma;

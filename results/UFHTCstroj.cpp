@@ -112,6 +112,14 @@ void TFHTCstroj::NastavEdit(double krok, double maximum, double hodnota) {
     Edit->setValue(hodnota);
 }
 
+// Shows the section drawn in the field; the field marks its text anew, but the section
+// is not taken again.
+void TFHTCstroj::UkazRez(double rez) {
+    Plneni = true;
+    Edit->setValue(rez);
+    Plneni = false;
+}
+
 void TFHTCstroj::RadioGroupPovrchClick(int face) {
     Face = static_cast<TSideType>(face);
     const TSlab& slab = Vstupy.Slab;
@@ -145,16 +153,18 @@ void TFHTCstroj::RadioGroup3Click(int) {
 }
 
 void TFHTCstroj::OvcEditRezEnter() {
+    if (Plneni)
+        return;
     const TSlab& slab = Vstupy.Slab;
     const TTemperatureFile& p = Vstupy.Pole;
     const bool napric = Smer == TSmerHTC::Napric;
     const double krok = napric ? slab.dz : (Face == Bok ? slab.dh : slab.dw);
     const int pocet = napric ? p.nz : (Face == Bok ? p.nh : p.nw);
-    const TRez rez = IndexRezu(Edit->value(), krok, pocet);
-    if (rez.Mimo) {
-        const QSignalBlocker blok(Edit);
-        Edit->setValue(0.0); // outside the face or the strand
-    }
+    const TRez rez = NejblizsiRez(Edit->value(), krok, pocet);
+    // A position past either end of the strand or the face shows the end section, and the
+    // field says which.
+    if (rez.Mimo)
+        UkazRez(rez.c);
     s = rez.s;
     c = rez.c;
     const bool jiny = c != PredchoziRez;

@@ -69,12 +69,14 @@ private:
     int s = 0;
     double c = 0.0;
     int PocetKresleni = 0;
+    bool Plneni = false; // the view sets the section edit, not the user
 
     void BuildChart();
     void BuildPanel();
     QButtonGroup* Skupina(const QString& titulek, const QString& napoveda,
                           std::initializer_list<const char*> texty);
     void NastavEdit(double krok, double maximum, double hodnota);
+    void UkazRez(double rez);
     void Prekresli();
     void Dokonci();
 };

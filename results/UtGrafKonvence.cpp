@@ -54,6 +54,16 @@ QCPItemText* PopisSegmentu(TGraphEx& chart, const TGrafKontext& k, TSegmentPopis
 
 // The label's vertical offset as placed, before any staggering.
 const char* const ZakladY = "zorvidaZakladY";
+// The line a label names.
+const char* const CaraPopisu = "zorvidaCaraPopisu";
+
+// A view hides a segment line where it means nothing (across the strand); its label goes
+// with it.
+bool CaraSkryta(const QCPItemText* popis) {
+    const auto* cara =
+        qobject_cast<const QCPAbstractItem*>(popis->property(CaraPopisu).value<QObject*>());
+    return cara && !cara->visible();
+}
 
 // Segment labels that would overlap another are moved to a second row (above the plot for
 // the names over it, lower inside it for the others) or left out; labels of lines outside
@@ -77,8 +87,8 @@ void RozlozPopisySegmentu(TGraphEx& chart) {
         const QRectF obdelnik(bod,
                               QSizeF(metrika.horizontalAdvance(popis->text()), metrika.height()));
         const double krok = (zaklad < 0 ? -1.0 : 1.0) * (metrika.height() + 1.0);
-        const bool vRozsahu =
-            obdelnik.center().x() >= plocha.left() && obdelnik.center().x() <= plocha.right();
+        const bool vRozsahu = !CaraSkryta(popis) && obdelnik.center().x() >= plocha.left() &&
+                              obdelnik.center().x() <= plocha.right();
         popisy.push_back(popis);
         mista.push_back(vRozsahu ? MistaVRadach(obdelnik, 2, krok) : std::vector<QRectF>{});
         kroky.push_back(krok);
@@ -161,6 +171,7 @@ std::vector<TSegmentCara> SetSegmentLines(TGraphEx& chart, const TGrafKontext& k
     for (int i = 0; i < n; ++i) {
         TGraphLine* cara = chart.AddVLine(k.KotaEnd[i], QPen(Qt::red, 1, Qt::DashLine));
         QCPItemText* label = PopisSegmentu(chart, k, popis, i, cara, predchozi);
+        label->setProperty(CaraPopisu, QVariant::fromValue<QObject*>(cara));
         chart.Tag(cara, StitekSegmentu);
         chart.Tag(label, StitekSegmentu);
         cary.push_back({cara, label});

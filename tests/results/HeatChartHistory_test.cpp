@@ -6,8 +6,12 @@
 #include "tests/results/ChannelViewsSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -107,4 +111,60 @@ TEST(HeatChartHistory, TheTimeAxisReadsDistinctTimesWhateverItSpans) {
                 << popisky.back().toStdString();
         }
     }
+}
+
+// The metallurgical length of a run from the empty strand is not reached for a while: the
+// number its channel holds then is the never-reached mark, which is no position to draw.
+// Each field reads as its channel (a date as a date), and a slot not shown has no value.
+TEST(HeatChartHistory, AFrontNeverReachedIsAGapAndEachFieldReadsAsItsChannel) {
+    constexpr int MetalurgickaDelka = 209;
+    Graf t;
+    restest::FillKanaly(t.kanaly, MetalurgickaDelka + 1);
+    TChannel& delka = t.kanaly.GetItem(MetalurgickaDelka);
+    delka.Nwidth = 8;
+    delka.Ndec = 3;
+    t.nastaveni.SetKanal(2, MetalurgickaDelka);
+    t.nastaveni.SetAutoKanal(2, true);
+    t.nastaveni.SetKanal(3, 0); // the output's date and time
+    t.nastaveni.SetKanal(4, 0);
+    t.nastaveni.SetAktivKanal(4, false);
+    TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+    view.resize(900, 600);
+    view.show();
+    view.NovaHistorie();
+    const double nedosazeno = 24.0; // m, the never-reached mark
+    const std::pair<double, double> vystupy[] = {
+        {600.0, nedosazeno}, {1200.0, nedosazeno}, {1800.0, 30.4}, {2400.0, 30.45}};
+    QStringList pole;
+    for (const auto& [cas, metry] : vystupy) {
+        t.kanaly.GetItem(0).SetAktualni(restest::CasVystupu + cas / 86400.0);
+        t.kanaly.GetItem(1).SetAktualni(cas);
+        delka.SetAktualni(metry);
+        view.NovyVystup();
+        view.ReDraw();
+        pole << view.EditSlotu(2)->text();
+    }
+    const std::vector<std::pair<double, double>> body = Body(view.Series(2));
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_TRUE(std::isnan(body[0].second));
+    EXPECT_TRUE(std::isnan(body[1].second));
+    EXPECT_EQ(body[2], std::make_pair(1800.0, 30.4));
+    EXPECT_EQ(body[3], std::make_pair(2400.0, 30.45));
+    EXPECT_EQ(pole, (QStringList{QStringLiteral("nedosaženo"), QStringLiteral("nedosaženo"),
+                                 QStringLiteral("  30,400"), QStringLiteral("  30,450")}));
+    // The value axis holds the positions reached; the time axis every output.
+    const QCPRange osa = view.OsaSlotu(2)->range();
+    EXPECT_TRUE(osa.contains(30.4) && osa.contains(30.45) && !osa.contains(nedosazeno))
+        << osa.lower << " " << osa.upper;
+    EXPECT_EQ(view.Series(2)->keyAxis()->range(), QCPRange(600.0, 2400.0));
+    // 14:30:15.25 on 1 Jan 2024 plus the 40 minutes of the last output.
+    QLineEdit* datum = view.EditSlotu(3);
+    EXPECT_EQ(datum->text(), QStringLiteral("01.01.2024 15:10:15"));
+    // The whole date and time shows in its field.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return datum->width() > datum->fontMetrics().horizontalAdvance(datum->text()); },
+        10000))
+        << datum->width();
+    EXPECT_EQ(datum->cursorPosition(), 0);
+    EXPECT_EQ(view.EditSlotu(4)->text(), QString());
 }

@@ -1,4 +1,5 @@
 #include "results/UFGrafTavba.h"
+#include "results/UtHodnotaKanalu.h"
 
 #include "tests/results/ChannelViewsSupport.h"
 #include "tests/results/ResultsTestSupport.h"
@@ -7,6 +8,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -68,14 +71,49 @@ TEST(ChannelChartSlots, AxisIsFixedOnlyForAManualScaleWithARealRange) {
     }
 }
 
-TEST(ChannelChartSlots, EditTextsCoverEverySlotAndTheCastLength) {
+// A slot not shown has no value to show: its field stays empty.
+TEST(ChannelChartSlots, EditTextsCoverEveryShownSlotAndTheCastLength) {
     Tavba t;
     t.nastaveni.SetAktivKanal(3, false);
-    const TTextyTavby texty = TextyTavby(t.nastaveni, t.kanaly, ',');
+    const TTextyTavby texty = TextyTavby(SlotyTavby(t.nastaveni, t.kanaly), t.kanaly, ',');
     EXPECT_EQ(texty.Cas, QStringLiteral("00:23:20.700"));    // the model time
     EXPECT_EQ(texty.Delka, QStringLiteral("       102,1"));  // "%12.1f" of 102.125
     EXPECT_EQ(texty.Hodnoty[0], QStringLiteral("  103,12")); // "%8.2f", ties to even
-    EXPECT_EQ(texty.Hodnoty[2], QStringLiteral("  105,12"));
+    EXPECT_EQ(texty.Hodnoty[2], QString());
+    EXPECT_EQ(texty.Hodnoty[3], QStringLiteral("  106,12"));
+}
+
+// A channel holding a front position, or a value reckoned from it, reads the number the
+// evaluation writes for a front never reached as no position; every other number of it,
+// 24 m a millimetre off included, is one. A value of no front is always a number.
+TEST(ChannelChartSlots, AFrontNeverReachedReadsAsSuchInItsChannels) {
+    constexpr int MetDelka = 209, Rezerva = 210, Pool = 461, Teplota = 5;
+    struct {
+        int kanal;
+        double metDelka, pool;
+        bool nedosazeno;
+        const char* text;
+    } pripady[] = {
+        {MetDelka, 24.0, 20.0, true, "nedosaženo"}, {MetDelka, 24.001, 24.0, false, "  24,001"},
+        {MetDelka, 30.4, 24.0, false, "  30,400"},  {Rezerva, 24.0, 20.0, true, "nedosaženo"},
+        {Rezerva, 30.4, 24.0, false, "   4,600"},   {Pool, 30.4, 24.0, true, "nedosaženo"},
+        {Pool, 24.0, 18.25, false, "  18,250"},     {Teplota, 24.0, 24.0, false, "  24,000"},
+    };
+    for (const auto& p : pripady) {
+        TChannels kanaly;
+        FillKanaly(kanaly, Pool + 1);
+        for (int k : {MetDelka, Rezerva, Pool, Teplota}) {
+            kanaly.GetItem(k).Ndec = 3;
+            kanaly.GetItem(k).SetAktualni(24.0);
+        }
+        kanaly.GetItem(MetDelka).SetAktualni(p.metDelka);
+        kanaly.GetItem(Rezerva).SetAktualni(35.0 - p.metDelka);
+        kanaly.GetItem(Pool).SetAktualni(p.pool);
+        SCOPED_TRACE(testing::Message() << p.kanal << " " << p.metDelka << " " << p.pool);
+        EXPECT_EQ(NikdyNedosazeno(kanaly, p.kanal), p.nedosazeno);
+        EXPECT_EQ(TextHodnotyKanalu(kanaly, p.kanal, ','), QString::fromUtf8(p.text));
+        EXPECT_EQ(std::isnan(BodKanalu(kanaly, p.kanal).Hodnota), p.nedosazeno);
+    }
 }
 
 TEST(ChannelChartView, EverySlotDrawsItsChannelOnItsAxis) {
@@ -130,7 +168,8 @@ TEST(ChannelChartView, EachOutputAppendsInTimeOrderAndKeepsRepeatedTimes) {
     EXPECT_DOUBLE_EQ(g->data()->at(1)->key, g->data()->at(2)->key);
 }
 
-TEST(ChannelChartView, NoShownSlotLeavesAnEmptyChartButFillsTheEdits) {
+// The model time and the cast length are filled still; a slot not shown has no value to show.
+TEST(ChannelChartView, NoShownSlotLeavesAnEmptyChartAndEmptySlotFields) {
     Tavba t;
     for (int n = 1; n <= 6; ++n)
         t.nastaveni.SetAktivKanal(n, false);
@@ -138,11 +177,10 @@ TEST(ChannelChartView, NoShownSlotLeavesAnEmptyChartButFillsTheEdits) {
     view.ReDraw();
     for (int n = 1; n <= 6; ++n) {
         EXPECT_EQ(view.Series(n)->dataCount(), 0);
-        EXPECT_FALSE(view.EditSlotu(n)->text().isEmpty());
+        EXPECT_EQ(view.EditSlotu(n)->text(), QString()) << n;
     }
     EXPECT_EQ(view.EditCas()->text(), QStringLiteral("00:23:20.700"));
     EXPECT_EQ(view.EditDelka()->text(), QStringLiteral("       102,1"));
-    EXPECT_EQ(view.EditSlotu(6)->text(), QStringLiteral("  108,12"));
 }
 
 TEST(ChannelChartView, AutomaticAxisFollowsTheData) {

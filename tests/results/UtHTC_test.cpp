@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -185,19 +186,84 @@ TEST_F(HTCStroj, NarrowSideSectionIsTheMiddleThicknessNode) {
     EXPECT_TRUE(messages.Has(111, "Zavřen graf součinitelů přestupu tepla"));
 }
 
-TEST_F(HTCStroj, SectionIndexEqualToTheCountResetsToZero) {
+// Types the text into the section edit as the user does and ends with Return.
+void Napis(QDoubleSpinBox* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The points of a curve as the chart keeps them, in the order of their positions.
+std::vector<QPointF> PoDelce(std::vector<QPointF> body) {
+    std::stable_sort(body.begin(), body.end(),
+                     [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    return body;
+}
+
+// A section typed past either end of the strand or the face shows the end section, drawn
+// and named in the footer, and the field shows that section, not in red.
+TEST_F(HTCStroj, SectionPastEitherEndShowsTheEndSection) {
     TFHTCstroj view(m.Vstupy(), m.Kontext, 4000.0);
-    view.EditRezu()->setValue(100.0); // width node 2 of 16
-    EXPECT_EQ(view.Volba().s, 2);
-    view.EditRezu()->setValue(750.0); // node 15, the last
-    EXPECT_EQ(view.Volba().s, 15);
-    view.Rovina()->button(1)->click(); // across: slices, 30 of them at 100 mm
-    EXPECT_EQ(view.EditRezu()->maximum(), 3000.0);
-    view.EditRezu()->setValue(3000.0); // slice 30 = nz
-    EXPECT_EQ(std::make_pair(view.Volba().s, view.Rez()), std::make_pair(0, 0.0));
-    EXPECT_EQ(view.EditRezu()->value(), 0.0);
-    view.EditRezu()->setValue(2900.0);
-    EXPECT_EQ(view.Volba().s, 29);
+    view.show();
+    const TSitHTC sit{16, 11, 30, 50, 25, 100, m.Kontext.Hladina, m.Kontext.CrystHeight};
+    struct {
+        int rovina;
+        const char* napsano;
+        int s;
+        const char* pole;
+        const char* paticka;
+    } pripady[] = {
+        {0, "100", 2, "100,0", "Povrch malého rádiusu - Řez =  100 mm"},  // width node 2 of 16
+        {0, "750", 15, "750,0", "Povrch malého rádiusu - Řez =  750 mm"}, // the last node
+        {0, "900", 15, "750,0", "Povrch malého rádiusu - Řez =  750 mm"}, // past the face
+        {1, "1500", 15, "1500,0", "Povrch malého rádiusu - Řez = 1500 mm"},
+        {1, "3000", 29, "2900,0", "Povrch malého rádiusu - Řez = 2900 mm"},  // slice 30 = nz
+        {1, "99999", 29, "2900,0", "Povrch malého rádiusu - Řez = 2900 mm"}, // past the machine
+        {1, "0", 0, "0,0", "Povrch malého rádiusu - Řez =    0 mm"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.napsano);
+        if (view.Rovina()->checkedId() != p.rovina)
+            view.Rovina()->button(p.rovina)->click();
+        Napis(view.EditRezu(), QString::fromLatin1(p.napsano));
+        const TSmerHTC smer = p.rovina == 0 ? TSmerHTC::Podel : TSmerHTC::Napric;
+        EXPECT_EQ(view.Volba().s, p.s);
+        EXPECT_EQ(BodyRady(view.SerieHTC1()),
+                  PoDelce(KrivkaAlfa(view.Okraj(), sit, {MalyR, smer, p.s})));
+        EXPECT_EQ(view.Chart()->Footer(), QStringList{QString::fromUtf8(p.paticka)});
+        EXPECT_EQ(view.EditRezu()->text(), QString::fromLatin1(p.pole));
+        EXPECT_NE(view.EditRezu()->palette().color(QPalette::Text), QColor(Qt::red));
+    }
+}
+
+// The texts the chart shows.
+QStringList ViditelneTexty(TGraphEx& graf) {
+    graf.Replot();
+    QStringList texty;
+    QCustomPlot* plot = graf.Plot();
+    for (int i = 0; i < plot->itemCount(); ++i)
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)); text && text->visible())
+            texty << text->text();
+    return texty;
+}
+
+// The names of the machine's segments label positions along the strand; across it they
+// stand nowhere on the width axis, whatever the section.
+TEST_F(HTCStroj, AcrossTheStrandNoSegmentNameStandsOnTheWidthAxis) {
+    const QString krystalizator = QStringLiteral("Krystalizátor");
+    m.Kontext.NazevSegmentu[0] = krystalizator.toStdString();
+    TFHTCstroj view(m.Vstupy(), m.Kontext, 4000.0);
+    view.resize(1100, 720);
+    view.show();
+    EXPECT_TRUE(ViditelneTexty(*view.Chart()).contains(krystalizator));
+    view.Rovina()->button(1)->click();
+    for (const char* rez : {"0", "2000", "20002"}) {
+        Napis(view.EditRezu(), QString::fromLatin1(rez));
+        EXPECT_FALSE(ViditelneTexty(*view.Chart()).contains(krystalizator)) << rez;
+    }
+    view.Rovina()->button(0)->click();
+    EXPECT_TRUE(ViditelneTexty(*view.Chart()).contains(krystalizator));
 }
 
 TEST_F(HTCStroj, SameCoordinateRedrawsNothingEvenInTheNextOpening) {

@@ -1,0 +1,17 @@
+// A channel's current value as the user reads it: a front position never reached is no
+// number, a date-time is a date, a model time a time, any other value a number in the
+// channel's own width and decimals.
+#pragma once
+
+#include <QString>
+
+class TChannels;
+
+// The channel holds a front position, or a value reckoned from one, whose front was never
+// reached: its number is the never-reached mark, not a position.
+bool NikdyNedosazeno(const TChannels& channels, int kanal);
+
+// The current value of the channel for a field: "nedosaženo" for a front never reached,
+// the output's date and time as "dd.mm.yyyy hh:mm:ss", the model time as "hh:mm:ss.zzz",
+// any other value "%*.*f" with the channel's width and decimals and the separator.
+QString TextHodnotyKanalu(const TChannels& channels, int kanal, char decSep);
