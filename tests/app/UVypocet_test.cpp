@@ -365,12 +365,20 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
         {"data folder that takes no file",
          [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrData = "/proc"; },
          "Výpočet nelze spustit: do adresáře výsledků \"/proc\" nelze zapisovat"},
+        // The restart files of the run could not be kept.
+        {"temporary folder that cannot be created",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrTmp = "/proc/zorvida/tmp"; },
+         "Výpočet nelze spustit: dočasný adresář \"/proc/zorvida/tmp\" nelze vytvořit"},
+        {"temporary folder that takes no file",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrTmp = "/proc"; },
+         "Výpočet nelze spustit: do dočasného adresáře \"/proc\" nelze zapisovat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TStroj stroj = global->Stroj;
         const std::string meltage = global->Technology.Meltage;
         const std::string adrData = global->Setting.AdrData;
+        const std::string adrTmp = global->Setting.AdrTmp;
         TVypocetVolby v = volby;
         c.change(*global, v);
         TMessageCapture messages;
@@ -380,6 +388,7 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
         global->Stroj = stroj;
         global->Technology.Meltage = meltage;
         global->Setting.AdrData = adrData;
+        global->Setting.AdrTmp = adrTmp;
     }
 }
 
