@@ -12,10 +12,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 const QColor kEvenRowColour(0xF0, 0xF0, 0xF0);
+
+QString CasHlaseni(std::chrono::system_clock::time_point time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
+} // namespace
 
 TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTableWidget(this)) {
     setWindowTitle(QStringLiteral("Hlášení programu"));
@@ -43,9 +50,10 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
     list_->viewport()->installEventFilter(this);
 
     QPointer<TFListHlaseni> self(this);
-    SetMessageListSink([self](int code, const std::string& text) {
+    const std::vector<THeldMessage> held = ConnectMessageList([self](int code,
+                                                                     const std::string& text) {
         // Taken when the message is logged, not when the GUI thread gets to it.
-        QString time = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        QString time = CasHlaseni(std::chrono::system_clock::now());
         QString message = QString::fromStdString(text);
         if (self)
             QMetaObject::invokeMethod(
@@ -56,6 +64,9 @@ TFListHlaseni::TFListHlaseni(QWidget* parent) : QWidget(parent), list_(new QTabl
                 },
                 Qt::QueuedConnection);
     });
+    // The rows of the messages logged later are queued behind these.
+    for (const THeldMessage& m : held)
+        AddMessage(CasHlaseni(m.Time), m.Code, QString::fromStdString(m.Text));
 }
 
 TFListHlaseni::~TFListHlaseni() {
@@ -63,6 +74,8 @@ TFListHlaseni::~TFListHlaseni() {
 }
 
 void TFListHlaseni::AddMessage(const QString& time, int code, const QString& text) {
+    if (list_->rowCount() >= MaxRows)
+        DropOldestRows(RowsDroppedAtOnce);
     int row = list_->rowCount();
     list_->insertRow(row);
     const QString cells[3] = {time, QString::number(code), text};
@@ -74,7 +87,7 @@ void TFListHlaseni::AddMessage(const QString& time, int code, const QString& tex
     }
     list_->item(row, 2)->setToolTip(text);
     const int sirka = TextWidth(text);
-    rowsByWidth_.emplace(sirka, row);
+    rowEntries_.push_back(rowsByWidth_.emplace(sirka, firstSerial_ + row));
     if (sirka > list_->columnWidth(2))
         list_->resizeRowToContents(row);
     ScrollToLast();
@@ -94,7 +107,18 @@ void TFListHlaseni::FitTextColumn() {
 // width or wrap at the new one change their height.
 void TFListHlaseni::FitLongRows(int sirka) {
     for (auto it = rowsByWidth_.upper_bound(sirka); it != rowsByWidth_.end(); ++it)
-        list_->resizeRowToContents(it->second);
+        list_->resizeRowToContents(static_cast<int>(it->second - firstSerial_));
+}
+
+// The rows kept keep their heights and stripes; the view follows the newest row still.
+void TFListHlaseni::DropOldestRows(int count) {
+    count = std::min(count, list_->rowCount());
+    list_->model()->removeRows(0, count);
+    for (int i = 0; i < count; ++i) {
+        rowsByWidth_.erase(rowEntries_.front());
+        rowEntries_.pop_front();
+    }
+    firstSerial_ += count;
 }
 
 // The text on one line with the cell's margins.

@@ -550,7 +550,7 @@ void TMain::createSidePanels() {
     kuzel->setStatusTip(QStringLiteral("Zobrazuje metalurgickou délku a její tvar"));
 
     // Integrator: the schema page TFSchema takes the page "Schéma" (SetSchemaPage).
-    // The message list comes last, so the messages of start-up reach the log file only.
+    // The message list comes last and opens with the messages of start-up, held for it.
     listHlaseni_ = new TFListHlaseni(messagePanel_);
     messagePanel_->layout()->addWidget(listHlaseni_);
     connect(listHlaseni_, &TFListHlaseni::MessageAdded, this,

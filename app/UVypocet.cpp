@@ -1,6 +1,7 @@
 #include "app/UVypocet.h"
 
 #include "app/UMain.h"
+#include "app/UdFIB.h"
 #include "app/Udglobal.h"
 #include "model/UoMaterial.h"
 #include "model/UoPracovniAdresar.h"
@@ -58,6 +59,38 @@ bool TmpMimoData(const TSetting& s) {
     if (!duvod.empty())
         LogHlaseni(KodVypoctu, "Výpočet nelze spustit: " + duvod);
     return duvod.empty();
+}
+
+// The temporary folder takes the restart file of every result file (and the boundary
+// exports): a run that could not keep them does not start. A missing folder is created.
+bool DocasnyAdresar(const std::string& adrTmp) {
+    std::error_code ec;
+    if (adrTmp.empty() || (!std::filesystem::is_directory(adrTmp, ec) &&
+                           !std::filesystem::create_directories(adrTmp, ec))) {
+        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: dočasný adresář \"" + adrTmp +
+                                   "\" nelze vytvořit" +
+                                   (ec ? " (" + ec.message() + ")" : std::string()));
+        return false;
+    }
+    std::string error;
+    if (!CanCreateFilesIn(adrTmp, &error)) {
+        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: do dočasného adresáře \"" + adrTmp +
+                                   "\" nelze zapisovat (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+// A model database that could not be read left the model objects at their constructor
+// values: such a run would compute no casting case, so it does not start, with the
+// database's own reason.
+bool ModelZDatabaze(const TDataGlobal& g) {
+    const std::shared_ptr<TDMFIB> db = g.ModelDb.lock();
+    if (!db || db->Chyba().empty())
+        return true;
+    LogHlaseni(KodVypoctu, "Výpočet nelze spustit: modelovou databázi \"" + db->Databaze() +
+                               "\" nelze načíst (" + db->Chyba() + ")");
+    return false;
 }
 } // namespace
 
@@ -141,9 +174,9 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     }
     Uklid();
     Nastaveni(volby, true);
-    if (!PlatneIdTavby(g_.Technology.Meltage) || !AdresarVysledku(g_.Setting.AdrData))
-        return false;
-    if (!TmpMimoData(g_.Setting))
+    // The temporary folder is checked against the data folder before it is created.
+    if (!PlatneIdTavby(g_.Technology.Meltage) || !AdresarVysledku(g_.Setting.AdrData) ||
+        !TmpMimoData(g_.Setting) || !DocasnyAdresar(g_.Setting.AdrTmp) || !ModelZDatabaze(g_))
         return false;
     // Held from the run's first write on, so that no other copy's start cleans them.
     g_.DrzeneSlozky.Hold(g_.Setting.AdrData);

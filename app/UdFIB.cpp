@@ -35,6 +35,8 @@ TDMFIB::~TDMFIB() {
 
 void TDMFIB::Connect(const TFbConnection& conn) {
     Disconnect();
+    chyba_.clear();
+    databaze_ = FirebirdDatabaseName(conn.Database);
     try {
         EnsureFirebirdLockFolder(tmpDir_);
         const bool created = createIfMissing(conn);
@@ -49,15 +51,18 @@ void TDMFIB::Connect(const TFbConnection& conn) {
             if (created)
                 fillDemoData();
         } else {
-            LogHlaseni(705, "Nelze se připojit na lokální databázi");
+            chyba_ = "Nelze se připojit na lokální databázi";
+            LogHlaseni(705, chyba_);
         }
     } catch (const std::exception& e) {
         // The reason, as the database reports it, tells a wrong path from a refused login.
         connected_ = false;
+        chyba_ = e.what();
         LogHlaseni(511, std::string("Chyba při připojení k databázi, zkontroluj cesty a opakuj") +
                             ": " + e.what());
     } catch (...) {
         connected_ = false;
+        chyba_ = "neznámá chyba";
         LogHlaseni(511, "Chyba při připojení k databázi, zkontroluj cesty a opakuj");
     }
     LoadModel();
@@ -103,6 +108,8 @@ void TDMFIB::LoadModel() {
                 loaded_.insert(step.Name);
     } catch (...) {
         LogHlaseni(512, "Chyba při čtení dat z databáze");
+        if (chyba_.empty())
+            chyba_ = "Chyba při čtení dat z databáze: " + exceptionText(std::current_exception());
     }
 }
 

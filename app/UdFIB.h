@@ -50,6 +50,11 @@ public:
     void MarkChanged(const std::string& name) { changed_.insert(name); }
 
     bool Connected() const { return connected_; }
+    // Why the model objects are not those of the database (the connection failed or the load
+    // broke off, as the database reported it); empty when they were loaded.
+    const std::string& Chyba() const { return chyba_; }
+    // The database connected to, as the engine names it.
+    const std::string& Databaze() const { return databaze_; }
     bool IsLoaded(const std::string& name) const { return loaded_.count(name) > 0; }
     TModelDb& Db() { return db_; }
     TFirebirdDb& Database() { return db_; }
@@ -64,5 +69,6 @@ private:
     TDbSteps loadSteps_, saveSteps_;
     TDemoHook demoHook_;
     std::set<std::string> loaded_, changed_;
+    std::string chyba_, databaze_;
 };
 

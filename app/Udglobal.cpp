@@ -21,9 +21,12 @@ TLogSession::TLogSession(const fs::path& programFolder, const std::string& progr
                      "{@12}From : {App_path}", "{@12}Prms : {App_prm-}{/}"});
     ResetPosledniHlaseni();
     SetLogFileSink([this](int code, const std::string& text) { log_.WriteMessage(code, text); });
+    // What start-up logs before the message list exists is shown there when it opens.
+    HoldMessagesForList(true);
 }
 
 TLogSession::~TLogSession() {
+    HoldMessagesForList(false);
     SetLogFileSink(nullptr);
     log_.WriteBlock({"{LNumOff}", "<<<< Stop  {App_name}{80@}{now}", "{*80*}{/}"});
     log_.Close();

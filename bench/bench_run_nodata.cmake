@@ -1,6 +1,6 @@
 # Runs bench_run with a data folder that cannot be created (under /proc) and with one that
-# takes no file (/proc itself): the calculation does not start, the reason is reported and
-# bench_run exits with a failure.
+# takes no file (/proc itself), then with such temporary folders: the calculation does not
+# start, the reason is reported and bench_run exits with a failure.
 string(RANDOM LENGTH 8 suffix)
 set(dir "$ENV{TMPDIR}")
 if(NOT dir)
@@ -23,5 +23,23 @@ foreach(data "/proc/zorvida_${suffix}/data" "/proc")
   endif()
   if(err MATCHES "\\[1163\\]")
     message(FATAL_ERROR "the run went on without its files")
+  endif()
+endforeach()
+
+# The same for a temporary folder that cannot be created or takes no file: the restart files
+# of the run could not be kept.
+foreach(tmp "/proc/zorvida_${suffix}/tmp" "/proc")
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  file(WRITE "${dir}/Zorvida.ini" "[Adresare]\nTmp=${tmp}\n")
+  execute_process(COMMAND "${BENCH_RUN}" --dir "${dir}" --threads 2 --max-model-seconds 600
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  file(REMOVE_RECURSE "${dir}")
+  message("${tmp}: ${out}${err}")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "bench_run exited 0 although ${tmp} cannot keep the restart files")
+  endif()
+  if(NOT err MATCHES "Výpočet nelze spustit: (dočasný adresář|do dočasného adresáře) \"${tmp}\"")
+    message(FATAL_ERROR "the refusal of ${tmp} was not reported")
   endif()
 endforeach()

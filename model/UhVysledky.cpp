@@ -358,8 +358,9 @@ void TVysledky::Zpracuj(TUloha& u) {
     notify_.Vysledek();
 }
 
-// A record or result file that cannot be written or kept in the archive stops the run at
-// once: it would go on without its results, or leave loose files and an archive without them.
+// A record, result or restart file that cannot be written or kept in the archive stops the
+// run at once: it would go on without its results, or leave loose files and an archive without
+// them, or an older field to continue from.
 void TVysledky::ZastavPriChybe() {
     if (zastaveni_.empty() || zastaveniHlaseno_)
         return;
@@ -503,10 +504,17 @@ bool TVysledky::ZapisVysledek(const TSlab& slab) {
     // The restart file is written beside the result file and its move into the archive: it
     // reads only the field, which stays as it is until this output is done (the future
     // waits for it on every way out).
-    std::future<std::pair<bool, double>> ebin = std::async(std::launch::async, [this] {
+    struct TZapisEbin {
+        bool Ok = false;
+        std::string Chyba;
+        double Sekundy = 0.0;
+    };
+    std::future<TZapisEbin> ebin = std::async(std::launch::async, [this] {
         TStopky stopky;
-        const bool ok = pole_.SaveEbin(soubory_.AdrTmp);
-        return std::pair{ok, stopky.Sekundy()};
+        TZapisEbin z;
+        z.Ok = pole_.SaveEbin(soubory_.AdrTmp, &z.Chyba);
+        z.Sekundy = stopky.Sekundy();
+        return z;
     });
     TStopky text;
     if (!pole_.SaveToFile(kanaly_, slab, soubory_.AdrData, soubory_.Meltage)) {
@@ -529,15 +537,23 @@ bool TVysledky::ZapisVysledek(const TSlab& slab) {
     const double tArchiv = archiv.Sekundy();
     // The member and the new directory are appended in place.
     PridejBajty(Velikost(zip) - std::min(predtim, Velikost(zip)));
-    const auto [ebinOk, tEbin] = ebin.get();
-    if (!ebinOk)
+    {
+        // The result file is in the archive, whatever becomes of the restart file.
+        std::lock_guard lock(mutex_);
+        ++casy_.Soubory;
+        casy_.SouborText += tText;
+        casy_.SouborArchiv += tArchiv;
+    }
+    const TZapisEbin zapis = ebin.get();
+    // A restart file left behind would let a continued run start from an older field.
+    if (!zapis.Ok) {
+        zastaveni_ = "Výpočet zastaven: soubor pro pokračování výpočtu " +
+                     NazevEbin(soubory_.AdrTmp).string() + " nelze zapsat (" + zapis.Chyba + ")";
         return false;
+    }
     PridejBajty(Velikost(NazevEbin(soubory_.AdrTmp)));
     std::lock_guard lock(mutex_);
-    ++casy_.Soubory;
-    casy_.SouborText += tText;
-    casy_.SouborArchiv += tArchiv;
-    casy_.SouborEbin += tEbin;
+    casy_.SouborEbin += zapis.Sekundy;
     return true;
 }
 

@@ -9,9 +9,10 @@
 // output but the last is answered, with maps or without), the solidification evaluation, the
 // channels, the channel record, and at every RedeniTisku-th output the result file, its move into
 // the heat's archive and the restart file; then the main window is told. A channel record that
-// cannot be appended, or a result file that cannot be written or moved into the archive, stops
-// the run at that output (the main window is told of the error), so that no run goes on
-// without keeping its results or leaving loose files beside an archive that does not take them.
+// cannot be appended, a result file that cannot be written or moved into the archive, or a
+// restart file that cannot be written stops the run at that output (the main window is told of
+// the error), so that no run goes on without keeping its results, leaving loose files beside an
+// archive that does not take them, or leaving an older restart field to continue from.
 //
 // What the worker touches:
 //   - writes only its own objects: the field object, a copy of the channels, a boundary

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 
@@ -59,6 +60,8 @@ struct LogState {
     std::string posledniHlaseni;
     TLogSink fileSink;
     TLogSink listSink;
+    bool holding = false;
+    std::deque<THeldMessage> held;
 };
 LogState& logState() {
     static LogState state;
@@ -74,6 +77,23 @@ void SetLogFileSink(TLogSink sink) {
 void SetMessageListSink(TLogSink sink) {
     std::lock_guard lock(logState().mutex);
     logState().listSink = std::move(sink);
+}
+
+void HoldMessagesForList(bool hold) {
+    std::lock_guard lock(logState().mutex);
+    logState().holding = hold;
+    logState().held.clear();
+}
+
+std::vector<THeldMessage> ConnectMessageList(TLogSink sink) {
+    LogState& state = logState();
+    std::lock_guard lock(state.mutex);
+    state.listSink = std::move(sink);
+    std::vector<THeldMessage> held(std::make_move_iterator(state.held.begin()),
+                                   std::make_move_iterator(state.held.end()));
+    state.held.clear();
+    state.holding = false;
+    return held;
 }
 
 bool MessageListSinkSet() {
@@ -99,6 +119,11 @@ void LogHlaseni(int code, const std::string& text) {
         state.fileSink(code, text);
     if (state.listSink)
         state.listSink(code, text);
+    if (state.holding) {
+        if (state.held.size() == MaxHeldMessages)
+            state.held.pop_front();
+        state.held.push_back({std::chrono::system_clock::now(), code, text});
+    }
 }
 
 std::string FormatFixed(double value, int width, int decimals, char decSep) {

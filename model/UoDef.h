@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -94,6 +95,21 @@ void SetLogFileSink(TLogSink sink);
 void SetMessageListSink(TLogSink sink);
 // Whether a message-list hook is installed (the message list exists).
 bool MessageListSinkSet();
+
+// A message logged before the message list existed, held for it with the time it was logged.
+struct THeldMessage {
+    std::chrono::system_clock::time_point Time;
+    int Code = 0;
+    std::string Text;
+};
+// The most messages held for the message list; older ones reach the log file only.
+inline constexpr std::size_t MaxHeldMessages = 1000;
+// From HoldMessagesForList(true) on, every message the log takes is also held for the message
+// list until the list takes them (the program's start-up); false drops them and holds no more.
+void HoldMessagesForList(bool hold);
+// Installs the message list's hook and hands over the messages held for it in the order they
+// were logged; none is held after that.
+std::vector<THeldMessage> ConnectMessageList(TLogSink sink);
 
 // The one message routine: drops a text equal to the previous one (whatever the code),
 // writes the line to the log file and, once the message list exists, a row to it.

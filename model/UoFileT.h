@@ -202,8 +202,9 @@ public:
     // Appends the channel record to the heat's record file, created with its header line.
     bool AppendToCSV(const TChannels& channels, const std::string& adrData,
                      const std::string& meltage) const;
-    // The restart file from PoleEntalpie.
-    bool SaveEbin(const std::string& adrTmp) const;
+    // The restart file from PoleEntalpie; false, logged, with the reason in error when it
+    // cannot be written (the earlier restart file then stays as it was).
+    bool SaveEbin(const std::string& adrTmp, std::string* error = nullptr) const;
     // Every node's enthalpy from the restart file when it holds this grid, else value.
     void LoadEbin(const std::string& adrTmp, double value);
     // Every node's enthalpy (i < nw, j < nh, k < nz).

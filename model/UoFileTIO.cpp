@@ -686,7 +686,7 @@ void TTemperatureFile::FillEntalpie(double value) {
                 PoleEntalpie(i, j, k) = value;
 }
 
-bool TTemperatureFile::SaveEbin(const std::string& adrTmp) const {
+bool TTemperatureFile::SaveEbin(const std::string& adrTmp, std::string* chyba) const {
     const std::filesystem::path soubor = NazevEbin(adrTmp);
     const bool uplne = CountsFitField();
     const int n1 = uplne ? nw : 0, n2 = uplne ? nh : 0, n3 = uplne ? nz : 0;
@@ -701,6 +701,8 @@ bool TTemperatureFile::SaveEbin(const std::string& adrTmp) const {
     std::string error;
     if (!WriteFileAtomic(soubor, data, 0644, &error)) {
         LogHlaseni(KodZapis, "Chyba zápisu souboru " + soubor.string() + ": " + error);
+        if (chyba)
+            *chyba = error;
         return false;
     }
     return true;

@@ -17,6 +17,7 @@
 #include "results/UtGraphEx.h"
 #include "support/FirebirdTestSupport.h"
 #include "support/Psani.h"
+#include "support/ZipTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -350,6 +351,78 @@ TEST_F(BokVypTest, AnErrorEndOffersStartAgainAndShowsTheMessage) {
     EXPECT_TRUE(Tlacitka(true, false, false));
     // An error is no automatic stop of the steady state.
     EXPECT_FALSE(capture.Has(479, "Automatické zastavení výpočtu"));
+}
+
+namespace {
+// The row of the message list whose text starts with the text, or -1.
+int RadekSeznamu(TMain& main, const QString& text) {
+    QTableWidget* list = main.ListHlaseni()->List();
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 2)->text().startsWith(text))
+            return r;
+    return -1;
+}
+} // namespace
+
+// A temporary folder that cannot take the run's restart files is refused at Start with its
+// reason, as a data folder is: in the panel's refusal and in the message list, with no run.
+TEST_F(BokVypTest, StartRefusesATemporaryFolderThatTakesNoFile) {
+    const struct {
+        const char* AdrTmp;
+        const char* Duvod;
+    } cases[] = {
+        {"/proc/zorvida/tmp", "Výpočet nelze spustit: dočasný adresář \"/proc/zorvida/tmp\" "
+                              "nelze vytvořit"},
+        {"/proc", "Výpočet nelze spustit: do dočasného adresáře \"/proc\" nelze zapisovat ("},
+    };
+    const std::string adrTmp = global->Setting.AdrTmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.AdrTmp);
+        global->Setting.AdrTmp = c.AdrTmp;
+        panel->JvImgBtnStart()->click();
+        EXPECT_FALSE(panel->RunActive());
+        EXPECT_TRUE(Tlacitka(true, false, false));
+        EXPECT_TRUE(panel->Odmitnuti().startsWith(QString::fromUtf8(c.Duvod)))
+            << panel->Odmitnuti().toStdString();
+        EXPECT_TRUE(apptest::WaitFor(
+            [&] { return RadekSeznamu(*main, QString::fromUtf8(c.Duvod)) >= 0; }));
+        panel->StopAndWait();
+        global->Setting.AdrTmp = adrTmp;
+    }
+}
+
+// A restart file that cannot be written stops the run at that output, as a result file that
+// cannot be written does: the main window shows the reason naming the file, the message list
+// has it with 888, and the archive keeps the one result file written.
+TEST_F(BokVypTest, ARestartFileThatCannotBeWrittenStopsTheRun) {
+    const fs::path ebin = fs::path(global->Setting.AdrTmp) / "E.BIN";
+    fs::create_directories(ebin / "obsazeno");
+    panel->AdvSpinEditVynechani()->setValue(1);
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    // Stopped by the failure at its first output, not by hand after many.
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] { return !panel->RunActive() || panel->Vypocet().Vysledky()->Casy().Vystupy >= 8; },
+        300000));
+    const bool zastavenChybou = !panel->RunActive();
+    if (!zastavenChybou)
+        Zastav();
+    EXPECT_TRUE(zastavenChybou) << "the run went on without its restart file";
+    const std::string duvod =
+        "Výpočet zastaven: soubor pro pokračování výpočtu " + ebin.string() + " nelze zapsat (";
+    ASSERT_EQ(chyby.size(), 1u);
+    EXPECT_EQ(chyby[0].rfind(duvod, 0), 0u) << chyby[0];
+    EXPECT_TRUE(Tlacitka(true, false, false));
+    ASSERT_TRUE(apptest::WaitFor(
+        [&] { return RadekSeznamu(*main, QString::fromStdString(duvod)) >= 0; }));
+    QTableWidget* list = main->ListHlaseni()->List();
+    EXPECT_EQ(list->item(RadekSeznamu(*main, QString::fromStdString(duvod)), 1)->text(), "888");
+    std::vector<std::string> names;
+    ASSERT_TRUE(ziptest::ZipEntries(
+        fs::path(global->Setting.AdrData) / (global->Technology.Meltage + ".zip"), names));
+    EXPECT_EQ(names.size(), 1u);
+    EXPECT_EQ(panel->Vypocet().Vysledky()->Casy().Soubory, 1);
 }
 
 TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {

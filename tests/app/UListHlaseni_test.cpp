@@ -119,3 +119,98 @@ TEST(MessageList, FreedListLeavesLogHlaseniWithoutItsHook) {
     EXPECT_EQ(soubor, std::vector<std::string>{"Po uvolnění"});
     EXPECT_FALSE(MessageListSinkSet());
 }
+
+// A run of many hours logs far more rows than anyone reads: the list keeps the newest up to
+// its bound (the log file keeps them all). The rows kept keep their stripes and heights, the
+// text column its width, and the newest row stays in view at the bottom.
+TEST(MessageList, KeepsTheNewestRowsUpToItsBound) {
+    TFListHlaseni list;
+    QTableWidget* table = list.List();
+    list.show();
+    table->setFixedSize(800, 300);
+    ASSERT_TRUE(WaitFor([&] { return table->width() == 800 && table->height() == 300; }));
+    const QString cas = QStringLiteral("01.01.2026 10:00:00");
+    const QString dlouhy = QStringLiteral(
+        "Největší stabilní časový krok je 0,2872 s: krok 1,0000 s překračuje mez stability "
+        "výpočtu (kroky se střídají 1,0000 s a 1,5000 s, mez jednoho kroku je 0,4308 s)");
+    // Messages 0 .. n-1; one logged before the last drop is long and wraps.
+    const int n = TFListHlaseni::MaxRows + 2 * TFListHlaseni::RowsDroppedAtOnce + 123;
+    const int dlouhe = n - TFListHlaseni::RowsDroppedAtOnce - 300;
+    for (int i = 0; i < n; ++i)
+        list.AddMessage(cas, i, i == dlouhe ? dlouhy : QStringLiteral("Hlášení %1").arg(i));
+    const int rows = table->rowCount();
+    EXPECT_LE(rows, TFListHlaseni::MaxRows);
+    EXPECT_GE(rows, TFListHlaseni::MaxRows - TFListHlaseni::RowsDroppedAtOnce);
+    // The newest rows, in order, with their codes.
+    const int first = n - rows;
+    EXPECT_EQ(table->item(0, 1)->text(), QString::number(first));
+    EXPECT_EQ(table->item(rows - 1, 1)->text(), QString::number(n - 1));
+    EXPECT_EQ(table->item(rows - 1, 2)->text(), QStringLiteral("Hlášení %1").arg(n - 1));
+    for (int row : {0, 1, 2, 3, rows - 2, rows - 1}) {
+        SCOPED_TRACE(row);
+        QTableWidgetItem* item = table->item(row, 2);
+        if (row % 2 == 0)
+            EXPECT_EQ(item->background().color(), QColor(0xF0, 0xF0, 0xF0));
+        else
+            EXPECT_EQ(item->background().style(), Qt::NoBrush);
+    }
+    // The wrapped row keeps its height after the drops, and refits when the list narrows.
+    const int wrapped = dlouhe - first;
+    ASSERT_GT(wrapped, 0);
+    ASSERT_LT(wrapped, rows - 1);
+    ASSERT_EQ(table->item(wrapped, 2)->text(), dlouhy);
+    auto potreba = [&] {
+        return table->fontMetrics()
+            .boundingRect(QRect(0, 0, table->columnWidth(2) - 8, 100000), Qt::TextWordWrap, dlouhy)
+            .height();
+    };
+    EXPECT_GT(potreba(), table->fontMetrics().height());
+    EXPECT_GE(table->rowHeight(wrapped), potreba());
+    EXPECT_EQ(table->rowHeight(wrapped - 1), 18);
+    EXPECT_EQ(table->rowHeight(wrapped + 1), 18);
+    table->setFixedWidth(450);
+    ASSERT_TRUE(WaitFor([&] { return table->width() == 450; }));
+    EXPECT_TRUE(WaitFor([&] { return table->rowHeight(wrapped) >= potreba(); }));
+    EXPECT_EQ(table->rowHeight(wrapped + 1), 18);
+    EXPECT_EQ(table->columnWidth(2),
+              table->viewport()->width() - table->columnWidth(0) - table->columnWidth(1));
+    // The newest row in view, the list scrolled to its end.
+    QScrollBar* bar = table->verticalScrollBar();
+    ASSERT_TRUE(WaitFor([&] {
+        return bar->value() == bar->maximum() &&
+               table->viewport()->rect().contains(table->visualItemRect(table->item(rows - 1, 0)));
+    }));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+}
+
+// What start-up logs before the message list exists is shown when it opens, first, in the
+// order logged and with its codes; later messages follow it, and none is held any more.
+TEST(MessageList, OpensWithTheMessagesHeldForIt) {
+    ResetPosledniHlaseni();
+    HoldMessagesForList(true);
+    LogHlaseni(101, "Načtení konfigurace z INI souboru");
+    LogHlaseni(511, "Chyba při připojení k databázi výsledků");
+    LogHlaseni(2, "Start programu");
+    {
+        TFListHlaseni list;
+        QTableWidget* table = list.List();
+        ASSERT_EQ(table->rowCount(), 3);
+        const std::pair<int, const char*> expected[] = {
+            {101, "Načtení konfigurace z INI souboru"},
+            {511, "Chyba při připojení k databázi výsledků"},
+            {2, "Start programu"}};
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(table->item(row, 1)->text(), QString::number(expected[row].first));
+            EXPECT_EQ(table->item(row, 2)->text(), QString::fromUtf8(expected[row].second));
+            EXPECT_FALSE(table->item(row, 0)->text().isEmpty());
+        }
+        LogHlaseni(3, "Po otevření");
+        ASSERT_TRUE(WaitFor([&] { return table->rowCount() == 4; }));
+        EXPECT_EQ(table->item(3, 2)->text(), QStringLiteral("Po otevření"));
+    }
+    LogHlaseni(4, "Bez seznamu");
+    TFListHlaseni later;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(later.List()->rowCount(), 0) << "nothing is held once a list took the messages";
+}

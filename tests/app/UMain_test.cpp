@@ -368,10 +368,22 @@ TEST_F(MainWindowTest, SaveConfigurationActionWritesTheSettingsFile) {
     EXPECT_TRUE(logged("[100] Uložení konfigurace do INI souboru"));
 }
 
-TEST_F(MainWindowTest, StartMessageReachesTheLogFileButNotTheList) {
+// The messages of start-up, logged before the list existed, are in it in their order: the
+// settings read, then "Start programu".
+TEST_F(MainWindowTest, StartMessagesReachTheLogFileAndTheList) {
     EXPECT_TRUE(logged("[2] Start programu"));
     drain();
-    EXPECT_EQ(main->ListHlaseni()->List()->rowCount(), 0);
+    QTableWidget* list = main->ListHlaseni()->List();
+    const std::pair<QString, QString> expected[] = {
+        {"101", QStringLiteral("Načtení konfigurace z INI souboru")},
+        {"101", QStringLiteral("Načtení konfigurace z XLS souboru")},
+        {"2", QStringLiteral("Start programu")}};
+    std::size_t found = 0;
+    for (int r = 0; r < list->rowCount() && found < std::size(expected); ++r)
+        if (list->item(r, 1)->text() == expected[found].first &&
+            list->item(r, 2)->text() == expected[found].second)
+            ++found;
+    EXPECT_EQ(found, std::size(expected));
 }
 
 TEST(ProgressFields, FormatsOfTheSixFields) {

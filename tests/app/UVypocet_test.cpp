@@ -372,6 +372,13 @@ TEST_F(VypocetTest, RefusedStartsLeaveNoRun) {
         {"temporary folder inside the data folder",
          [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrTmp = g.Setting.AdrData + "/tmp"; },
          "\" leží v datovém adresáři \""},
+        // The restart files of the run could not be kept.
+        {"temporary folder that cannot be created",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrTmp = "/proc/zorvida/tmp"; },
+         "Výpočet nelze spustit: dočasný adresář \"/proc/zorvida/tmp\" nelze vytvořit"},
+        {"temporary folder that takes no file",
+         [](TDataGlobal& g, TVypocetVolby&) { g.Setting.AdrTmp = "/proc"; },
+         "Výpočet nelze spustit: do dočasného adresáře \"/proc\" nelze zapisovat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

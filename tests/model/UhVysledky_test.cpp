@@ -525,6 +525,52 @@ TEST_F(VysledkyTest, ARunWhoseArchiveCannotBeAppendedToStops) {
     EXPECT_EQ(dat, 1);
 }
 
+// A restart file that cannot be written stops the run at that output as a result file that
+// cannot be written does: the reason names the file, the outputs after it write no result
+// file, and the count of result files is what the archive holds.
+TEST_F(VysledkyTest, ARestartFileThatCannotBeWrittenStopsTheRun) {
+    const struct {
+        const char* Nazev;
+        std::function<void(TVysledkySoubory&)> Priprav;
+    } cases[] = {
+        {"its place taken by a folder",
+         [](TVysledkySoubory& s) { fs::create_directories(fs::path(s.AdrTmp) / "E.BIN" / "x"); }},
+        {"temporary folder missing",
+         [&](TVysledkySoubory& s) { s.AdrTmp = (m.Slozka / "no" / "tmp").string(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Nazev);
+        TMessageCapture hlaseni;
+        notify.Vymaz();
+        PocetTisku = 0;
+        TVysledkySoubory s = Soubory();
+        c.Priprav(s);
+        auto v = Novy(s);
+        for (int n = 1; n <= 18; ++n)
+            Vystup(*v, n);
+        Konec(*v);
+        const std::string zastaveni = "Výpočet zastaven: soubor pro pokračování výpočtu " +
+                                      (fs::path(s.AdrTmp) / "E.BIN").string() + " nelze zapsat (";
+        const std::vector<std::string> volani = notify.Volani();
+        ASSERT_GE(volani.size(), 2u);
+        EXPECT_EQ(volani.back(), "U3");
+        EXPECT_EQ(volani[volani.size() - 2].rfind("E:" + zastaveni, 0), 0u)
+            << volani[volani.size() - 2];
+        EXPECT_EQ(notify.Pocet("V"), 17); // every output but the sixth, whose restart file failed
+        EXPECT_TRUE(hlaseni.HasPart(888, "Chyba ve vlákně kopírování souboru"));
+        EXPECT_TRUE(hlaseni.HasPart(888, zastaveni));
+        std::vector<std::string> names;
+        ASSERT_TRUE(ziptest::ZipEntries(Data("500001.zip"), names));
+        EXPECT_EQ(names, std::vector<std::string>{"500001.1.DAT"});
+        EXPECT_EQ(v->Casy().Soubory, 1) << "the result file in the archive is counted";
+        v.reset();
+        for (const char* slozka : {"data", "tmp"}) {
+            fs::remove_all(m.Slozka / slozka);
+            fs::create_directories(m.Slozka / slozka);
+        }
+    }
+}
+
 TEST(UschovanyBeh, HeatIdOfAKeptRunsName) {
     const std::pair<std::string, std::string> cases[] = {
         {"500001_20261212-184500", "500001"},
