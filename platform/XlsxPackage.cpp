@@ -32,6 +32,8 @@ class TRelsHandler : public orcus::sax_handler {
 public:
     std::map<std::string, std::string> Targets;
     std::string OfficeDocument;
+    // A part of the package named by an absolute target (a link outside it aside).
+    bool AbsoluteTarget = false;
 
     void attribute(const sax::parser_attribute& a) {
         if (a.name == "Id")
@@ -40,20 +42,24 @@ public:
             target_ = a.value;
         else if (a.name == "Type")
             type_ = a.value;
+        else if (a.name == "TargetMode")
+            mode_ = a.value;
     }
     void start_element(const sax::parser_element& e) {
         if (e.name == "Relationship") {
             Targets[id_] = target_;
             if (OfficeDocument.empty() && type_.ends_with("/officeDocument"))
                 OfficeDocument = target_;
+            AbsoluteTarget = AbsoluteTarget || (target_.starts_with('/') && mode_ != "External");
         }
         id_.clear();
         target_.clear();
         type_.clear();
+        mode_.clear();
     }
 
 private:
-    std::string id_, target_, type_;
+    std::string id_, target_, type_, mode_;
 };
 
 // The workbook part: the date system and the sheets with their relationship ids, in order.
@@ -285,8 +291,9 @@ std::string memberName(zip_t* za, zip_uint64_t index) {
     return name ? name : "";
 }
 
-// The declared sizes of every member against the limits; throws with the reason.
-void checkSizes(zip_t* za, const TXlsxLimits& limits) {
+// The declared sizes of every member against the limits; throws with the reason. A packed
+// size beyond the package's own size is a lie that would defeat the ratio.
+void checkSizes(zip_t* za, const TXlsxLimits& limits, std::uint64_t packageSize) {
     const zip_int64_t count = zip_get_num_entries(za, 0);
     TZipReader::TVelikost all;
     const std::string ratio = std::to_string(static_cast<long long>(limits.Ratio)) + "násobek";
@@ -297,6 +304,9 @@ void checkSizes(zip_t* za, const TXlsxLimits& limits) {
             !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
             throw std::runtime_error("nečitelná položka balíku");
         const TZipReader::TVelikost v{st.size, st.comp_size};
+        if (v.Zabaleno > packageSize)
+            throw std::runtime_error("část " + memberName(za, static_cast<zip_uint64_t>(i)) +
+                                     " je poškozena");
         if (TZipReader::NadPomer(v, limits.Ratio))
             throw std::runtime_error("část " + memberName(za, static_cast<zip_uint64_t>(i)) +
                                      " by se rozbalila z " + std::to_string(v.Zabaleno) +
@@ -363,7 +373,9 @@ void TXlsxPackage::Open(const fs::path& file, const TXlsxLimits& limits) {
         throw std::runtime_error(zipErrorText(e));
     }
     file_ = file;
-    openArchive(za, limits);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    openArchive(za, limits, ec ? 0 : size);
 }
 
 void TXlsxPackage::OpenBytes(std::string_view bytes, const TXlsxLimits& limits) {
@@ -378,17 +390,18 @@ void TXlsxPackage::OpenBytes(std::string_view bytes, const TXlsxLimits& limits) 
     }
     zip_error_fini(&e);
     bytes_ = bytes;
-    openArchive(za, limits);
+    openArchive(za, limits, bytes.size());
 }
 
-void TXlsxPackage::openArchive(zip_t* archive, const TXlsxLimits& limits) {
+void TXlsxPackage::openArchive(zip_t* archive, const TXlsxLimits& limits,
+                               std::uint64_t packageSize) {
     if (zip_)
         zip_discard(zip_);
     zip_ = archive;
     absoluteTargets_ = false;
     sheetNames_.clear();
     sheetParts_.clear();
-    checkSizes(zip_, limits);
+    checkSizes(zip_, limits, packageSize);
     TRelsHandler root;
     parseXml(readRels("_rels/.rels"), root);
     const std::string workbook =
@@ -409,8 +422,7 @@ std::string TXlsxPackage::readRels(const std::string& part) {
     std::string xml = readPart(part);
     TRelsHandler rels;
     parseXml(xml, rels);
-    for (const auto& entry : rels.Targets)
-        absoluteTargets_ = absoluteTargets_ || entry.second.starts_with('/');
+    absoluteTargets_ = absoluteTargets_ || rels.AbsoluteTarget;
     return xml;
 }
 

@@ -70,7 +70,7 @@ public:
     std::string WithRelativeTargets() const;
 
 private:
-    void openArchive(zip* archive, const TXlsxLimits& limits);
+    void openArchive(zip* archive, const TXlsxLimits& limits, std::uint64_t packageSize);
     std::string readPart(const std::string& name) const;
     std::string readRels(const std::string& part);
 
