@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <bitset>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace fs = std::filesystem;
@@ -36,7 +36,9 @@ TTypStroje typFromSochory(const std::string& text) {
     return Tbrama;
 }
 
-int clampSegment(int i) { return std::clamp(i, 0, TStroj::MaxSegmentu - 1); }
+int clampSegment(int i) {
+    return std::clamp(i, 0, TStroj::MaxSegmentu - 1);
+}
 
 int wholeNumber(double v) {
     return std::fabs(v) < INT_MAX ? static_cast<int>(std::nearbyint(v)) : 0;
@@ -60,9 +62,13 @@ double TStroj::GetDelka() const {
     return Radius * std::numbers::pi / 2 + UppCrystPart + CurvePart + StraightPart + Burning;
 }
 
-double TStroj::GetKotaEnd(int i) const { return KotaEnd[clampSegment(i)]; }
+double TStroj::GetKotaEnd(int i) const {
+    return KotaEnd[clampSegment(i)];
+}
 
-const std::string& TStroj::GetNazevSegmentu(int i) const { return NazevSegmentu[clampSegment(i)]; }
+const std::string& TStroj::GetNazevSegmentu(int i) const {
+    return NazevSegmentu[clampSegment(i)];
+}
 
 namespace {
 // The machine's dimensions in column B of the first sheet, in the order of the properties.

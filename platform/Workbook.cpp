@@ -468,8 +468,8 @@ bool writeSheet(lxw_workbook* wb, const TWorkbookSheet& sheet, TDateFormats& dat
 
 // What libxlsxwriter cannot write itself: the 1904 flag and the numbers its 16 digits do
 // not tell apart. Its sheet parts are "sheet1.xml" on in the order of the sheets.
-bool mendWritten(const fs::path& file, const std::vector<TWorkbookSheet>& sheets,
-                 TDateSystem dates, std::string& error) {
+bool mendWritten(const fs::path& file, const std::vector<TWorkbookSheet>& sheets, TDateSystem dates,
+                 std::string& error) {
     std::vector<std::pair<std::string, TPartEdit>> edits;
     if (dates == TDateSystem::From1904)
         edits.emplace_back("xl/workbook.xml", AddDate1904);

@@ -385,8 +385,7 @@ void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>&
         counter.Stored();
         if (stored.Inline)
             sheet.SetText(stored.Row, stored.Col, *stored.Inline);
-        else if (!std::binary_search(noted.begin(), noted.end(),
-                                     TPosition(stored.Row, stored.Col)))
+        else if (!std::binary_search(noted.begin(), noted.end(), TPosition(stored.Row, stored.Col)))
             leftOut.Add(sheet.Name(), stored.Row, stored.Col);
         else
             takeExactNumber(stored, sheet);
@@ -395,8 +394,7 @@ void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>&
 
 // The sheets as liborcus gives them, with the positions of the cells it took. A package
 // naming its parts by absolute targets is handed over with relative ones.
-std::vector<std::vector<TPosition>> takeDocument(const fs::path& file,
-                                                 const TXlsxPackage& package,
+std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, const TXlsxPackage& package,
                                                  TWorkbookContents& book,
                                                  const TWorkbookProgress& progress) {
     ss::document doc({MaxRows, MaxCols});

@@ -28,7 +28,8 @@ bool writtenExactly(double value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.16G", value);
     double back = 0.0;
-    return ParseExactNumber(buf, back) && back == value && std::signbit(back) == std::signbit(value);
+    return ParseExactNumber(buf, back) && back == value &&
+           std::signbit(back) == std::signbit(value);
 }
 
 bool writtenAsNumber(const TWorkbookCell& cell) {

@@ -10,10 +10,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -309,8 +309,8 @@ void checkSizes(zip_t* za, const TXlsxLimits& limits, std::uint64_t packageSize)
                                      " je poškozena");
         if (TZipReader::NadPomer(v, limits.Ratio))
             throw std::runtime_error("část " + memberName(za, static_cast<zip_uint64_t>(i)) +
-                                     " by se rozbalila z " + std::to_string(v.Zabaleno) +
-                                     " B na " + inMiB(v.Rozbaleno) + ", víc než " + ratio);
+                                     " by se rozbalila z " + std::to_string(v.Zabaleno) + " B na " +
+                                     inMiB(v.Rozbaleno) + ", víc než " + ratio);
         all.Rozbaleno += v.Rozbaleno;
         all.Zabaleno += v.Zabaleno;
         if (v.Rozbaleno > limits.Total || all.Rozbaleno > limits.Total)
@@ -398,32 +398,24 @@ void TXlsxPackage::openArchive(zip_t* archive, const TXlsxLimits& limits,
     if (zip_)
         zip_discard(zip_);
     zip_ = archive;
-    absoluteTargets_ = false;
     sheetNames_.clear();
     sheetParts_.clear();
     checkSizes(zip_, limits, packageSize);
     TRelsHandler root;
-    parseXml(readRels("_rels/.rels"), root);
+    parseXml(readPart("_rels/.rels"), root);
     const std::string workbook =
         resolveTarget({}, root.OfficeDocument.empty() ? "xl/workbook.xml" : root.OfficeDocument);
     TWorkbookHandler book;
     parseXml(readPart(workbook), book);
     dates_ = book.Date1904 ? TDateSystem::From1904 : TDateSystem::From1900;
     TRelsHandler rels;
-    parseXml(readRels(relsOf(workbook)), rels);
+    parseXml(readPart(relsOf(workbook)), rels);
+    absoluteTargets_ = root.AbsoluteTarget || rels.AbsoluteTarget;
     for (const auto& [name, id] : book.Sheets) {
         sheetNames_.push_back(name);
         if (auto it = rels.Targets.find(id); it != rels.Targets.end())
             sheetParts_[name] = resolveTarget(folderOf(workbook), it->second);
     }
-}
-
-std::string TXlsxPackage::readRels(const std::string& part) {
-    std::string xml = readPart(part);
-    TRelsHandler rels;
-    parseXml(xml, rels);
-    absoluteTargets_ = absoluteTargets_ || rels.AbsoluteTarget;
-    return xml;
 }
 
 void TXlsxPackage::VisitCells(const std::string& sheet, const TVisit& visit) const {

@@ -36,9 +36,9 @@ struct TXlsxLimits {
 struct TStoredCell {
     int Row = 0;
     int Col = 0;
-    std::string_view Type;                // the t attribute: "" or "n" for a number, "s", "str"…
-    const std::string* Inline = nullptr;  // the text of an inline string, else null
-    std::string_view Value;               // the text of its <v> element, as stored
+    std::string_view Type;               // the t attribute: "" or "n" for a number, "s", "str"…
+    const std::string* Inline = nullptr; // the text of an inline string, else null
+    std::string_view Value;              // the text of its <v> element, as stored
 };
 
 class TXlsxPackage {
@@ -72,7 +72,6 @@ public:
 private:
     void openArchive(zip* archive, const TXlsxLimits& limits, std::uint64_t packageSize);
     std::string readPart(const std::string& name) const;
-    std::string readRels(const std::string& part);
 
     zip* zip_ = nullptr;
     std::filesystem::path file_;
@@ -88,6 +87,7 @@ private:
 // false, or the package cannot be rewritten.
 using TPartEdit = std::function<bool(std::string& content)>;
 bool PatchXlsxParts(const std::filesystem::path& file,
-                    const std::vector<std::pair<std::string, TPartEdit>>& edits, std::string& error);
+                    const std::vector<std::pair<std::string, TPartEdit>>& edits,
+                    std::string& error);
 // Marks the workbook part as made for the 1904 date system (an edit for PatchXlsxParts).
 bool AddDate1904(std::string& workbookXml);

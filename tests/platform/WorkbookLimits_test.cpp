@@ -35,7 +35,9 @@ TEST(WorkbookLimits, APackageInflatingFarBeyondItsSizeIsRefusedWithTheReason) {
     for (int i = 0; i < 20; ++i)
         manySmall.push_back(blankSheet("L" + std::to_string(i), (1u << 20) - 1000));
     const TBomb cases[] = {
-        {"one part", {blankSheet("Bomba", 4u << 20)}, "část xl/worksheets/sheet1.xml by se rozbalila z "},
+        {"one part",
+         {blankSheet("Bomba", 4u << 20)},
+         "část xl/worksheets/sheet1.xml by se rozbalila z "},
         {"parts under 1 MiB each", manySmall, "sešit by se rozbalil z "},
     };
     TTempFolder folder("wblimits");
