@@ -171,11 +171,6 @@ std::uint64_t Strop(const fs::path& adrTmp, const TLimityRozbaleni& limity) {
     return std::min(limity.Celkem, volno > limity.Rezerva ? volno - limity.Rezerva : 0);
 }
 
-bool NadPomer(const TZipReader::TVelikost& v, double pomer) {
-    return v.Rozbaleno > MiB &&
-           static_cast<double>(v.Rozbaleno) > pomer * static_cast<double>(v.Zabaleno);
-}
-
 std::string Nasobek(const TLimityRozbaleni& limity) {
     return std::to_string(static_cast<long long>(limity.Pomer)) + "násobek";
 }
@@ -186,7 +181,7 @@ bool ZkontrolujClen(const std::string& name, const TZipReader::TVelikost& v,
     std::string duvod;
     if (v.Rozbaleno > limity.Soubor)
         duvod = "na " + VMiB(v.Rozbaleno) + ", výsledkový soubor má nejvýše " + VMiB(limity.Soubor);
-    else if (NadPomer(v, limity.Pomer))
+    else if (TZipReader::NadPomer(v, limity.Pomer))
         duvod = "z " + std::to_string(v.Zabaleno) + " B na " + VMiB(v.Rozbaleno) + ", víc než " +
                 Nasobek(limity);
     if (duvod.empty())
@@ -214,7 +209,7 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
     }
     celkem = sada.Rozbaleno;
     // Many members each just under the exemption are a bomb as well.
-    if (NadPomer(sada, limity.Pomer)) {
+    if (TZipReader::NadPomer(sada, limity.Pomer)) {
         LogHlaseni(KodRozbaleni, "Rozbalení odmítnuto: sada by se rozbalila z " +
                                      std::to_string(sada.Zabaleno) + " B na " +
                                      VMiB(sada.Rozbaleno) + ", víc než " + Nasobek(limity));

@@ -2,11 +2,14 @@
 
 #include "model/UoDef.h"
 #include "platform/Workbook.h"
+#include "platform/XlsxNumbers.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace fs = std::filesystem;
@@ -33,7 +36,9 @@ TTypStroje typFromSochory(const std::string& text) {
     return Tbrama;
 }
 
-int clampSegment(int i) { return std::clamp(i, 0, TStroj::MaxSegmentu - 1); }
+int clampSegment(int i) {
+    return std::clamp(i, 0, TStroj::MaxSegmentu - 1);
+}
 
 int wholeNumber(double v) {
     return std::fabs(v) < INT_MAX ? static_cast<int>(std::nearbyint(v)) : 0;
@@ -57,10 +62,61 @@ double TStroj::GetDelka() const {
     return Radius * std::numbers::pi / 2 + UppCrystPart + CurvePart + StraightPart + Burning;
 }
 
-double TStroj::GetKotaEnd(int i) const { return KotaEnd[clampSegment(i)]; }
+double TStroj::GetKotaEnd(int i) const {
+    return KotaEnd[clampSegment(i)];
+}
 
-const std::string& TStroj::GetNazevSegmentu(int i) const { return NazevSegmentu[clampSegment(i)]; }
+const std::string& TStroj::GetNazevSegmentu(int i) const {
+    return NazevSegmentu[clampSegment(i)];
+}
 
+namespace {
+// The machine's dimensions in column B of the first sheet, in the order of the properties.
+constexpr const char* DimensionCells[] = {"B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"};
+
+// A number stored as text ("1000", " 12,5 ") is that number.
+bool numberFromText(std::string text, double& value) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    text = text.substr(first, last - first + 1);
+    if (const auto comma = text.find(','); comma != std::string::npos &&
+                                           text.find('.') == std::string::npos &&
+                                           text.find(',', comma + 1) == std::string::npos)
+        text[comma] = '.';
+    return ParseExactNumber(text, value) && std::isfinite(value);
+}
+
+bool leftOutCell(const TWorkbook& wb, const std::string& place) {
+    const auto& places = wb.LeftOut().Places;
+    return std::find(places.begin(), places.end(), place) != places.end();
+}
+
+// The number a dimension cell holds; false with the reason when it holds none.
+bool dimension(const TWorkbook& wb, const char* ref, double& value, std::string& why) {
+    const TWorkbookSheet& s = wb.Sheet(0);
+    const TWorkbookCell& cell = s.Cell(ref);
+    const std::string place = s.Name() + "!" + ref;
+    if (cell.Kind == TCellKind::Number || cell.Kind == TCellKind::Date ||
+        (cell.Kind == TCellKind::Formula && !std::isnan(cell.Number))) {
+        value = cell.Number;
+        return true;
+    }
+    if (cell.Kind == TCellKind::Text && numberFromText(cell.Text, value))
+        return true;
+    if (leftOutCell(wb, place))
+        why = "buňku " + place + " nelze přečíst";
+    else if (cell.IsEmpty())
+        why = "buňka " + place + " je prázdná";
+    else
+        why = "buňka " + place + " neobsahuje číslo";
+    return false;
+}
+} // namespace
+
+// The dimensions are read whole before any is taken: a cell without a number refuses the
+// workbook and the machine stays as it was.
 bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress) {
     const std::string name = file.string();
     std::error_code ec;
@@ -75,18 +131,29 @@ bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress
                             " nelze přečíst: " + (error.empty() ? "sešit nemá list" : error));
         return false;
     }
+    std::array<double, std::size(DimensionCells)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!dimension(wb, DimensionCells[i], values[i], error)) {
+            LogHlaseni(906, "Soubor stroje " + name + " nelze přečíst: " + error);
+            return false;
+        }
+    const std::string nameCell = wb.Sheet(0).Name() + "!B3";
+    if (leftOutCell(wb, nameCell)) {
+        LogHlaseni(906, "Soubor stroje " + name + " nelze přečíst: buňku " + nameCell +
+                            " nelze přečíst");
+        return false;
+    }
     if (wb.LeftOut().Count > 0)
         LogHlaseni(908, "Soubor stroje " + name + ": " + wb.LeftOut().Describe());
-    const TWorkbookSheet& s = wb.Sheet(0);
-    Name = s.Cell("B3").Display('.', wb.DateSystem());
-    CrystHeight = s.Cell("B4").AsNumber(0);
-    UppCrystPart = s.Cell("B5").AsNumber(0);
-    Radius = s.Cell("B6").AsNumber(0);
-    Angle = s.Cell("B7").AsNumber(0);
-    CurvePart = s.Cell("B8").AsNumber(0);
-    StraightPart = s.Cell("B9").AsNumber(0);
-    Burning = s.Cell("B10").AsNumber(0);
-    Strand = wholeNumber(s.Cell("B11").AsNumber(0));
+    Name = wb.Sheet(0).Cell("B3").Display('.', wb.DateSystem());
+    CrystHeight = values[0];
+    UppCrystPart = values[1];
+    Radius = values[2];
+    Angle = values[3];
+    CurvePart = values[4];
+    StraightPart = values[5];
+    Burning = values[6];
+    Strand = wholeNumber(values[7]);
     LogHlaseni(905, "Soubor stroje " + name + " načten");
     return true;
 }

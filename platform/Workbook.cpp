@@ -1,6 +1,7 @@
 #include "platform/Workbook.h"
 
 #include "platform/WorkbookXlsx.h"
+#include "platform/XlsxNumbers.h"
 #include "platform/XlsxPackage.h"
 
 #include <freexl.h>
@@ -465,6 +466,22 @@ bool writeSheet(lxw_workbook* wb, const TWorkbookSheet& sheet, TDateFormats& dat
     return true;
 }
 
+// What libxlsxwriter cannot write itself: the 1904 flag and the numbers its 16 digits do
+// not tell apart. Its sheet parts are "sheet1.xml" on in the order of the sheets.
+bool mendWritten(const fs::path& file, const std::vector<TWorkbookSheet>& sheets, TDateSystem dates,
+                 std::string& error) {
+    std::vector<std::pair<std::string, TPartEdit>> edits;
+    if (dates == TDateSystem::From1904)
+        edits.emplace_back("xl/workbook.xml", AddDate1904);
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (TExactNumbers numbers = InexactlyWrittenNumbers(sheets[i]); !numbers.empty())
+            edits.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                               [numbers = std::move(numbers)](std::string& xml) {
+                                   return WriteExactNumbers(xml, numbers);
+                               });
+    return edits.empty() || PatchXlsxParts(file, edits, error);
+}
+
 fs::path tempNameBeside(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
     fs::path tmp = file;
@@ -500,8 +517,8 @@ bool TWorkbook::Save(const fs::path& file, std::string* error) const {
         why = lxw_strerror(rc);
         ok = false;
     }
-    if (ok && dates_ == TDateSystem::From1904)
-        ok = MarkXlsxDate1904(tmp, why);
+    if (ok)
+        ok = mendWritten(tmp, sheets_, dates_, why);
     if (ok) {
         fs::rename(tmp, file, ec);
         if (ec)

@@ -1,5 +1,6 @@
 #include "platform/WorkbookXlsx.h"
 
+#include "platform/XlsxNumbers.h"
 #include "platform/XlsxPackage.h"
 
 #include <ixion/cell.hpp>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
@@ -355,28 +357,53 @@ void takeSheet(const ss::document& doc, ss::sheet_t index, const std::vector<TPo
     }
 }
 
+// A number the sheet part stores as its text; liborcus's own parser may miss the closest
+// double by a unit in the last place.
+bool storesNumber(const TStoredCell& stored) {
+    return (stored.Type.empty() || stored.Type == "n") && !stored.Value.empty();
+}
+
+void takeExactNumber(const TStoredCell& stored, TWorkbookSheet& sheet) {
+    double value = 0.0;
+    if (!storesNumber(stored) || !ParseExactNumber(stored.Value, value))
+        return;
+    TWorkbookCell cell = sheet.Cell(stored.Row, stored.Col);
+    if (!std::isnan(cell.AsNumber(NaN)) && cell.Number != value) {
+        cell.Number = value;
+        sheet.SetCell(stored.Row, stored.Col, std::move(cell));
+    }
+}
+
 // What liborcus does not give of a sheet, from the sheet's part: the texts stored inline,
-// and the cells it stores that the library did not take (noted, sorted), named as left out.
+// the numbers as stored, and the cells it stores that the library did not take (noted,
+// sorted), named as left out.
 void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>& noted,
                       TWorkbookSheet& sheet, TLeftOutCells& leftOut,
                       const TWorkbookProgress& progress) {
     TCellCounter counter(progress);
-    package.VisitCells(sheet.Name(), [&](int row, int col, const std::string* inlineText) {
+    package.VisitCells(sheet.Name(), [&](const TStoredCell& stored) {
         counter.Stored();
-        if (inlineText)
-            sheet.SetText(row, col, *inlineText);
-        else if (!std::binary_search(noted.begin(), noted.end(), TPosition(row, col)))
-            leftOut.Add(sheet.Name(), row, col);
+        if (stored.Inline)
+            sheet.SetText(stored.Row, stored.Col, *stored.Inline);
+        else if (!std::binary_search(noted.begin(), noted.end(), TPosition(stored.Row, stored.Col)))
+            leftOut.Add(sheet.Name(), stored.Row, stored.Col);
+        else
+            takeExactNumber(stored, sheet);
     });
 }
 
-// The sheets as liborcus gives them, with the positions of the cells it took.
-std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, TWorkbookContents& book,
+// The sheets as liborcus gives them, with the positions of the cells it took. A package
+// naming its parts by absolute targets is handed over with relative ones.
+std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, const TXlsxPackage& package,
+                                                 TWorkbookContents& book,
                                                  const TWorkbookProgress& progress) {
     ss::document doc({MaxRows, MaxCols});
     TTapFactory factory(doc, progress);
     orcus::orcus_xlsx reader(&factory);
-    reader.read_file(file.string());
+    if (package.HasAbsoluteTargets())
+        reader.read_stream(package.WithRelativeTargets());
+    else
+        reader.read_file(file.string());
     std::vector<std::vector<TPosition>> noted;
     for (std::size_t s = 0; s < doc.get_sheet_count(); ++s) {
         const auto index = static_cast<ss::sheet_t>(s);
@@ -391,12 +418,14 @@ std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, TWorkbook
 bool ReadXlsx(const fs::path& file, TWorkbookContents& book, std::string& error,
               const TWorkbookProgress& progress) {
     try {
-        // The document is freed before the package is read again, so that the two
-        // readings of a large sheet are not held at once.
-        const std::vector<std::vector<TPosition>> noted = takeDocument(file, book, progress);
+        // The package's sizes are checked before either reading unpacks a part.
         TXlsxPackage package;
         package.Open(file);
         book.Dates = package.DateSystem();
+        // The document is freed before the sheet parts are read again, so that the two
+        // readings of a large sheet are not held at once.
+        const std::vector<std::vector<TPosition>> noted =
+            takeDocument(file, package, book, progress);
         for (std::size_t s = 0; s < book.Sheets.size(); ++s)
             takePackageCells(package, noted[s], book.Sheets[s], book.LeftOut, progress);
         return true;

@@ -105,6 +105,12 @@ bool TZipReader::Velikost(std::string_view member, TVelikost& velikost, std::str
     return true;
 }
 
+bool TZipReader::NadPomer(const TVelikost& v, double pomer) {
+    constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+    return v.Rozbaleno > MiB &&
+           static_cast<double>(v.Rozbaleno) > pomer * static_cast<double>(v.Zabaleno);
+}
+
 namespace {
 
 struct TZipFileClose {

@@ -39,6 +39,9 @@ public:
         std::uint64_t Zabaleno = 0;
     };
     bool Velikost(std::string_view member, TVelikost& velikost, std::string* error = nullptr) const;
+    // Whether sizes unpack to more than pomer times their packed size; what unpacks to no
+    // more than 1 MiB never does (small members pack unevenly).
+    static bool NadPomer(const TVelikost& velikost, double pomer);
     // Streams the member into folder/<member> through a temporary file renamed once
     // complete; only a plain file name is accepted. dalsi, when given, is told the size of
     // every piece before it is written and stops the unpacking by returning false; a

@@ -108,13 +108,13 @@ TEST_F(FStrojTest, OkSavesTheMachineAndRefusesAStrandOutsideOneToTen) {
 }
 
 TEST_F(FStrojTest, TheWorkbookFillsTheCopyAndCountsOnlyOnOk) {
-    global->Setting.SouborStroj = std::string(ZORVIDA_TEST_DATA) + "/stroj.xls";
+    global->Setting.SouborStroj = std::string(ZORVIDA_TEST_DATA) + "/workbooks/openpyxl_stroj.xlsx";
     const TStroj before = global->Stroj;
     auto form = Otevri();
     form->Rozmer(2)->setValue(1234);
     form->JvImgBtnXlsClick();
     EXPECT_TRUE(messages.HasCode(905));
-    EXPECT_EQ(form->Nazev()->text(), QStringLiteral("Přehřátí"));
+    EXPECT_EQ(form->Nazev()->text(), QStringLiteral("Kontilití 3"));
     EXPECT_EQ(form->Proud()->value(), 4);
     form->JvImgBtnCancelClick();
     EXPECT_TRUE(StejnyStroj(global->Stroj, before));
@@ -123,9 +123,25 @@ TEST_F(FStrojTest, TheWorkbookFillsTheCopyAndCountsOnlyOnOk) {
     auto second = Otevri();
     second->JvImgBtnXlsClick();
     second->JvImgBtnOKClick();
-    EXPECT_EQ(global->Stroj.Name, "Přehřátí");
+    EXPECT_EQ(global->Stroj.Name, "Kontilití 3");
     EXPECT_EQ(global->Stroj.Strand, 4);
     EXPECT_EQ(Rows("STROJ").front().GetInt("PROUD"), 4);
+}
+
+TEST_F(FStrojTest, AWorkbookWithoutADimensionChangesNothing) {
+    // The curved part's cell of this workbook is empty: nothing is taken from it.
+    global->Setting.SouborStroj = std::string(ZORVIDA_TEST_DATA) + "/stroj.xls";
+    const TStroj before = global->Stroj;
+    auto form = Otevri();
+    form->Rozmer(1)->setValue(700);
+    const QString nazev = form->Nazev()->text();
+    form->JvImgBtnXlsClick();
+    EXPECT_TRUE(messages.HasPart(906, "!B8 je prázdná"));
+    EXPECT_FALSE(messages.HasCode(905));
+    EXPECT_EQ(form->Rozmer(1)->value(), 700) << "the edits stay as typed";
+    EXPECT_EQ(form->Nazev()->text(), nazev);
+    form->JvImgBtnCancelClick();
+    EXPECT_TRUE(StejnyStroj(global->Stroj, before));
 }
 
 TEST_F(FStrojTest, AMissingWorkbookAndOkDuringACalculationChangeNothing) {

@@ -67,3 +67,31 @@ TEST(XlsKeepsWorkbook, DatesFormulasAndInlineTextsAreShownAndWrittenAsTheyAre) {
         EXPECT_EQ(p.Bunka(0, col), ocekavano[col]) << col;
     EXPECT_FALSE(log.HasCode(1184)) << "nothing is left out of a workbook the viewer wrote";
 }
+
+TEST(XlsKeepsWorkbook, WorkbooksOfOtherProgramsAreShownAndWrittenWhole) {
+    // openpyxl names its sheet parts by absolute targets, XlsxWriter does not.
+    for (const char* jmeno : {"openpyxl_1904.xlsx", "xlsxwriter_1904.xlsx"}) {
+        SCOPED_TRACE(jmeno);
+        Prohlizec p;
+        const auto soubor = p.dir / jmeno;
+        std::filesystem::copy_file(std::filesystem::path(ZORVIDA_TEST_DATA) / "workbooks" / jmeno,
+                                   soubor);
+        MessageCapture log;
+        ASSERT_TRUE(p.Nacti(soubor));
+        EXPECT_FALSE(log.HasCode(1184)) << "no cell is left out";
+        const std::string sloupecB[] = {"3,25", "90,10000000000001", "-2,5e+20", "1e-300",
+                                        "123456789,125"};
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(p.Bunka(row, 1), sloupecB[row]) << row;
+        EXPECT_EQ(p.Bunka(6, 1), "15.3.2024");
+        EXPECT_EQ(p.Bunka(0, 2), "Sloučeno");
+        const TWorkbook nacteny = p.form.Workbook();
+
+        // "Zapsání" writes every cell the viewer showed; read again, they are all there.
+        ASSERT_TRUE(p.form.Zapsani());
+        TWorkbook zpet;
+        ASSERT_TRUE(zpet.Load(soubor));
+        EXPECT_EQ(zpet, nacteny);
+        EXPECT_EQ(zpet.LeftOut().Count, 0u);
+    }
+}

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 FUZZ_TIME=${FUZZ_TIME:-20}
-TARGETS=(fuzz_result_file fuzz_csv)
+TARGETS=(fuzz_result_file fuzz_csv fuzz_xlsx_package)
 if ! command -v clang++ >/dev/null; then
   echo "run_fuzz: clang++ is missing (setup.sh installs clang)" >&2
   exit 1

@@ -1,5 +1,6 @@
-// The machine workbook as other programs write it: texts stored inline are read, and a
-// cell the reader cannot give is reported, not taken silently as empty.
+// The machine workbook as other programs write it: every dimension is read as the number it
+// holds, also one stored as text; a dimension cell that is empty, holds no number or cannot
+// be read refuses the workbook with the cell named, and the machine stays as it was.
 #include "model/UoStroj.h"
 
 #include "tests/support/MessageCapture.h"
@@ -8,23 +9,97 @@
 
 #include <gtest/gtest.h>
 
-TEST(StrojWorkbook, InlineTextsAreReadAndUnreadableCellsReported) {
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Column B of a machine sheet, B3 the name and B4-B11 the given cells (their XML, without
+// the reference; empty leaves the cell out).
+std::string machineRows(const std::array<std::string, 8>& cells) {
+    std::string rows = R"(<row r="3"><c r="A3" t="inlineStr"><is><t>Název</t></is></c>)"
+                       R"(<c r="B3" t="inlineStr"><is><t>Kontilití 3</t></is></c></row>)";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string r = std::to_string(i + 4);
+        if (!cells[i].empty())
+            rows += "<row r=\"" + r + "\"><c r=\"B" + r + "\"" + cells[i] + "</c></row>";
+    }
+    return rows;
+}
+
+const std::string N850 = "><v>850</v>";
+
+struct TMachineWorkbook {
+    const char* Name;
+    std::array<std::string, 8> Cells;
+    std::string Refusal;
+};
+
+struct TDimensions {
+    double CrystHeight, UppCrystPart, Radius, Angle, CurvePart, StraightPart, Burning;
+    int Strand;
+};
+
+fs::path fixture(const char* name) {
+    return fs::path(ZORVIDA_TEST_DATA) / "workbooks" / name;
+}
+} // namespace
+
+TEST(StrojWorkbook, EveryDimensionIsReadAsItsNumber) {
+    const TDimensions expected = {900, 400, 8925, 85, 0, 3500, 1200, 4};
+    struct TCase {
+        const char* File;
+        double CrystHeight;
+    } cases[] = {{"openpyxl_stroj.xlsx", 900}, {"openpyxl_stroj_texty.xlsx", 1000}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        TStroj m;
+        TMessageCapture log;
+        ASSERT_TRUE(m.LoadFromXls(fixture(c.File)));
+        EXPECT_EQ(m.Name, "Kontilití 3");
+        EXPECT_EQ(m.CrystHeight, c.CrystHeight);
+        EXPECT_EQ(m.UppCrystPart, expected.UppCrystPart);
+        EXPECT_EQ(m.Radius, expected.Radius);
+        EXPECT_EQ(m.Angle, expected.Angle);
+        EXPECT_EQ(m.CurvePart, expected.CurvePart);
+        EXPECT_EQ(m.StraightPart, expected.StraightPart);
+        EXPECT_EQ(m.Burning, expected.Burning);
+        EXPECT_EQ(m.Strand, expected.Strand);
+        ASSERT_EQ(log.Messages().size(), 1u) << log.Messages()[0].second;
+        EXPECT_EQ(log.Messages()[0].first, 905);
+    }
+}
+
+TEST(StrojWorkbook, ADimensionWithoutANumberRefusesTheWorkbook) {
+    const std::array<std::string, 8> whole = {N850, N850, N850, N850, N850, N850, N850, N850};
+    auto with = [&](std::size_t i, std::string cell) {
+        std::array<std::string, 8> cells = whole;
+        cells[i] = std::move(cell);
+        return cells;
+    };
+    const TMachineWorkbook cases[] = {
+        {"unreadable", with(2, R"( t="e"><v>#REF!</v>)"), "buňku Stroj!B6 nelze přečíst"},
+        {"empty", with(1, ""), "buňka Stroj!B5 je prázdná"},
+        {"text", with(3, R"( t="inlineStr"><is><t>žádné číslo</t></is>)"),
+         "buňka Stroj!B7 neobsahuje číslo"},
+        {"text before a number", with(7, R"( t="inlineStr"><is><t>4 proudy</t></is>)"),
+         "buňka Stroj!B11 neobsahuje číslo"},
+    };
     TTempFolder dir("strojwb");
-    const auto file = dir / "stroj.xlsx";
-    ASSERT_TRUE(xlsxtest::WriteXlsx(
-        file, {{"Stroj", R"(<row r="3"><c r="A3" t="inlineStr"><is><t>Název</t></is></c>)"
-                         R"(<c r="B3" t="inlineStr"><is><t>Kontilití 3</t></is></c></row>)"
-                         R"(<row r="4"><c r="B4"><v>850</v></c></row>)"
-                         R"(<row r="6"><c r="B6" t="e"><v>#REF!</v></c></row>)"
-                         R"(<row r="11"><c r="B11"><v>2</v></c></row>)"}}));
-    TStroj m;
-    TMessageCapture log;
-    ASSERT_TRUE(m.LoadFromXls(file));
-    EXPECT_EQ(m.Name, "Kontilití 3");
-    EXPECT_EQ(m.CrystHeight, 850);
-    EXPECT_EQ(m.Radius, 0); // not readable
-    EXPECT_EQ(m.Strand, 2);
-    EXPECT_TRUE(log.Has(908, "Soubor stroje " + file.string() +
-                                 ": vynechané buňky, které nelze přečíst (1): Stroj!B6"));
-    EXPECT_TRUE(log.Has(905, "Soubor stroje " + file.string() + " načten"));
+    for (const TMachineWorkbook& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = dir / (std::string(c.Name) + ".xlsx");
+        ASSERT_TRUE(xlsxtest::WriteXlsx(file, {{"Stroj", machineRows(c.Cells)}}));
+        TStroj m;
+        TMessageCapture log;
+        EXPECT_FALSE(m.LoadFromXls(file));
+        EXPECT_EQ(m.Name, "Dolmira");
+        EXPECT_EQ(m.Radius, TStroj().Radius);
+        EXPECT_EQ(m.Strand, 8);
+        EXPECT_TRUE(log.Has(906, "Soubor stroje " + file.string() + " nelze přečíst: " + c.Refusal))
+            << (log.Messages().empty() ? "" : log.Messages().back().second);
+        EXPECT_FALSE(log.HasCode(905));
+    }
 }

@@ -230,9 +230,9 @@ TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {
     s.SetNumber(4, 1, 350);
     s.SetNumber(5, 1, 10000);
     s.SetNumber(6, 1, 85);
-    s.SetText(7, 1, "žádné číslo"); // B8: no number gives 0
+    s.SetText(7, 1, " 120,5 "); // B8: a number stored as text
     s.SetNumber(8, 1, 3500);
-    // B10 left empty: 0
+    s.SetNumber(9, 1, 1500);
     s.SetNumber(10, 1, 4);
     wb.AddSheet("Jiný").SetNumber(10, 1, 99);
     fs::path file = dir_ / "stroj.xlsx";
@@ -248,9 +248,9 @@ TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {
     EXPECT_EQ(m.UppCrystPart, 350);
     EXPECT_EQ(m.Radius, 10000);
     EXPECT_EQ(m.Angle, 85);
-    EXPECT_EQ(m.CurvePart, 0);
+    EXPECT_EQ(m.CurvePart, 120.5);
     EXPECT_EQ(m.StraightPart, 3500);
-    EXPECT_EQ(m.Burning, 0);
+    EXPECT_EQ(m.Burning, 1500);
     EXPECT_EQ(m.Strand, 4);
     EXPECT_EQ(m.NSegmentu, 7);
     EXPECT_EQ(m.TypStroje, Tsochor);
@@ -259,17 +259,17 @@ TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {
     EXPECT_EQ(log.Messages()[0].second, "Soubor stroje " + file.string() + " načten");
 }
 
-TEST_F(StrojXlsTest, ReadsXlsFixture) {
+TEST_F(StrojXlsTest, XlsFixtureWithAnEmptyDimensionIsRefused) {
+    // B4-B7 are read; B8 (the curved part) is left empty, which no longer reads as 0.
     fs::path file = fs::path(ZORVIDA_TEST_DATA) / "stroj.xls";
     TStroj m;
-    ASSERT_TRUE(m.LoadFromXls(file));
-    EXPECT_EQ(m.Name, "Přehřátí");
-    EXPECT_EQ(m.CrystHeight, 900);
-    EXPECT_EQ(m.UppCrystPart, 400);
-    EXPECT_EQ(m.Radius, 8925);
-    EXPECT_EQ(m.CurvePart, 0); // empty numeric cell
-    EXPECT_EQ(m.Strand, 4);
-    EXPECT_NEAR(m.GetDelka(), 18919.357, 5e-4);
+    TMessageCapture log;
+    EXPECT_FALSE(m.LoadFromXls(file));
+    EXPECT_EQ(m.Name, "Dolmira");
+    EXPECT_EQ(m.Radius, TStroj().Radius);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, 906);
+    EXPECT_TRUE(log.Messages()[0].second.ends_with("!B8 je prázdná")) << log.Messages()[0].second;
 }
 
 TEST_F(StrojXlsTest, MissingOrCorruptWorkbookChangesNothing) {
