@@ -1,5 +1,6 @@
-// "Pásma" in the main window: after a set is loaded through the chooser and stepped
-// through, it draws the plane and section its radio buttons and section field show.
+// "Pásma" and "Teplotní pole" in the main window: after a set is loaded through the chooser
+// and stepped through, each draws the plane and section its radio buttons and section
+// field show, and its title and axis titles name that plane.
 #include "tests/app/ResultSetGuiFixture.h"
 
 #include "app/UResultViews.h"
@@ -125,6 +126,40 @@ TEST_F(PlaneViewsTest, ZonesDrawThePlaneAndSectionTheControlsShowAfterSteps) {
         for (int iy = 0; iy < m.Ny; ++iy)
             for (int ix = 0; ix < m.Nx; ++ix)
                 EXPECT_DOUBLE_EQ(data->cell(ix, iy), m(ix, iy)) << ix << ", " << iy;
+    }
+}
+
+// Runs where the display offers OpenGL (the virtual X display of the test script).
+TEST_F(PlaneViewsTest, OpenGLFieldTitlesNameThePlaneDrawnAfterSteps) {
+    if (!TPlocha3D::OpenGLDostupne())
+        GTEST_SKIP() << "no OpenGL on this display";
+    for (const TPripad& p : Pripady) {
+        SCOPED_TRACE(std::string("plane ") + std::to_string(p.Rovina));
+        auto* view = Otevri<TFCCM3D>(TFCCM3D::Druh);
+        ASSERT_NE(view, nullptr);
+        Q3DSurface* plocha = view->Plocha()->Surface();
+        ASSERT_NE(plocha, nullptr);
+        view->Roviny()->button(p.Rovina)->click();
+        // Right after the plane is chosen.
+        EXPECT_EQ(view->Title(), QString::fromUtf8(p.Titulek));
+        EXPECT_EQ(plocha->axisX()->title(), QString::fromUtf8(p.OsaX));
+        EXPECT_EQ(plocha->axisZ()->title(), QString::fromUtf8(p.OsaZ));
+        Kroky(*view, p);
+        view->DokonciKresleni();
+        Obrazek(main->grab().toImage(), QStringLiteral("pole_okno_%1").arg(p.Rovina));
+        Obrazek(view->Plocha()->Obrazek(QSize(1000, 650)), QStringLiteral("pole_%1").arg(p.Rovina));
+        EXPECT_EQ(view->Roviny()->checkedId(), p.Rovina);
+        EXPECT_EQ(view->Rez().s, p.s);
+        EXPECT_EQ(view->Title(), QString::fromUtf8(p.Titulek));
+        EXPECT_EQ(plocha->axisX()->title(), QString::fromUtf8(p.OsaX));
+        EXPECT_EQ(plocha->axisY()->title(), QStringLiteral("Teplota [°C]"));
+        EXPECT_EQ(plocha->axisZ()->title(), QString::fromUtf8(p.OsaZ));
+        const TMrizka m = Ocekavana(p.Rovina, p.s);
+        const QSurfaceDataProxy* data = plocha->seriesList().first()->dataProxy();
+        ASSERT_EQ(std::make_pair(data->columnCount(), data->rowCount()), std::make_pair(m.Nx, m.Ny));
+        for (int iy = 0; iy < m.Ny; ++iy)
+            for (int ix = 0; ix < m.Nx; ++ix)
+                EXPECT_FLOAT_EQ(data->itemAt(iy, ix)->y(), float(m(ix, iy))) << ix << ", " << iy;
     }
 }
 

@@ -219,7 +219,7 @@ TEST_F(CCM3DView, PlanesStepsAndFooters) {
     EXPECT_EQ(view.Footer(),
               (QStringList{QStringLiteral("Sekce 2 =    40 mm   Krystalizátor"), RadekTavba(k)}));
     view.ReDraw();
-    EXPECT_EQ(view.Title(), QStringLiteral("Teplotní pole v podélném řezu"));
+    EXPECT_EQ(view.Title(), QStringLiteral("Teplotní pole v příčném řezu"));
     EXPECT_EQ(view.Rez().s, 2);
     EXPECT_EQ(view.Plocha()->Surface() != nullptr, TPlocha3D::OpenGLDostupne());
     EXPECT_FLOAT_EQ(TFCCM3D::ZoomRoviny(TRovina::XY), 97.0f);
