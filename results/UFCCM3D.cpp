@@ -61,6 +61,8 @@ void TFCCM3D::PatickaRezu(const QString& popis) {
 
 void TFCCM3D::ReDraw() {
     const TRovina rovina = Rovina();
+    // The separator may have changed since the last drawing.
+    Plocha3D->SetDecSep(Kontext().DecSep);
     PopisRoviny(rovina == TRovina::Zadna ? TRovina::XZ : rovina);
     if (rovina == TRovina::Zadna) {
         Kresleni.Zrus();
