@@ -615,6 +615,12 @@ void TMain::ShowModalForm(const TFormFactory& create) {
             Main->RefreshCase();
             // The settings dialog may have changed the separator of the open fields.
             ApplyDecSep(Main, Main->global_.Setting.DecSepChar());
+            // Views drawn with another separator than the settings' now redraw with it
+            // (a view not shown when it is shown), so that none keeps the old one.
+            if (Main->global_.Setting.DecSepChar() != Main->Kontext_.DecSep) {
+                Main->markStale(0);
+                Main->redrawShown();
+            }
         }
     } after{this, nullptr};
     after.Form.reset(create(this));

@@ -16,8 +16,7 @@ TFCCM3D::TFCCM3D(const TTemperatureFile& pole, const TSlab& slab, const TGrafKon
     Titulek = TucnyTitulek(TitulekRoviny(TRovina::XZ), this);
     Telo()->addWidget(Titulek);
     Plocha3D = new TPlocha3D(Kontext().DecSep, this);
-    Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("Teplota [°C]"),
-                     QStringLiteral("Šířka"));
+    PopisRoviny(TRovina::XZ);
     Plocha3D->SetRozsahY(TeplotaMin, TeplotaMax);
     Plocha3D->SetHloubka(Hloubka);
     Telo()->addWidget(Plocha3D, 1);
@@ -42,10 +41,16 @@ void TFCCM3D::Kresli(TRovina rovina, const TMrizka& mrizka) {
     Plocha3D->SetZoom(ZoomRoviny(rovina));
 }
 
+void TFCCM3D::PopisRoviny(TRovina rovina) {
+    Titulek->setText(TitulekRoviny(rovina));
+    const TOsyRoviny osy = OsyRoviny(rovina);
+    Plocha3D->SetOsy(osy.X, QStringLiteral("Teplota [°C]"), osy.Z);
+}
+
 void TFCCM3D::KresliRovinu(TRovina rovina, const TMrizka& mrizka) {
     Kresleni.Zrus();
     if (rovina != TRovina::Zadna)
-        Titulek->setText(TitulekRoviny(rovina));
+        PopisRoviny(rovina);
     Kresli(rovina, mrizka);
 }
 
@@ -56,7 +61,9 @@ void TFCCM3D::PatickaRezu(const QString& popis) {
 
 void TFCCM3D::ReDraw() {
     const TRovina rovina = Rovina();
-    Titulek->setText(TitulekRoviny(TRovina::XZ));
+    // The separator may have changed since the last drawing.
+    Plocha3D->SetDecSep(Kontext().DecSep);
+    PopisRoviny(rovina == TRovina::Zadna ? TRovina::XZ : rovina);
     if (rovina == TRovina::Zadna) {
         Kresleni.Zrus();
         Kresli(rovina, {});

@@ -51,5 +51,7 @@ private:
     TPozadi Kresleni{this}; // last member: freed first, while the view still exists
 
     void Kresli(TRovina rovina, const TMrizka& mrizka);
+    // The title and the axis titles of the plane drawn.
+    void PopisRoviny(TRovina rovina);
     void SetRadky(const QStringList& radky);
 };

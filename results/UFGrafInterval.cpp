@@ -128,6 +128,8 @@ QImage TFGrafInterval::Obrazek() const {
 }
 
 void TFGrafInterval::ReDraw() {
+    // The separator may have changed since the last drawing.
+    NastavOddelovacPlochy(Plocha, Kontext().DecSep);
     FillSurface();
     Radky = PatickaIntervalu(Kontext(), MaxCasTuhnuti(Pole), Slab.dw, Slab.dh);
     Paticka->setText(Radky.join(QLatin1Char('\n')));

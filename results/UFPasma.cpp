@@ -25,7 +25,7 @@ TFPasma::TFPasma(const TTemperatureFile& pole, const TSlab& slab, const TTechnol
     graf.SetTitle(TitulekRoviny(TRovina::XZ));
     OkButton()->setToolTip(QStringLiteral("Zavře panel zobrazení pásem"));
     BottomPanel()->insertWidget(0, new QLabel(this));
-    KresliPodelny(false);
+    KresliZvolenou(false);
 }
 
 std::vector<TUroven> TFPasma::UrovnePasem(double solidus, double likvidus, double tcast) {
@@ -84,22 +84,25 @@ void TFPasma::PatickaRezu(const QString& popis) {
 }
 
 void TFPasma::ReDraw() {
-    KresliPodelny(true);
+    KresliZvolenou(true);
 }
 
-void TFPasma::KresliPodelny(bool naPozadi) {
-    OverRez(TRovina::XZ);
+// A result, a step or a loaded set shows the plane the radio buttons show at the section
+// the field shows, never another plane under those controls.
+void TFPasma::KresliZvolenou(bool naPozadi) {
+    const TRovina rovina = Rovina() == TRovina::Zadna ? TRovina::XZ : Rovina();
+    OverRez(rovina);
     ObnovUrovne();
-    Chart()->SetTitle(TitulekRoviny(TRovina::XZ));
+    Chart()->SetTitle(TitulekRoviny(rovina));
     const TGrafKontext& k = Kontext();
     SetPaticka({RadekPrutoky(k), RadekRychlost(k, k.OdlitaDelka),
                 TextSekce(Rez()) + QStringLiteral(";      ") + RadekTavba(k)});
     if (!naPozadi) {
         Kresleni.Zrus();
-        Kontura->Naplnit(MrizkaBodu(BodyRoviny(Pole, TRovina::XZ, Rez().s)));
+        Kontura->Naplnit(MrizkaBodu(BodyRoviny(Pole, rovina, Rez().s)));
         return;
     }
-    Kresleni.Spust([this, body = BodyRoviny(Pole, TRovina::XZ, Rez().s),
+    Kresleni.Spust([this, body = BodyRoviny(Pole, rovina, Rez().s),
                     urovne = Kontura->Urovne()]() -> TPozadi::TPouziti {
         auto obsah = std::make_shared<const TKonturGraf::TObsah>(
             TKonturGraf::Spocitej(MrizkaBodu(body), urovne));

@@ -1,8 +1,7 @@
 // Temperature zones (view kind 2): one plane of the field as a contour map of 16 fixed
 // levels (solidus, liquidus and casting temperature among them), optionally with a
-// coloured surface, seen from straight above. The refresh after each result shows the
-// longitudinal plane at the current thickness node whatever plane is chosen; the plane
-// and section handlers show the chosen plane.
+// coloured surface, seen from straight above. Every drawing shows the plane and section
+// the controls show (the longitudinal plane while no plane is chosen).
 #pragma once
 
 #include "results/UtKonturGraf.h"
@@ -52,5 +51,5 @@ private:
 
     void ObnovUrovne();
     // The refresh's plane on the worker, or at once (the drawing at creation).
-    void KresliPodelny(bool naPozadi);
+    void KresliZvolenou(bool naPozadi);
 };

@@ -36,31 +36,38 @@ TFRezy::TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const
 void TFRezy::ReDraw() {
     if (Nastaveni.RezyYes)
         Kresli(true);
+    else if (Zobrazene && Kontext().DecSep != Oddelovac)
+        KresliPole(Zobrazene, true);
 }
 
 void TFRezy::Kresli(bool naPozadi) {
     if (!PoleKZobrazeni(Pole))
         return; // no field yet: the previous picture stays
+    KresliPole(std::make_shared<const TTemperatureFile>(Pole.Snapshot()), naPozadi);
+}
+
+void TFRezy::KresliPole(std::shared_ptr<const TTemperatureFile> pole, bool naPozadi) {
     TRezyVstup in;
-    in.nw = Pole.nw;
-    in.nh = Pole.nh;
-    in.nz = Pole.nz;
+    in.nw = pole->nw;
+    in.nh = pole->nh;
+    in.nz = pole->nz;
     in.dz = Slab.dz;
     in.Rezy = Polohy;
-    in.Tmin = Pole.Tmin;
-    in.Tmax = Pole.Tmax;
+    in.Tmin = pole->Tmin;
+    in.Tmax = pole->Tmax;
     in.TS = Kontext().TSolidus;
     in.TL = Kontext().Tlikvidus;
     in.DecSep = Kontext().DecSep;
+    Zobrazene = pole;
+    Oddelovac = in.DecSep;
     // Drawn on its fixed canvas and shown scaled to the view, so nothing is cut off; the
     // picture grows with the grid, so it is drawn on the worker from a copy of the field.
     if (!naPozadi) {
         Kresleni.Zrus();
-        Obraz = DrawRezy(Pole, in, VelikostRezu);
+        Obraz = DrawRezy(*pole, in, VelikostRezu);
         Image1->SetImage(Obraz);
         return;
     }
-    auto pole = std::make_shared<const TTemperatureFile>(Pole.Snapshot());
     Kresleni.Spust([this, pole, in]() -> TPozadi::TPouziti {
         QImage obraz = DrawRezy(*pole, in, VelikostRezu);
         return [this, obraz] {

@@ -6,6 +6,8 @@
 #include "results/UtPozadi.h"
 #include "results/UtRastr.h"
 
+#include <memory>
+
 class TPohledObrazu;
 class TSetting;
 class TSlab;
@@ -25,9 +27,10 @@ public:
     TFRezy(const TGrafKontext& kontext, const TTemperatureFile& field, const TSlab& slab,
            const TSetting& setting, QWidget* parent = nullptr);
 
-    // Draws again only when the settings' RezyYes is set. The picture is drawn on a worker
-    // from a copy of the field and shown when done; one overtaken by a newer drawing is
-    // never shown.
+    // Draws again only when the settings' RezyYes is set; a changed decimal separator
+    // draws the picture shown again from the field it shows. The picture is drawn on a
+    // worker from a copy of the field and shown when done; one overtaken by a newer
+    // drawing is never shown.
     void ReDraw() override;
     // Waits for the picture under way and shows it (tests, saving).
     void DokonciKresleni();
@@ -44,8 +47,11 @@ private:
     QImage Obraz;
     TPohledObrazu* Image1;
     QPushButton* Ulozit;
+    std::shared_ptr<const TTemperatureFile> Zobrazene; // the field of the picture
+    char Oddelovac = 0;                                 // the separator of the picture
     TPozadi Kresleni{this}; // last member: freed first, while the view still exists
 
     // On the worker, or at once (the drawing at creation).
     void Kresli(bool naPozadi);
+    void KresliPole(std::shared_ptr<const TTemperatureFile> pole, bool naPozadi);
 };

@@ -121,10 +121,18 @@ Q3DSurface* NovaPlocha3D() {
     return plocha;
 }
 
+void NastavOddelovacPlochy(Q3DSurface* plocha, char decSep) {
+    if (!plocha)
+        return;
+    const QLocale locale = DisplayLocale(decSep);
+    if (plocha->locale() != locale)
+        plocha->setLocale(locale);
+}
+
 void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
     if (!plocha)
         return;
-    plocha->setLocale(DisplayLocale(decSep));
+    NastavOddelovacPlochy(plocha, decSep);
     Q3DTheme* tema = plocha->activeTheme();
     QFont pismo = tema->font();
     pismo.setPointSizeF(BodyPismaPlochy);

@@ -49,6 +49,9 @@ constexpr float BodyPismaPlochy = 60.0f;
 // (the theme's font enlarged, titles shown beside their axes) and tick labels with the
 // display decimal separator.
 void NastavPlochu3D(Q3DSurface* plocha, char decSep);
+// The tick labels of the surface with this display decimal separator; a surface that has
+// it already is left alone (a new locale lays its labels out again).
+void NastavOddelovacPlochy(Q3DSurface* plocha, char decSep);
 
 // A 3-D surface view with its title above, put into the layout; null (and a note in its
 // place) where the display has no OpenGL.

@@ -97,6 +97,10 @@ void TPlocha3D::SetOsy(const QString& x, const QString& y, const QString& z) {
     Plocha->axisZ()->setTitle(z);
 }
 
+void TPlocha3D::SetDecSep(char decSep) {
+    NastavOddelovacPlochy(Plocha, decSep);
+}
+
 void TPlocha3D::SetRozsahY(std::optional<double> min, std::optional<double> max) {
     MinY = min;
     MaxY = max;

@@ -42,6 +42,8 @@ public:
     QToolBar* ToolBar() const { return Nastroje; }
 
     void SetOsy(const QString& x, const QString& y, const QString& z);
+    // The display decimal separator of the tick labels, when the setting has changed.
+    void SetDecSep(char decSep);
     // Ends of the value axis; an end left empty follows the data.
     void SetRozsahY(std::optional<double> min, std::optional<double> max);
     // Camera zoom in percent.

@@ -150,6 +150,19 @@ QString TitulekRoviny(TRovina rovina) {
                                                    : QStringLiteral("v podélném řezu"));
 }
 
+TOsyRoviny OsyRoviny(TRovina rovina) {
+    const QString delka = QStringLiteral("Délka"), sirka = QStringLiteral("Šířka"),
+                  tloustka = QStringLiteral("Tloušťka");
+    switch (rovina) {
+    case TRovina::XY:
+        return {sirka, tloustka};
+    case TRovina::YZ:
+        return {delka, tloustka};
+    default:
+        return {delka, sirka};
+    }
+}
+
 QString TextSekce(const TRez& rez) {
     return QStringLiteral("Sekce %1 = %2 mm").arg(rez.s).arg(FixedText(rez.c, 5, 0));
 }

@@ -61,6 +61,13 @@ std::vector<std::vector<QVector3D>> RadkyPlochy(const TMrizka& mrizka);
 
 // Title of the plane: "Teplotní pole v podélném řezu" or "… v příčném řezu".
 QString TitulekRoviny(TRovina rovina);
+// Titles of the horizontal axes of a plane's surface: x runs along the length in the
+// longitudinal planes and across the width in the cross-section; z across the width in XZ
+// and across the thickness in XY and YZ.
+struct TOsyRoviny {
+    QString X, Z;
+};
+TOsyRoviny OsyRoviny(TRovina rovina);
 // "Sekce %d = %5.0f mm".
 QString TextSekce(const TRez& rez);
 

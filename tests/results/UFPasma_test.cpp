@@ -115,7 +115,7 @@ TEST_F(PasmaView, SectionSnapsToTheNodesAndRedrawsOnlyWhenItMoves) {
     EXPECT_DOUBLE_EQ(view.Kontury()->Plocha()->data()->cell(0, 4), TUzlu(0, 1, 0));
 }
 
-TEST_F(PasmaView, CrossSectionUntilTheNextRefreshAndSectionsBeyondThePlane) {
+TEST_F(PasmaView, RefreshKeepsTheChosenPlaneAndSectionsBeyondThePlane) {
     TFPasma view(pole, slab, technology, k);
     view.Roviny()->button(1)->click(); // XY
     EXPECT_EQ(view.EditRezu()->maximum(), 30000.0);
@@ -124,11 +124,12 @@ TEST_F(PasmaView, CrossSectionUntilTheNextRefreshAndSectionsBeyondThePlane) {
     EXPECT_EQ(view.Rez().s, 2);
     EXPECT_EQ(view.Chart()->Title(), QStringLiteral("Teplotní pole v příčném řezu"));
     EXPECT_EQ(view.Kontury()->Plocha()->data()->valueSize(), 4); // thickness nodes
-    // The refresh shows the longitudinal plane; s = 2 is a thickness node there too.
+    // The refresh after a result draws the cross-section the controls show.
     view.ReDraw();
     view.DokonciKresleni();
-    EXPECT_EQ(view.Chart()->Title(), QStringLiteral("Teplotní pole v podélném řezu"));
-    EXPECT_EQ(view.Kontury()->Plocha()->data()->valueSize(), 9);
+    EXPECT_EQ(view.Chart()->Title(), QStringLiteral("Teplotní pole v příčném řezu"));
+    EXPECT_EQ(view.Kontury()->Plocha()->data()->valueSize(), 4);
+    EXPECT_EQ(std::make_pair(view.Rez().s, view.EditRezu()->value()), std::make_pair(2, 40.0));
     // YZ: a section beyond the half width shows the narrow side, the last width node.
     view.Roviny()->button(2)->click();
     view.EditRezu()->setValue(30.0);
@@ -218,7 +219,7 @@ TEST_F(CCM3DView, PlanesStepsAndFooters) {
     EXPECT_EQ(view.Footer(),
               (QStringList{QStringLiteral("Sekce 2 =    40 mm   Krystalizátor"), RadekTavba(k)}));
     view.ReDraw();
-    EXPECT_EQ(view.Title(), QStringLiteral("Teplotní pole v podélném řezu"));
+    EXPECT_EQ(view.Title(), QStringLiteral("Teplotní pole v příčném řezu"));
     EXPECT_EQ(view.Rez().s, 2);
     EXPECT_EQ(view.Plocha()->Surface() != nullptr, TPlocha3D::OpenGLDostupne());
     EXPECT_FLOAT_EQ(TFCCM3D::ZoomRoviny(TRovina::XY), 97.0f);
