@@ -33,24 +33,30 @@ std::string MaterialVypoctu(const ToMaterial& m, char sep) {
            FormatFixed(m.StoredTSolidus(), 0, 1, sep) + " °C)";
 }
 
-// The data folder takes every result of the run: a run whose record, result files and
-// archive could not be kept does not start. A missing folder is created.
-bool AdresarVysledku(const std::string& adrData) {
+// A folder the run writes to: a missing one is created, and one that cannot be created or
+// takes no file refuses the start with the reason. `jmeno` names it ("adresář výsledků"),
+// `doJmena` in the form after "do" ("adresáře výsledků").
+bool PracovniAdresar(const std::string& adr, const char* jmeno, const char* doJmena) {
     std::error_code ec;
-    if (adrData.empty() || (!std::filesystem::is_directory(adrData, ec) &&
-                            !std::filesystem::create_directories(adrData, ec))) {
-        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: adresář výsledků \"" + adrData +
+    if (adr.empty() || (!std::filesystem::is_directory(adr, ec) &&
+                        !std::filesystem::create_directories(adr, ec))) {
+        LogHlaseni(KodVypoctu, std::string("Výpočet nelze spustit: ") + jmeno + " \"" + adr +
                                    "\" nelze vytvořit" +
                                    (ec ? " (" + ec.message() + ")" : std::string()));
         return false;
     }
     std::string error;
-    if (!CanCreateFilesIn(adrData, &error)) {
-        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: do adresáře výsledků \"" + adrData +
+    if (!CanCreateFilesIn(adr, &error)) {
+        LogHlaseni(KodVypoctu, std::string("Výpočet nelze spustit: do ") + doJmena + " \"" + adr +
                                    "\" nelze zapisovat (" + error + ")");
         return false;
     }
     return true;
+}
+
+// The data folder takes every result of the run: record, result files and archive.
+bool AdresarVysledku(const std::string& adrData) {
+    return PracovniAdresar(adrData, "adresář výsledků", "adresáře výsledků");
 }
 
 // The restart file and unpacked sets never lie among the results.
@@ -62,23 +68,9 @@ bool TmpMimoData(const TSetting& s) {
 }
 
 // The temporary folder takes the restart file of every result file (and the boundary
-// exports): a run that could not keep them does not start. A missing folder is created.
+// exports).
 bool DocasnyAdresar(const std::string& adrTmp) {
-    std::error_code ec;
-    if (adrTmp.empty() || (!std::filesystem::is_directory(adrTmp, ec) &&
-                           !std::filesystem::create_directories(adrTmp, ec))) {
-        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: dočasný adresář \"" + adrTmp +
-                                   "\" nelze vytvořit" +
-                                   (ec ? " (" + ec.message() + ")" : std::string()));
-        return false;
-    }
-    std::string error;
-    if (!CanCreateFilesIn(adrTmp, &error)) {
-        LogHlaseni(KodVypoctu, "Výpočet nelze spustit: do dočasného adresáře \"" + adrTmp +
-                                   "\" nelze zapisovat (" + error + ")");
-        return false;
-    }
-    return true;
+    return PracovniAdresar(adrTmp, "dočasný adresář", "dočasného adresáře");
 }
 
 // A model database that could not be read left the model objects at their constructor
