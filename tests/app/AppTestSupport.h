@@ -2,12 +2,14 @@
 #pragma once
 
 #include "model/UoDef.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/MessageCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -65,6 +68,17 @@ template <class Main> void Drain(Main& main) {
         QThread::msleep(1);
     }
     QCoreApplication::processEvents();
+}
+
+// What a write of target cut off (or still under way) leaves beside it: the writer's
+// marked temporary.
+inline std::filesystem::path DocasnyZapisu(const std::filesystem::path& target) {
+    std::string name =
+        (target.parent_path() / MarkedTemplate(target.filename().string())).string();
+    const int fd = ::mkstemp(name.data());
+    EXPECT_GE(fd, 0) << name;
+    ::close(fd);
+    return name;
 }
 
 } // namespace apptest

@@ -38,15 +38,6 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    // What a write of target cut off by a kill leaves beside it: the writer's temporary.
-    fs::path DocasnyZapisu(const fs::path& target) {
-        std::string name =
-            (target.parent_path() / MarkedTemplate(target.filename().string())).string();
-        const int fd = ::mkstemp(name.data());
-        EXPECT_GE(fd, 0) << name;
-        ::close(fd);
-        return name;
-    }
     // The set of H5 loaded when the program was killed: its own folder inside tmp.
     fs::path SadaZabitehoProgramu() {
         EXPECT_TRUE(ziptest::WriteZip(
@@ -86,13 +77,13 @@ protected:
     // Every kind of the program's leftovers.
     std::vector<fs::path> Pozustatky() {
         std::vector<fs::path> pozustatky = {
-            DocasnyZapisu(Data() / "H5.12.DAT"),
-            DocasnyZapisu(Data() / "H5.1000.DAT"),
-            DocasnyZapisu(Data() / "H5.CSV"),
-            DocasnyZapisu(Data() / "H5_20261213-101500.zip"),
-            DocasnyZapisu(Data() / "H5.zip.jrn"),
-            DocasnyZapisu(Tmp() / "E.BIN"),
-            DocasnyZapisu(folder.Path() / "Zorvida.ini"),
+            apptest::DocasnyZapisu(Data() / "H5.12.DAT"),
+            apptest::DocasnyZapisu(Data() / "H5.1000.DAT"),
+            apptest::DocasnyZapisu(Data() / "H5.CSV"),
+            apptest::DocasnyZapisu(Data() / "H5_20261213-101500.zip"),
+            apptest::DocasnyZapisu(Data() / "H5.zip.jrn"),
+            apptest::DocasnyZapisu(Tmp() / "E.BIN"),
+            apptest::DocasnyZapisu(folder.Path() / "Zorvida.ini"),
             SadaZabitehoProgramu(),
         };
         for (const fs::path& p : SadaStarsiVerze())
@@ -176,7 +167,7 @@ TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
     for (const TPripad& p : podobne)
         Zapis(p.Slozka ? p.Cesta / "soubor" : p.Cesta, "cizi");
     // A link under a temporary's name: the program makes no links.
-    const fs::path odkaz = DocasnyZapisu(Tmp() / "E.BIN");
+    const fs::path odkaz = apptest::DocasnyZapisu(Tmp() / "E.BIN");
     fs::remove(odkaz);
     fs::create_symlink(Data() / "photos.zip.tmp000001", odkaz);
 

@@ -78,15 +78,6 @@ protected:
         program->Start();
         return program;
     }
-    // What a write of target under way leaves beside it: the writer's temporary.
-    static fs::path DocasnyZapisu(const fs::path& target) {
-        std::string name =
-            (target.parent_path() / MarkedTemplate(target.filename().string())).string();
-        const int fd = ::mkstemp(name.data());
-        EXPECT_GE(fd, 0) << name;
-        ::close(fd);
-        return name;
-    }
 
     apptest::TempFolder folder;
 };
@@ -129,7 +120,7 @@ TEST_F(DveKopieTest, FoldersACopyTookUpAfterItsStartAreHeld) {
             vypocet.StopAndWait();
             ASSERT_TRUE(fs::is_directory(nova));
         }
-        const fs::path docasny = DocasnyZapisu(nova / p.Soubor);
+        const fs::path docasny = apptest::DocasnyZapisu(nova / p.Soubor);
         EXPECT_EQ(DruhaKopie(folder.Path()), 0);
         EXPECT_TRUE(fs::exists(docasny)) << docasny;
         prvni->Shutdown();
