@@ -1,8 +1,8 @@
 #include "model/UoStroj.h"
 
 #include "model/UoDef.h"
+#include "platform/NumberText.h"
 #include "platform/Workbook.h"
-#include "platform/XlsxNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -74,26 +74,14 @@ namespace {
 // The machine's dimensions in column B of the first sheet, in the order of the properties.
 constexpr const char* DimensionCells[] = {"B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"};
 
-// A number stored as text ("1000", " 12,5 ") is that number.
-bool numberFromText(std::string text, double& value) {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    text = text.substr(first, last - first + 1);
-    if (const auto comma = text.find(','); comma != std::string::npos &&
-                                           text.find('.') == std::string::npos &&
-                                           text.find(',', comma + 1) == std::string::npos)
-        text[comma] = '.';
-    return ParseExactNumber(text, value) && std::isfinite(value);
-}
-
 bool leftOutCell(const TWorkbook& wb, const std::string& place) {
     const auto& places = wb.LeftOut().Places;
     return std::find(places.begin(), places.end(), place) != places.end();
 }
 
-// The number a dimension cell holds; false with the reason when it holds none.
+// The number a dimension cell holds; false with the reason when it holds none. A number
+// stored as text ("1000", " 12,5 ") is read as the numbers of the settings file are, with
+// either decimal separator: a workbook's text carries the separator of whoever typed it.
 bool dimension(const TWorkbook& wb, const char* ref, double& value, std::string& why) {
     const TWorkbookSheet& s = wb.Sheet(0);
     const TWorkbookCell& cell = s.Cell(ref);
@@ -103,7 +91,7 @@ bool dimension(const TWorkbook& wb, const char* ref, double& value, std::string&
         value = cell.Number;
         return true;
     }
-    if (cell.Kind == TCellKind::Text && numberFromText(cell.Text, value))
+    if (cell.Kind == TCellKind::Text && ReadStoredNumber(cell.Text, value))
         return true;
     if (leftOutCell(wb, place))
         why = "buňku " + place + " nelze přečíst";

@@ -1,6 +1,7 @@
 // The machine workbook as other programs write it: every dimension is read as the number it
-// holds, also one stored as text; a dimension cell that is empty, holds no number or cannot
-// be read refuses the workbook with the cell named, and the machine stays as it was.
+// holds, also one stored as text (by the settings file's rule); a dimension cell that is
+// empty, holds no number or cannot be read refuses the workbook with the cell named, and the
+// machine stays as it was.
 #include "model/UoStroj.h"
 
 #include "tests/support/MessageCapture.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -101,5 +103,34 @@ TEST(StrojWorkbook, ADimensionWithoutANumberRefusesTheWorkbook) {
         EXPECT_TRUE(log.Has(906, "Soubor stroje " + file.string() + " nelze přečíst: " + c.Refusal))
             << (log.Messages().empty() ? "" : log.Messages().back().second);
         EXPECT_FALSE(log.HasCode(905));
+    }
+}
+
+// A dimension stored as text is read by the rule of the settings file's numbers: either
+// decimal separator, blanks around and a leading "+" taken, no group mark.
+TEST(StrojWorkbook, ADimensionStoredAsTextIsReadAsTheSettingsReadNumbers) {
+    struct TText {
+        const char* Text;
+        std::optional<double> Taken; // none: the workbook is refused
+    } const cases[] = {
+        {" 120,5 ", 120.5}, {"120.5", 120.5}, {"+5", 5.0}, {"1,5e3", 1500.0},
+        {"1,5.3", {}},      {"1 000", {}},    {"inf", {}}, {"1e400", {}},
+    };
+    TTempFolder dir("strojtext");
+    for (const TText& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::array<std::string, 8> cells = {N850, N850, N850, N850, N850, N850, N850, N850};
+        cells[4] = std::string(R"( t="inlineStr"><is><t>)") + c.Text + "</t></is>"; // B8
+        cells[7] = "><v>4</v>"; // B11, the strand number
+        const fs::path file = dir / "stroj.xlsx";
+        ASSERT_TRUE(xlsxtest::WriteXlsx(file, {{"Stroj", machineRows(cells)}}));
+        TStroj m;
+        TMessageCapture log;
+        EXPECT_EQ(m.LoadFromXls(file), c.Taken.has_value());
+        EXPECT_EQ(m.CurvePart, c.Taken.value_or(TStroj().CurvePart));
+        if (!c.Taken) {
+            EXPECT_TRUE(log.Has(906, "Soubor stroje " + file.string() +
+                                         " nelze přečíst: buňka Stroj!B8 neobsahuje číslo"));
+        }
     }
 }
