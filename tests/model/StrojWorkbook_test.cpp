@@ -1,7 +1,8 @@
 // The machine workbook as other programs write it: every dimension is read as the number it
 // holds, also one stored as text (by the settings file's rule); a dimension cell that is
-// empty, holds no number or cannot be read refuses the workbook with the cell named, and the
-// machine stays as it was.
+// empty, holds no number or cannot be read, and a whole-number cell holding no whole number
+// within its field's range, refuse the workbook with the cell named, and the machine stays
+// as it was.
 #include "model/UoStroj.h"
 
 #include "tests/support/MessageCapture.h"
@@ -132,5 +133,55 @@ TEST(StrojWorkbook, ADimensionStoredAsTextIsReadAsTheSettingsReadNumbers) {
             EXPECT_TRUE(log.Has(906, "Soubor stroje " + file.string() +
                                          " nelze přečíst: buňka Stroj!B8 neobsahuje číslo"));
         }
+    }
+}
+
+// The whole-number cells of the machine workbook take only a whole number within the range
+// of the editor's field; anything else refuses the workbook with the cell named, whether the
+// cell holds a number, a number stored as text or a formula's value.
+TEST(StrojWorkbook, AWholeNumberTheFieldCannotHoldRefusesTheWorkbook) {
+    const std::string inRange = "buňka Stroj!B11 neobsahuje celé číslo od 1 do 10";
+    struct TWholeCase {
+        const char* Name;
+        std::string Xml;
+        int Taken;           // the strand number taken when the workbook is accepted
+        std::string Refusal; // empty: accepted
+    } cases[] = {
+        {"ten billion", "><v>1e10</v>", 0, inRange},
+        {"a half", "><v>2.5</v>", 0, inRange},
+        {"zero", "><v>0</v>", 0, inRange},
+        {"eleven", "><v>11</v>", 0, inRange},
+        {"negative", "><v>-3</v>", 0, inRange},
+        {"a fraction under one", "><v>0.5</v>", 0, inRange},
+        {"a fraction as text", R"( t="inlineStr"><is><t>2,5</t></is>)", 0, inRange},
+        {"out of range as text", R"( t="inlineStr"><is><t>1e10</t></is>)", 0, inRange},
+        {"a formula's fraction", "><f>5/2</f><v>2.5</v>", 0, inRange},
+        {"one", "><v>1</v>", 1, ""},
+        {"ten", "><v>10</v>", 10, ""},
+        {"ten as text", R"( t="inlineStr"><is><t> 10 </t></is>)", 10, ""},
+        {"a formula's whole value", "><f>2*3</f><v>6</v>", 6, ""},
+    };
+    TTempFolder dir("strojwhole");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::array<std::string, 8> cells = {N850, N850, N850, N850, N850, N850, N850, N850};
+        cells[7] = c.Xml; // B11, the strand number: the import's one whole-number cell
+        const fs::path file = dir / "stroj.xlsx";
+        ASSERT_TRUE(xlsxtest::WriteXlsx(file, {{"Stroj", machineRows(cells)}}));
+        TStroj m;
+        TMessageCapture log;
+        const bool taken = m.LoadFromXls(file);
+        EXPECT_EQ(taken, c.Refusal.empty());
+        if (c.Refusal.empty()) {
+            EXPECT_EQ(m.Strand, c.Taken);
+            EXPECT_TRUE(log.HasCode(905));
+            continue;
+        }
+        EXPECT_EQ(m.Strand, TStroj().Strand);
+        EXPECT_EQ(m.Name, "Dolmira");
+        EXPECT_EQ(m.Radius, TStroj().Radius);
+        EXPECT_TRUE(log.Has(906, "Soubor stroje " + file.string() + " nelze přečíst: " + c.Refusal))
+            << (log.Messages().empty() ? "" : log.Messages().back().second);
+        EXPECT_FALSE(log.HasCode(905));
     }
 }
