@@ -132,7 +132,8 @@ QWidget* TFStroj::buildRozmer() {
             1 + i / 3, i % 3);
     }
     // The strand number lies within one to ten: OK refuses a typed one outside.
-    proud_ = NewIntSpin(1, 10, QStringLiteral("Zadání číslo proudu"));
+    proud_ =
+        NewIntSpin(TStroj::MinStrand, TStroj::MaxStrand, QStringLiteral("Zadání číslo proudu"));
     grid->addWidget(CaptionAbove(QStringLiteral("Proud číslo"), proud_), 3, 1);
     return page;
 }

@@ -1,13 +1,11 @@
 #include "model/UoStroj.h"
 
 #include "model/UoDef.h"
+#include "platform/NumberText.h"
 #include "platform/Workbook.h"
-#include "platform/XlsxNumbers.h"
 
 #include <algorithm>
-#include <array>
 #include <bitset>
-#include <climits>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -40,10 +38,6 @@ int clampSegment(int i) {
     return std::clamp(i, 0, TStroj::MaxSegmentu - 1);
 }
 
-int wholeNumber(double v) {
-    return std::fabs(v) < INT_MAX ? static_cast<int>(std::nearbyint(v)) : 0;
-}
-
 void setError(std::string* error, const std::string& text) {
     if (error)
         *error = text;
@@ -71,29 +65,33 @@ const std::string& TStroj::GetNazevSegmentu(int i) const {
 }
 
 namespace {
-// The machine's dimensions in column B of the first sheet, in the order of the properties.
-constexpr const char* DimensionCells[] = {"B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11"};
+// The machine's dimensions in column B of the first sheet.
+struct TDimensionCell {
+    const char* Ref;
+    double TStroj::*Property;
+};
+constexpr TDimensionCell DimensionCells[] = {
+    {"B4", &TStroj::CrystHeight}, {"B5", &TStroj::UppCrystPart}, {"B6", &TStroj::Radius},
+    {"B7", &TStroj::Angle},       {"B8", &TStroj::CurvePart},    {"B9", &TStroj::StraightPart},
+    {"B10", &TStroj::Burning}};
 
-// A number stored as text ("1000", " 12,5 ") is that number.
-bool numberFromText(std::string text, double& value) {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    text = text.substr(first, last - first + 1);
-    if (const auto comma = text.find(','); comma != std::string::npos &&
-                                           text.find('.') == std::string::npos &&
-                                           text.find(',', comma + 1) == std::string::npos)
-        text[comma] = '.';
-    return ParseExactNumber(text, value) && std::isfinite(value);
-}
+// The whole-number dimensions, each with the bounds of its field.
+struct TWholeCell {
+    const char* Ref;
+    int TStroj::*Property;
+    int Min, Max;
+};
+constexpr TWholeCell WholeCells[] = {
+    {"B11", &TStroj::Strand, TStroj::MinStrand, TStroj::MaxStrand}};
 
 bool leftOutCell(const TWorkbook& wb, const std::string& place) {
     const auto& places = wb.LeftOut().Places;
     return std::find(places.begin(), places.end(), place) != places.end();
 }
 
-// The number a dimension cell holds; false with the reason when it holds none.
+// The number a dimension cell holds; false with the reason when it holds none. A number
+// stored as text ("1000", " 12,5 ") is read as the numbers of the settings file are, with
+// either decimal separator: a workbook's text carries the separator of whoever typed it.
 bool dimension(const TWorkbook& wb, const char* ref, double& value, std::string& why) {
     const TWorkbookSheet& s = wb.Sheet(0);
     const TWorkbookCell& cell = s.Cell(ref);
@@ -103,7 +101,7 @@ bool dimension(const TWorkbook& wb, const char* ref, double& value, std::string&
         value = cell.Number;
         return true;
     }
-    if (cell.Kind == TCellKind::Text && numberFromText(cell.Text, value))
+    if (cell.Kind == TCellKind::Text && ReadStoredNumber(cell.Text, value))
         return true;
     if (leftOutCell(wb, place))
         why = "buňku " + place + " nelze přečíst";
@@ -113,10 +111,36 @@ bool dimension(const TWorkbook& wb, const char* ref, double& value, std::string&
         why = "buňka " + place + " neobsahuje číslo";
     return false;
 }
+
+// A whole-number dimension: a number without a fraction within the field's bounds.
+bool wholeDimension(const TWorkbook& wb, const TWholeCell& c, int& value, std::string& why) {
+    double number = 0;
+    if (!dimension(wb, c.Ref, number, why))
+        return false;
+    if (number != std::trunc(number) || number < c.Min || number > c.Max) {
+        why = "buňka " + wb.Sheet(0).Name() + "!" + c.Ref + " neobsahuje celé číslo od " +
+              std::to_string(c.Min) + " do " + std::to_string(c.Max);
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Every dimension into a copy of the machine; false with the reason at the first cell
+// without a value the property can hold.
+bool readDimensions(const TWorkbook& wb, TStroj& m, std::string& why) {
+    for (const TDimensionCell& c : DimensionCells)
+        if (!dimension(wb, c.Ref, m.*c.Property, why))
+            return false;
+    for (const TWholeCell& c : WholeCells)
+        if (!wholeDimension(wb, c, m.*c.Property, why))
+            return false;
+    return true;
+}
 } // namespace
 
-// The dimensions are read whole before any is taken: a cell without a number refuses the
-// workbook and the machine stays as it was.
+// The dimensions are read whole before any is taken: a cell without a value its property
+// can hold refuses the workbook and the machine stays as it was.
 bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress) {
     const std::string name = file.string();
     std::error_code ec;
@@ -131,12 +155,11 @@ bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress
                             " nelze přečíst: " + (error.empty() ? "sešit nemá list" : error));
         return false;
     }
-    std::array<double, std::size(DimensionCells)> values{};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (!dimension(wb, DimensionCells[i], values[i], error)) {
-            LogHlaseni(906, "Soubor stroje " + name + " nelze přečíst: " + error);
-            return false;
-        }
+    TStroj read = *this;
+    if (!readDimensions(wb, read, error)) {
+        LogHlaseni(906, "Soubor stroje " + name + " nelze přečíst: " + error);
+        return false;
+    }
     const std::string nameCell = wb.Sheet(0).Name() + "!B3";
     if (leftOutCell(wb, nameCell)) {
         LogHlaseni(906, "Soubor stroje " + name + " nelze přečíst: buňku " + nameCell +
@@ -145,15 +168,8 @@ bool TStroj::LoadFromXls(const fs::path& file, const TWorkbookProgress& progress
     }
     if (wb.LeftOut().Count > 0)
         LogHlaseni(908, "Soubor stroje " + name + ": " + wb.LeftOut().Describe());
-    Name = wb.Sheet(0).Cell("B3").Display('.', wb.DateSystem());
-    CrystHeight = values[0];
-    UppCrystPart = values[1];
-    Radius = values[2];
-    Angle = values[3];
-    CurvePart = values[4];
-    StraightPart = values[5];
-    Burning = values[6];
-    Strand = wholeNumber(values[7]);
+    read.Name = wb.Sheet(0).Cell("B3").Display('.', wb.DateSystem());
+    *this = std::move(read);
     LogHlaseni(905, "Soubor stroje " + name + " načten");
     return true;
 }

@@ -15,6 +15,9 @@ enum TTypStroje { Tbrama = 0, Tsochor = 1, Tkulatina = 2 };
 class TStroj {
 public:
     static constexpr int MaxSegmentu = 20;
+    // The strand number lies within these bounds (the editor's field and the workbook).
+    static constexpr int MinStrand = 1;
+    static constexpr int MaxStrand = 10;
 
     std::string Name = "Dolmira";
     TTypStroje TypStroje = Tbrama;
@@ -47,9 +50,11 @@ public:
     double GetKotaEnd(int i) const;
     const std::string& GetNazevSegmentu(int i) const;
 
-    // The main values from cells B3..B11 of the machine workbook's first sheet; a missing
-    // or unreadable workbook is logged and changes nothing. Segments, type and segment
-    // count are not touched. progress is the workbook reader's (a false answer cancels).
+    // The main values from cells B3..B11 of the machine workbook's first sheet. A missing
+    // or unreadable workbook, or a dimension cell without a number its property can hold
+    // (the strand number a whole one within its bounds), is logged and changes nothing.
+    // Segments, type and segment count are not touched. progress is the workbook reader's
+    // (a false answer cancels).
     bool LoadFromXls(const std::filesystem::path& file, const TWorkbookProgress& progress = {});
 
     // STROJ (first record by ID) and SEGMENTY (rows in ID order, IDs 1..20). A database

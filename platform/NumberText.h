@@ -6,7 +6,11 @@
 // - a number of the settings file: "," or "." alike, so that a value survives any change
 //   of the separator.
 // Either way blanks around the number and a leading "+" are taken, the whole text must be the
-// number, and what is not finite ("inf", "nan") is no number.
+// number, and what no double holds ("inf", "nan", "1e400", "1e-400") is no number; only the
+// largest double rounded to 15 or 16 digits, as other programs write it
+// ("1.797693134862316E+308"), is read as the largest double.
+// Numbers that a workbook stores as its numbers are file numbers; a number a workbook holds
+// as text is read as a settings file's number, with either separator.
 #pragma once
 
 #include <string_view>

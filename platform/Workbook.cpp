@@ -100,6 +100,20 @@ void civilDate(long days, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
 
+// The date of a serial of the 1900 date system as the programs that write it show it: they
+// count 1900 as a leap year, so serials 1 to 59 fall a day later than their count from
+// 1899-12-30 and serial 60 is 29 February 1900; from 61 (1 March 1900) on they agree.
+void civilDate1900(long serial, int& y, int& m, int& d) {
+    constexpr long LeapDay = 60;
+    if (serial == LeapDay) {
+        y = 1900;
+        m = 2;
+        d = 29;
+        return;
+    }
+    civilDate(serial >= 1 && serial < LeapDay ? serial + 1 : serial, y, m, d);
+}
+
 // "d.m.yyyy h:mm:ss", the time only when there is one; a time-only format shows the time.
 std::string dateText(double serial, const std::string& code, TDateSystem dates) {
     if (!std::isfinite(serial) || std::fabs(serial) > 3e6)
@@ -116,10 +130,11 @@ std::string dateText(double serial, const std::string& code, TDateSystem dates) 
                   ofDay % 60);
     if (IsTimeOnlyFormat(code))
         return time;
-    if (dates == TDateSystem::From1904)
-        days += Days1904;
     int y = 0, m = 0, d = 0;
-    civilDate(days, y, m, d);
+    if (dates == TDateSystem::From1904)
+        civilDate(days + Days1904, y, m, d);
+    else
+        civilDate1900(days, y, m, d);
     std::string text = std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
     return ofDay == 0 ? text : text + " " + time;
 }

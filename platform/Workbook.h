@@ -17,7 +17,9 @@
 enum class TCellKind { Empty, Text, Number, Formula, Date };
 
 // The day a date serial counts from: serial 0 is 1899-12-30, or 1904-01-01 in a workbook
-// made for the 1904 date system (1462 days later). Serials are kept as the file holds them.
+// made for the 1904 date system (1462 days later). Serials are kept as the file holds them;
+// those of the 1900 system before March 1900 are shown as the programs that write them show
+// them (1900 taken for a leap year: serial 1 is 1.1.1900, serial 60 is 29.2.1900).
 enum class TDateSystem { From1900, From1904 };
 
 struct TWorkbookCell {

@@ -1,6 +1,6 @@
 #include "platform/WorkbookXlsx.h"
 
-#include "platform/XlsxNumbers.h"
+#include "platform/NumberText.h"
 #include "platform/XlsxPackage.h"
 
 #include <ixion/cell.hpp>
@@ -357,26 +357,45 @@ void takeSheet(const ss::document& doc, ss::sheet_t index, const std::vector<TPo
     }
 }
 
-// A number the sheet part stores as its text; liborcus's own parser may miss the closest
-// double by a unit in the last place.
+// A number the sheet part stores as its text, read as the system's file numbers are:
+// liborcus's own parser may miss the closest double by a unit in the last place, takes no
+// blank around the number and reads "1e400" as 1. The value of a formula no double holds is
+// unknown; any other cell whose number no double holds is not read (false).
 bool storesNumber(const TStoredCell& stored) {
     return (stored.Type.empty() || stored.Type == "n") && !stored.Value.empty();
 }
 
-void takeExactNumber(const TStoredCell& stored, TWorkbookSheet& sheet) {
-    double value = 0.0;
-    if (!storesNumber(stored) || !ParseExactNumber(stored.Value, value))
-        return;
+bool takeStoredNumber(const TStoredCell& stored, TWorkbookSheet& sheet) {
+    if (!storesNumber(stored))
+        return true;
     TWorkbookCell cell = sheet.Cell(stored.Row, stored.Col);
-    if (!std::isnan(cell.AsNumber(NaN)) && cell.Number != value) {
+    double value = NaN;
+    const bool number = ReadFileNumber(stored.Value, value);
+    switch (cell.Kind) {
+    case TCellKind::Formula:
+        cell.Number = number ? value : NaN;
+        break;
+    case TCellKind::Number:
+    case TCellKind::Date:
+        if (!number)
+            return false;
         cell.Number = value;
-        sheet.SetCell(stored.Row, stored.Col, std::move(cell));
+        break;
+    case TCellKind::Empty:
+        if (!number)
+            return false;
+        cell = TWorkbookCell::FromNumber(value);
+        break;
+    case TCellKind::Text:
+        return true;
     }
+    sheet.SetCell(stored.Row, stored.Col, std::move(cell));
+    return true;
 }
 
 // What liborcus does not give of a sheet, from the sheet's part: the texts stored inline,
 // the numbers as stored, and the cells it stores that the library did not take (noted,
-// sorted), named as left out.
+// sorted) or whose number no double holds, named as left out.
 void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>& noted,
                       TWorkbookSheet& sheet, TLeftOutCells& leftOut,
                       const TWorkbookProgress& progress) {
@@ -385,10 +404,12 @@ void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>&
         counter.Stored();
         if (stored.Inline)
             sheet.SetText(stored.Row, stored.Col, *stored.Inline);
-        else if (!std::binary_search(noted.begin(), noted.end(), TPosition(stored.Row, stored.Col)))
+        else if (!std::binary_search(noted.begin(), noted.end(),
+                                     TPosition(stored.Row, stored.Col)) ||
+                 !takeStoredNumber(stored, sheet)) {
+            sheet.ClearCell(stored.Row, stored.Col);
             leftOut.Add(sheet.Name(), stored.Row, stored.Col);
-        else
-            takeExactNumber(stored, sheet);
+        }
     });
 }
 

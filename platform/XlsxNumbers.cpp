@@ -3,18 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
-
-bool ParseExactNumber(std::string_view text, double& value) {
-    const char* end = text.data() + text.size();
-    double v = 0.0;
-    const auto res = std::from_chars(text.data(), end, v);
-    if (res.ec != std::errc() || res.ptr != end)
-        return false;
-    value = v;
-    return true;
-}
 
 std::string ExactNumberText(double value) {
     char buf[64];
@@ -23,12 +12,14 @@ std::string ExactNumberText(double value) {
 }
 
 namespace {
-// As libxlsxwriter writes a number: "%.16G".
+// As libxlsxwriter writes a number: "%.16G", read back strictly (the largest double, which
+// it writes rounded past itself, gets its exact text).
 bool writtenExactly(double value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.16G", value);
+    const int length = std::snprintf(buf, sizeof buf, "%.16G", value);
     double back = 0.0;
-    return ParseExactNumber(buf, back) && back == value &&
+    const auto res = std::from_chars(buf, buf + length, back);
+    return res.ec == std::errc() && res.ptr == buf + length && back == value &&
            std::signbit(back) == std::signbit(value);
 }
 

@@ -1,5 +1,6 @@
-// Numbers of an .xlsx exactly as stored: a value's text is read as the closest double, and a
-// number is written with the shortest text that reads back to the same double.
+// Numbers of an .xlsx exactly as stored: a value's text is read as the closest double (by the
+// system's reader of file numbers, ReadFileNumber), and a number is written with the shortest
+// text that reads back to the same double.
 // libxlsxwriter 1.1.4 writes 16 significant digits, which do not tell every double apart:
 // the cells it writes inexactly are found and their texts replaced in the written sheet.
 #pragma once
@@ -8,11 +9,8 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 #include <utility>
 
-// The whole text as a number, correctly rounded; false when it is no number.
-bool ParseExactNumber(std::string_view text, double& value);
 // The shortest text that reads back to value.
 std::string ExactNumberText(double value);
 

@@ -1,11 +1,13 @@
 // The machine editor on the demo casting case: the six inspection tables (empty faces, a
 // face of twelve spray rows, read-only cells), "Proud číslo" refused outside its bounds, OK saving
-// the machine with 147, the machine workbook read into the copy only, Storno after every change,
+// the machine with 147, the machine workbook read into the copy only (and not at all with a
+// strand number the field cannot hold), Storno after every change,
 // and OK refused while a calculation runs.
 #include "app/UFStroj.h"
 
 #include "EditorTestSupport.h"
 #include "support/Psani.h"
+#include "support/XlsxTestSupport.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -142,6 +144,29 @@ TEST_F(FStrojTest, AWorkbookWithoutADimensionChangesNothing) {
     EXPECT_EQ(form->Nazev()->text(), nazev);
     form->JvImgBtnCancelClick();
     EXPECT_TRUE(StejnyStroj(global->Stroj, before));
+}
+
+TEST_F(FStrojTest, AStrandNumberTheFieldCannotHoldChangesNothing) {
+    std::string rows =
+        R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Kontilití 3</t></is></c></row>)";
+    for (int r = 4; r <= 10; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" + std::to_string(r) +
+                "\"><v>850</v></c></row>";
+    rows += R"(<row r="11"><c r="B11"><v>1e10</v></c></row>)";
+    const auto soubor = folder.Path() / "proud.xlsx";
+    ASSERT_TRUE(xlsxtest::WriteXlsx(soubor, {{"Stroj", rows}}));
+    global->Setting.SouborStroj = soubor.string();
+    const TStroj before = global->Stroj;
+    auto form = Otevri();
+    const int proud = form->Proud()->value();
+    form->JvImgBtnXlsClick();
+    EXPECT_TRUE(messages.HasPart(906, "buňka Stroj!B11 neobsahuje celé číslo od 1 do 10"));
+    EXPECT_FALSE(messages.HasCode(905));
+    EXPECT_EQ(form->Proud()->value(), proud);
+    EXPECT_NE(form->Nazev()->text(), QStringLiteral("Kontilití 3"));
+    form->JvImgBtnOKClick();
+    EXPECT_TRUE(StejnyStroj(global->Stroj, before));
+    EXPECT_EQ(Rows("STROJ").front().GetInt("PROUD"), before.Strand);
 }
 
 TEST_F(FStrojTest, AMissingWorkbookAndOkDuringACalculationChangeNothing) {

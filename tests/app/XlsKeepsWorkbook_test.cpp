@@ -1,12 +1,16 @@
 // The spreadsheet viewer keeps what a workbook holds: dates of the 1904 date system, a
 // formula's value in its date format and texts stored inline are shown and written back as
-// they are; cells the reader cannot give are reported with their count and places.
+// they are; cells the reader cannot give are reported with their count and places. A number
+// no double can hold is one of them, never read as another number; dates before March 1900
+// are shown as the program that wrote them shows them.
 #include "app/UFxls.h"
 
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/XlsxTestSupport.h"
 
 #include <QLineEdit>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -94,4 +98,87 @@ TEST(XlsKeepsWorkbook, WorkbooksOfOtherProgramsAreShownAndWrittenWhole) {
         EXPECT_EQ(zpet, nacteny);
         EXPECT_EQ(zpet.LeftOut().Count, 0u);
     }
+}
+
+TEST(XlsKeepsWorkbook, ANumberNoDoubleHoldsIsNamedAndNeverReadAsAnother) {
+    struct TStored {
+        const char* Value; // the text of the cell's <v>
+        std::string Shown; // empty: left out
+    } const stored[] = {
+        {"1e400", ""},
+        {"INF", ""},
+        {"-INF", ""},
+        {"NaN", ""},
+        {"1.8E+308", ""},
+        {"1e-400", ""},
+        {" 5", "5"},
+        {"-2.5 ", "-2,5"},
+        // The largest double as openpyxl, XlsxWriter and pandas write it (16 digits) and as
+        // spreadsheet programs show it (15 digits).
+        {"1.797693134862316E+308", "1,7976931348623157e+308"},
+        {"-1.797693134862316E+308", "-1,7976931348623157e+308"},
+        {"1.79769313486232E+308", "1,7976931348623157e+308"},
+    };
+    std::string radek = R"(<row r="1">)";
+    std::string vynechane;
+    int pocet = 0;
+    for (int col = 0; col < static_cast<int>(std::size(stored)); ++col) {
+        const std::string ref = CellRef(0, col);
+        radek += "<c r=\"" + ref + "\"><v>" + stored[col].Value + "</v></c>";
+        if (stored[col].Shown.empty()) {
+            vynechane += (pocet++ > 0 ? ", Čísla!" : "Čísla!") + ref;
+        }
+    }
+    radek += "</row>";
+
+    Prohlizec p;
+    const auto soubor = p.dir / "cisla.xlsx";
+    ASSERT_TRUE(xlsxtest::WriteXlsx(soubor, {{"Čísla", radek}}));
+    MessageCapture log;
+    ASSERT_TRUE(p.Nacti(soubor));
+    for (int col = 0; col < static_cast<int>(std::size(stored)); ++col)
+        EXPECT_EQ(p.Bunka(0, col), stored[col].Shown) << stored[col].Value;
+    EXPECT_TRUE(log.Has(1184, "Sešit " + soubor.string() + ": vynechané buňky, které nelze " +
+                                  "přečíst (" + std::to_string(pocet) + "): " + vynechane))
+        << (log.Messages().empty() ? "" : log.Messages().back().second);
+
+    // Written back and read again: the numbers the viewer showed, and nothing left out.
+    ASSERT_TRUE(p.form.Zapsani());
+    TWorkbook zpet;
+    ASSERT_TRUE(zpet.Load(soubor));
+    EXPECT_EQ(zpet, p.form.Workbook());
+    EXPECT_EQ(zpet.LeftOut().Count, 0u);
+    EXPECT_EQ(zpet.Sheet(0).Cell("G1").Number, 5.0);
+    EXPECT_EQ(zpet.Sheet(0).Cell("I1").Number, std::numeric_limits<double>::max());
+    EXPECT_EQ(zpet.Sheet(0).Cell("J1").Number, -std::numeric_limits<double>::max());
+}
+
+// The 1900 date system counts 1900 as a leap year: serials 1 to 59 are shown a day later than
+// the days they count from 30.12.1899, serial 60 is 29.2.1900 and from 61 (1.3.1900) on they
+// count alike. The serials are written back as they are.
+TEST(XlsKeepsWorkbook, DatesBeforeMarch1900AreShownAsTheWritingProgramShowsThem) {
+    struct TDen {
+        const char* Serial;
+        const char* Shown;
+    } const dny[] = {{"1", "1.1.1900"},     {"15", "15.1.1900"}, {"15.5", "15.1.1900 12:00:00"},
+                     {"59", "28.2.1900"},   {"60", "29.2.1900"}, {"61", "1.3.1900"},
+                     {"45366", "15.3.2024"}};
+    std::string radek = R"(<row r="1">)";
+    for (int col = 0; col < static_cast<int>(std::size(dny)); ++col)
+        radek += "<c r=\"" + CellRef(0, col) + "\" s=\"1\"><v>" + dny[col].Serial + "</v></c>";
+    radek += "</row>";
+
+    Prohlizec p;
+    const auto soubor = p.dir / "dny.xlsx";
+    ASSERT_TRUE(xlsxtest::WriteXlsx(soubor, {{"Dny", radek}}));
+    ASSERT_TRUE(p.Nacti(soubor));
+    for (int col = 0; col < static_cast<int>(std::size(dny)); ++col)
+        EXPECT_EQ(p.Bunka(0, col), dny[col].Shown) << dny[col].Serial;
+
+    ASSERT_TRUE(p.form.Zapsani());
+    TWorkbook zpet;
+    ASSERT_TRUE(zpet.Load(soubor));
+    EXPECT_EQ(zpet, p.form.Workbook());
+    EXPECT_EQ(zpet.Sheet(0).Cell("B1").Number, 15.0);
+    EXPECT_EQ(zpet.Sheet(0).Cell("E1").Number, 60.0);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build-fuzz) and runs each for a short while on its
-# seed corpus. New inputs go to a scratch folder; the committed corpus stays as it is.
+# seed corpus. New inputs go to a scratch folder; the committed corpus stays as it is. A failing
+# target does not stop the later ones; the script fails when any target failed.
 # FUZZ_TIME sets the seconds per target (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,6 +22,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Every target runs, also after one has failed; the script fails when any did.
+failed=()
 for t in "${TARGETS[@]}"; do
   mkdir -p "$scratch/$t"
   echo "run_fuzz: $t for ${FUZZ_TIME} s"
@@ -30,7 +33,12 @@ for t in "${TARGETS[@]}"; do
       >"$scratch/$t.log" 2>&1; then
     tail -n 60 "$scratch/$t.log" >&2
     echo "run_fuzz: $t failed" >&2
-    exit 1
+    failed+=("$t")
+    continue
   fi
   tail -n 1 "$scratch/$t.log"
 done
+if ((${#failed[@]} > 0)); then
+  echo "run_fuzz: failed targets: ${failed[*]}" >&2
+  exit 1
+fi

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace {
+
+constexpr double Max = std::numeric_limits<double>::max();
 
 struct Case {
     std::string text;
@@ -40,6 +43,20 @@ TEST(NumberText, EachSourceByItsRules) {
         {"1.5x", none, none},    {"1,5.3", none, none},
         {"1 5", none, none},     {"0x10", none, none},
         {"1.000,5", none, none}, {"7", 7.0, 7.0},
+        {"1e-400", none, none},  {"INF", none, none},
+        {"-INF", none, none},    {"NaN", none, none},
+        // The largest double rounded to 16 digits (openpyxl, XlsxWriter, pandas) and to 15
+        // (spreadsheet programs) is the largest double; nothing else past it is.
+        {"1.797693134862316E+308", Max, Max},
+        {"-1.797693134862316e308", -Max, -Max},
+        {"1,797693134862316E+308", none, Max},
+        {" 17976931348623160E292 ", Max, Max},
+        {"1.79769313486232E+308", Max, Max},
+        {"1.797693134862316000E+308", Max, Max},
+        {"1.797693134862317E+308", none, none},
+        {"1.8E+308", none, none},
+        {"1.7976931348623159E+308", none, none},
+        {"1.7976931348623157E+308", Max, Max},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(File(c.text), c.file) << "file: \"" << c.text << "\"";

@@ -72,7 +72,13 @@ TEST(WorkbookCell, Display) {
     EXPECT_EQ(TWorkbookCell::FromDate(serial, "dd.mm.yyyy hh:mm:ss").Display(),
               "11.12.2009 8:15:30");
     EXPECT_EQ(TWorkbookCell::FromDate(serial - 40158.0, "h:mm:ss").Display(), "8:15:30");
-    EXPECT_EQ(TWorkbookCell::FromDate(1.0).Display(), "31.12.1899");
+    // 1900 counted as a leap year, as the programs that write the 1900 date system count it.
+    EXPECT_EQ(TWorkbookCell::FromDate(1.0).Display(), "1.1.1900");
+    EXPECT_EQ(TWorkbookCell::FromDate(59.0).Display(), "28.2.1900");
+    EXPECT_EQ(TWorkbookCell::FromDate(60.25).Display(), "29.2.1900 6:00:00");
+    EXPECT_EQ(TWorkbookCell::FromDate(61.0).Display(), "1.3.1900");
+    EXPECT_EQ(TWorkbookCell::FromDate(1.0).Display('.', TDateSystem::From1904), "2.1.1904");
+    EXPECT_EQ(TWorkbookCell::FromFormula("A1", 15.0, "d.m.yyyy").Display(), "15.1.1900");
     EXPECT_EQ(TWorkbookCell::FromDate(serial).AsNumber(), serial);
 }
 
