@@ -1,5 +1,6 @@
 #include "model/UoSetting.h"
 
+#include "model/UhKmodel.h"
 #include "model/UoDef.h"
 
 #include <cmath>
@@ -42,7 +43,8 @@ std::string numbered(const char* key, int n) {
 // it (an animation interval that overflows, a channel that does not exist), so it falls
 // back to the key's default with a message naming the range.
 constexpr int KodRozsahu = 802;
-constexpr double MinKrok = 0.001, MaxKrok = 100.0;             // s
+// Every step the calculation takes is kept (a file of an earlier version holds 0.001 s and more).
+constexpr double MinKrok = TKontiModel::NejmensiKrok, MaxKrok = 100.0; // s
 constexpr double MinTisk = 0.01, MaxTisk = 1e6;                // s
 constexpr int MaxRedeni = 100000;                              // outputs
 constexpr double MaxPoloha = 100000.0;                         // mm along the strand
