@@ -566,6 +566,148 @@ TEST_F(TypedNumbersTest, ThePanelsStartRefusesAStepThatIsNoNumber) {
     EXPECT_EQ(panel->AdvSpinEditKrok()->text(), QStringLiteral("1,6,"));
 }
 
+// Every number field of the calculation panel and of the calculation dialog, found by walking
+// them: a number below or above the field's range and a text that is no number stay as
+// typed when the field is left (never the nearest end of the range); the panel's Start and
+// the dialog's OK refuse them with the field's name and the field focused, nothing runs and
+// no setting changes.
+TEST_F(TypedNumbersTest, ThePanelAndTheCalculationDialogKeepATypedNumberOrRefuseIt) {
+    global->SaveSettings();
+    const std::string ini = Ini();
+    const double krok = global->Setting.VypKrok, tisk = global->Setting.VypTisk;
+    const int redeni = global->Setting.RedeniTisku;
+    main->show();
+    main->LeftPager()->setCurrentWidget(panel);
+    struct TOknoVypoctu {
+        const char* Nazev;
+        std::function<QWidget*()> Otevri;
+        std::function<void(QWidget*)> Potvrd; // Start or OK
+        std::function<QString(QWidget*)> Duvod;
+    };
+    std::unique_ptr<TFVypocet> dialog;
+    const TOknoVypoctu okna[] = {
+        {"panel, Start", [this] { return static_cast<QWidget*>(panel); },
+         [this](QWidget*) { QTest::mouseClick(panel->JvImgBtnStart(), Qt::LeftButton); },
+         [this](QWidget*) { return panel->Odmitnuti(); }},
+        {"calculation dialog, OK",
+         [&] {
+             dialog = std::make_unique<TFVypocet>(*panel, *global, main.get());
+             dialog->show();
+             return static_cast<QWidget*>(dialog.get());
+         },
+         [](QWidget* d) { QTest::mouseClick(TlacitkoOk(d), Qt::LeftButton); },
+         [](QWidget* d) { return Duvod(d); }},
+    };
+    for (const TOknoVypoctu& o : okna) {
+        SCOPED_TRACE(o.Nazev);
+        const QList<QAbstractSpinBox*> pole = CiselnaPole(o.Otevri());
+        ASSERT_GE(pole.size(), 2);
+        for (qsizetype i = 0; i < pole.size(); ++i) {
+            QWidget* okno = o.Otevri();
+            panel->FormShow(); // the panel's fields hold the settings again
+            QAbstractSpinBox* p = CiselnaPole(okno)[i];
+            const QString nazev = FieldName(p);
+            ASSERT_FALSE(nazev.isEmpty());
+            double od = 0, po = 0;
+            if (auto* f = dynamic_cast<TCisloPole*>(p)) {
+                od = f->Min();
+                po = f->Max();
+            } else if (auto* f = dynamic_cast<TCelePole*>(p)) {
+                od = f->Min();
+                po = f->Max();
+            }
+            // Below the range (half its lower end, or one below a whole-number field's) and
+            // above it.
+            const bool cele = dynamic_cast<TCelePole*>(p) != nullptr;
+            const double pod = cele ? od - 1 : od / 2, nad = cele ? po + 1 : po * 2;
+            for (const double* cislo : {&pod, &nad, static_cast<const double*>(nullptr)}) {
+                const QString napsano =
+                    cislo ? (cele ? QString::number(*cislo)
+                                  : QString::fromStdString(FormatFixed(*cislo, 0, 5, ',')))
+                          : QStringLiteral("1,2,3");
+                SCOPED_TRACE(nazev.toStdString() + ": " + napsano.toStdString());
+                if (cele && cislo && *cislo < 0)
+                    continue; // a sign is no part of a whole number of this field
+                Napis(p, napsano);
+                QTest::keyClick(p, Qt::Key_Tab);
+                double ukazano = 0;
+                if (cislo) {
+                    ASSERT_TRUE(ReadUserNumber(p->text().toStdString(), ',', ukazano))
+                        << p->text().toStdString();
+                    EXPECT_EQ(ukazano, *cislo) << "the field holds what was typed";
+                    EXPECT_FALSE(p->text().contains(QLatin1Char('.')));
+                } else {
+                    EXPECT_EQ(p->text(), napsano);
+                }
+                o.Potvrd(okno);
+                EXPECT_FALSE(panel->RunActive());
+                EXPECT_TRUE(o.Duvod(okno).contains(nazev + QStringLiteral(": hodnota")))
+                    << o.Duvod(okno).toStdString();
+                EXPECT_EQ(okno->focusWidget(), p->focusProxy() ? p->focusProxy() : p);
+                EXPECT_EQ(global->Setting.VypKrok, krok);
+                EXPECT_EQ(global->Setting.VypTisk, tisk);
+                EXPECT_EQ(global->Setting.RedeniTisku, redeni);
+            }
+            if (dialog)
+                dialog->hide();
+        }
+    }
+    // Stop keeps no refused value either.
+    panel->JvImgBtnStopClick();
+    EXPECT_EQ(global->Setting.VypKrok, krok);
+    EXPECT_EQ(global->Setting.VypTisk, tisk);
+    global->SaveSettings();
+    EXPECT_EQ(Ini(), ini);
+}
+
+// The demo case at the technology editor's largest casting speed can be computed: the step
+// that Start's refusal names is taken by the step field, and the run starts and makes an
+// output.
+TEST_F(TypedNumbersTest, TheStepARefusalNamesCanBeTypedAndRuns) {
+    {
+        TFTechnologie f(*global, module.get());
+        f.show();
+        auto* rychlost = dynamic_cast<TCisloPole*>(f.Rychlost());
+        ASSERT_NE(rychlost, nullptr);
+        Napis(rychlost, QString::fromStdString(FormatFixed(rychlost->Max(), 0, 2, ',')));
+        f.JvImgBtnOKClick();
+        ASSERT_EQ(f.result(), QDialog::Accepted) << Duvod(&f).toStdString();
+    }
+    ASSERT_EQ(global->Technology.CastSpeed, 2.0);
+    main->show();
+    main->LeftPager()->setCurrentWidget(panel);
+    Napis(panel->AdvSpinEditTisk(), QStringLiteral("10"));
+    Napis(panel->AdvSpinEditKrok(), QStringLiteral("2"));
+    QTest::mouseClick(panel->JvImgBtnStart(), Qt::LeftButton);
+    ASSERT_FALSE(panel->RunActive());
+    const QString prefix = QStringLiteral("Největší stabilní časový krok je ");
+    const QString duvod = panel->Odmitnuti();
+    ASSERT_TRUE(duvod.startsWith(prefix)) << duvod.toStdString();
+    const QString nejvetsi =
+        duvod.mid(prefix.size(), duvod.indexOf(QStringLiteral(" s"), prefix.size()) - prefix.size());
+    double krok = 0;
+    ASSERT_TRUE(ReadUserNumber(nejvetsi.toStdString(), ',', krok)) << duvod.toStdString();
+    // Beyond the reach of a field that went no lower than 0,2 s.
+    EXPECT_LT(krok, 0.2);
+    Napis(panel->AdvSpinEditKrok(), nejvetsi);
+    EXPECT_EQ(panel->AdvSpinEditKrok()->text(), nejvetsi);
+    QTest::mouseClick(panel->JvImgBtnStart(), Qt::LeftButton);
+    ASSERT_TRUE(panel->RunActive()) << panel->Odmitnuti().toStdString();
+    EXPECT_TRUE(panel->Odmitnuti().isEmpty());
+    EXPECT_EQ(global->Setting.VypKrok, krok);
+    EXPECT_TRUE(apptest::WaitFor(
+        [this] {
+            panel->ShowProgress();
+            return global->TemperatureFile.AktualniCas >= 10.0;
+        },
+        300000))
+        << "no output";
+    panel->StopAndWait();
+    ASSERT_TRUE(apptest::WaitFor([this] { return !panel->RunActive(); }, 60000));
+    EXPECT_TRUE(ReadUserNumber(panel->ProgressField(3)->text().toStdString(), ',', krok));
+    EXPECT_GE(krok, 10.0);
+}
+
 // The inspector's editor of a whole number refuses "2,5" where it was typed; nothing changes.
 TEST_F(TypedNumbersTest, TheInspectorRefusesTextThatIsNoNumber) {
     TFBokNastav inspektor(*global);

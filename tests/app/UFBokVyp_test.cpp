@@ -217,6 +217,26 @@ TEST_F(BokVypTest, AStepBeyondTheStabilityBoundIsRefused) {
     EXPECT_TRUE(Tlacitka(true, false, false));
 }
 
+// "Změna" refuses an interval typed beyond the field's range, with the field's name; neither
+// the running solver nor the settings take it, and Stop keeps the interval in force.
+TEST_F(BokVypTest, ZmenaRefusesANumberBeyondTheFieldsRange) {
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    panel->show();
+    Napis(panel->AdvSpinEditTisk(), QStringLiteral("2"));
+    QTest::keyClick(panel->AdvSpinEditTisk(), Qt::Key_Tab);
+    EXPECT_EQ(panel->AdvSpinEditTisk()->text(), QStringLiteral("2,0"));
+    panel->JvImgBtnZmena()->click();
+    EXPECT_TRUE(panel->Odmitnuti().contains(
+        QStringLiteral("Změna nepřijata: Čas tisku [s]: hodnota 2,0 je mimo rozsah 10,0 až 1000,0")))
+        << panel->Odmitnuti().toStdString();
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 40.0);
+    EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypTisk, 40.0);
+    Zastav();
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 40.0);
+}
+
 // The refusal of an unstable step shows the step the user can take where the user looks: whole
 // in the calculation dialog (wrapped), in the message list (the row as high as its wrapped
 // text) and first in the status bar, within the width of its panel.
@@ -263,9 +283,7 @@ TEST_F(BokVypTest, ARefusedStepShowsTheLargestStableStepWhole) {
               500);
 
     // A start with the step named is taken, and clears the refusal.
-    const double nejvetsi = QString(krok).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    panel->AdvSpinEditKrok()->setMinimum(0.001);
-    panel->AdvSpinEditKrok()->setValue(std::floor(nejvetsi * 1000.0) / 1000.0);
+    Napis(panel->AdvSpinEditKrok(), krok);
     dialog.ButtonVypocet()->click();
     EXPECT_TRUE(panel->RunActive());
     EXPECT_TRUE(panel->Odmitnuti().isEmpty());
