@@ -23,6 +23,7 @@
 #include "results/UtGraphEditor.h"
 #include "results/UFNozzle.h"
 #include "results/UFNozzleNew.h"
+#include "results/UFProfil.h"
 #include "results/UtGraphEx.h"
 
 #include "EditorTestSupport.h"
@@ -43,6 +44,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -706,6 +708,98 @@ TEST_F(TypedNumbersTest, TheStepARefusalNamesCanBeTypedAndRuns) {
     ASSERT_TRUE(apptest::WaitFor([this] { return !panel->RunActive(); }, 60000));
     EXPECT_TRUE(ReadUserNumber(panel->ProgressField(3)->text().toStdString(), ',', krok));
     EXPECT_GE(krok, 10.0);
+}
+
+// ---------------------------------------------------------------- what a field puts in force
+
+// A field whose change acts on a view at once (a chart's scale, a section) acts with a
+// confirmed number only: the partial numbers on the way to a typed text change nothing, and
+// neither does a text that is refused. Ticking "Automaticky" keeps the scale last confirmed,
+// and OK stores nothing that was refused.
+TEST_F(TypedNumbersTest, AViewTakesOnlyAConfirmedNumberFromItsFields) {
+    global->Setting.AutoGrafHTC = false;
+    global->SaveSettings();
+    const std::string ini = Ini();
+    const double maxAlfa = global->Setting.MaxGrafHTC;
+    TGrafKontext kontext;
+    FillGrafKontext(kontext, *global);
+    struct TOtevreny {
+        std::unique_ptr<QWidget> Okno;
+        QAbstractSpinBox* Pole = nullptr;
+        std::function<double()> Plati;    // what the view has in force
+        QAbstractButton* Automaticky = nullptr;
+        QPushButton* Ok = nullptr;
+    };
+    const auto osa = [](TGraphEx* g) { return g->YAxis()->range().upper; };
+    struct TPripad {
+        const char* Okno;
+        const char* Napsano;
+        std::function<TOtevreny()> Otevri;
+        std::optional<double> PoReturn; // in force after Return; none: the text is refused
+    };
+    const auto typ = [&] {
+        auto* f = new TFNozzleNew(global->Trysky, global->Setting, global->Slab.Width,
+                                  global->TemperatureFile.nw);
+        TOtevreny o{std::unique_ptr<QWidget>(f), f->MaxAlfaEdit(),
+                    [f, osa] {
+                        if (!f->Automaticky()) {
+                            EXPECT_EQ(osa(f->GrafTeploty()), f->MaxAlfa());
+                        }
+                        return f->MaxAlfa();
+                    },
+                    f->AutomatickyBox(), TlacitkoOk(f)};
+        return o;
+    };
+    const auto experiment = [&] {
+        auto* f = new TFNozzle(global->Jets, global->SekudarniChlazeni, global->Setting,
+                               global->TemperatureFile.nw);
+        f->Stranky()->setCurrentIndex(TFNozzle::Parametry);
+        f->Automaticky()->click();
+        f->PrepocetClick();
+        TOtevreny o{std::unique_ptr<QWidget>(f), f->MaxAlfa(),
+                    [f, osa] { return osa(f->GrafTeploty()); }, f->Automaticky(), TlacitkoOk(f)};
+        return o;
+    };
+    const auto profil = [&] {
+        auto* f = new TFProfil(global->TemperatureFile, global->Slab, kontext);
+        TOtevreny o{std::unique_ptr<QWidget>(f), f->EditRez(),
+                    [f] { return static_cast<double>(f->Rez().k); }};
+        return o;
+    };
+    const TPripad pripady[] = {
+        {"nozzle type viewer", "2e6", typ, std::nullopt},
+        {"nozzle type viewer", "1,2,3", typ, std::nullopt},
+        {"nozzle type viewer", "2500", typ, 2500.0},
+        {"nozzle experiment viewer", "2e6", experiment, std::nullopt},
+        {"nozzle experiment viewer", "1,2,3", experiment, std::nullopt},
+        {"temperature profile section", "1500", profil,
+         TFProfil::VolbaRezu(1500.0, global->Slab.dz, global->TemperatureFile.nz).k},
+    };
+    ASSERT_GT(TFProfil::VolbaRezu(1500.0, global->Slab.dz, global->TemperatureFile.nz).k, 0);
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(std::string(p.Okno) + ": " + p.Napsano);
+        TOtevreny o = p.Otevri();
+        o.Okno->show();
+        const double pred = o.Plati();
+        o.Pole->setFocus();
+        o.Pole->selectAll();
+        const QString napsano = QString::fromLatin1(p.Napsano);
+        for (qsizetype n = 0; n < napsano.size(); ++n) {
+            QTest::keyClicks(o.Pole, napsano.mid(n, 1));
+            EXPECT_EQ(o.Plati(), pred) << "after " << napsano.left(n + 1).toStdString();
+        }
+        QTest::keyClick(o.Pole, Qt::Key_Return);
+        EXPECT_EQ(o.Plati(), p.PoReturn.value_or(pred));
+        if (o.Automaticky && !p.PoReturn) {
+            QTest::mouseClick(o.Automaticky, Qt::LeftButton);
+            EXPECT_EQ(o.Plati(), pred);
+            QTest::mouseClick(o.Ok, Qt::LeftButton);
+            EXPECT_EQ(global->Setting.MaxGrafHTC, maxAlfa);
+            global->SaveSettings();
+            EXPECT_EQ(Ini(), ini);
+        }
+        global->Setting.AutoGrafHTC = false;
+    }
 }
 
 // The inspector's editor of a whole number refuses "2,5" where it was typed; nothing changes.
