@@ -624,7 +624,7 @@ TEST_F(TypedNumbersTest, ThePanelAndTheCalculationDialogKeepATypedNumberOrRefuse
             const double pod = cele ? od - 1 : od / 2, nad = cele ? po + 1 : po * 2;
             for (const double* cislo : {&pod, &nad, static_cast<const double*>(nullptr)}) {
                 const QString napsano =
-                    cislo ? (cele ? QString::number(*cislo)
+                    cislo ? (cele ? QString::number(static_cast<long long>(*cislo))
                                   : QString::fromStdString(FormatFixed(*cislo, 0, 5, ',')))
                           : QStringLiteral("1,2,3");
                 SCOPED_TRACE(nazev.toStdString() + ": " + napsano.toStdString());
