@@ -511,26 +511,30 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
 }
 
-// A typed step or interval takes the separator of the settings or "." and is held as shown;
-// beyond the range it is taken as the nearest end. The dialog's OK stores it.
+// A typed step or interval takes the separator of the settings or "." and is kept with every
+// digit typed; beyond the range it is refused by OK (never the nearest end) and nothing is
+// stored. The dialog's OK stores what it takes.
 struct TNapsano {
     char Oddelovac;
     const char* Krok;
     double KrokPo;
     const char* Tisk;
     double TiskPo;
+    bool Prijato = true;
 };
 
 const TNapsano kNapsano[] = {
-    {',', "0,5", 0.5, "25,5", 25.5},   {',', "0.5", 0.5, "25.5", 25.5},
-    {'.', "1.25", 1.25, "99.9", 99.9}, {',', "1,23456", 1.235, "12,34", 12.3},
-    {',', "5", 2.0, "5000", 1000.0},   {'.', "0.1", 0.2, "9", 10.0},
+    {',', "0,5", 0.5, "25,5", 25.5},        {',', "0.5", 0.5, "25.5", 25.5},
+    {'.', "1.25", 1.25, "99.9", 99.9},      {',', "1,23456", 1.23456, "12,34", 12.34},
+    {'.', "0.1", 0.1, "10", 10.0},          {',', "5", 0.0, "5000", 0.0, false},
+    {'.', "0.00005", 0.0, "9", 0.0, false},
 };
 
-TEST_F(BokVypTest, DialogTakesTypedValuesAsShownAndWithinTheRange) {
+TEST_F(BokVypTest, DialogTakesTypedValuesAsTypedAndRefusesThemBeyondTheRange) {
     for (const TNapsano& n : kNapsano) {
         SCOPED_TRACE(std::string(n.Krok) + " / " + n.Tisk + " with '" + n.Oddelovac + "'");
         global->Setting.DecSep = std::string(1, n.Oddelovac);
+        const double krok = global->Setting.VypKrok, tisk = global->Setting.VypTisk;
         TFVypocet dialog(*panel, *global);
         dialog.show();
         for (auto [pole, text] :
@@ -539,9 +543,9 @@ TEST_F(BokVypTest, DialogTakesTypedValuesAsShownAndWithinTheRange) {
             Napis(pole, QString::fromLatin1(text));
         }
         dialog.ButtonOK()->click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_DOUBLE_EQ(global->Setting.VypKrok, n.KrokPo);
-        EXPECT_DOUBLE_EQ(global->Setting.VypTisk, n.TiskPo);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, n.Prijato);
+        EXPECT_EQ(global->Setting.VypKrok, n.Prijato ? n.KrokPo : krok);
+        EXPECT_EQ(global->Setting.VypTisk, n.Prijato ? n.TiskPo : tisk);
         EXPECT_TRUE(dialog.AdvSpinEditKrok()->text().contains(QLatin1Char(n.Oddelovac)));
     }
 }
