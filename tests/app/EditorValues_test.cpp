@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -337,8 +338,19 @@ TEST_F(EditorValuesTest, ATypedNumberIsStoredAsTheDoubleNearestItsText) {
             ASSERT_TRUE(ReadUserNumber(text, ',', cislo));
             if (cislo < c->Min() || cislo > c->Max())
                 continue;
-            Napis(c, QString::fromLatin1(text));
-            f.JvImgBtnOKClick();
+            // Typed over the field's text; half the texts confirmed by Return, the others by
+            // the click on OK that takes the focus from the field.
+            c->setFocus();
+            c->selectAll();
+            QTest::keyClicks(c, QString::fromLatin1(text));
+            if (pole % 2 == 0)
+                QTest::keyClick(c, Qt::Key_Return);
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : f.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&OK"))
+                    ok = b;
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
             if (f.result() != QDialog::Accepted)
                 continue; // refused for the calculation (a casting temperature below the liquidus)
             ++pole;
