@@ -55,8 +55,15 @@ constexpr int MaxKanal = 493; // the channel list holds the channels 0 to 493
 template <class T> std::string Text(T v, char sep) {
     if constexpr (std::is_integral_v<T>)
         return std::to_string(v);
-    else
-        return FormatFixed(v, 0, v == std::trunc(v) && std::fabs(v) < 1e15 ? 0 : 3, sep);
+    else {
+        if (v == std::trunc(v) && std::fabs(v) < 1e15)
+            return FormatFixed(v, 0, 0, sep);
+        // Three decimals, more for a value below them (the smallest time step, 0,0001 s).
+        int mist = 3;
+        while (mist < 15 && std::fabs(v) < std::pow(10.0, -mist))
+            ++mist;
+        return FormatFixed(v, 0, mist, sep);
+    }
 }
 
 template <class T> T VRozsahu(const std::string& klic, T v, T def, T lo, T hi, char sep) {
