@@ -1,5 +1,6 @@
 #include "app/UFBokNastav.h"
 
+#include "app/UFBokVyp.h"
 #include "app/UFNastaveni.h"
 #include "app/UFSchema.h"
 #include "app/UMain.h"
@@ -354,8 +355,11 @@ void TFBokNastav::fillMaterial() {
 void TFBokNastav::fillVypocet() {
     TSetting& s = g_.Setting;
     const QModelIndex c = model_->AddCategory(QStringLiteral("Parametry výpočtu"));
-    model_->AddProperty(c, cislo("Časový krok [s]", s.VypKrok, 0.2, 2.0, 3));
-    model_->AddProperty(c, cislo("Čas tisku [s]", s.VypTisk, 10, 1000, 1));
+    // The ranges of the calculation panel's fields.
+    model_->AddProperty(c, cislo("Časový krok [s]", s.VypKrok, TPoleVypoctu::KrokOd,
+                                 TPoleVypoctu::KrokDo, 3));
+    model_->AddProperty(c, cislo("Čas tisku [s]", s.VypTisk, TPoleVypoctu::TiskOd,
+                                 TPoleVypoctu::TiskDo, 1));
     model_->AddProperty(c,
                         volne(cele("Čas animace [s]", s.CasAnimace, 1, TSetting::MaxCasAnimace)));
 }

@@ -129,14 +129,12 @@ private:
 
 TPoleVypoctu NewPoleVypoctu(char decSep) {
     TPoleVypoctu p;
-    p.Krok = NewFloatSpin(0.2, 2.0, 0.1, 3, decSep);
+    p.Krok = NewFloatSpin(TPoleVypoctu::KrokOd, TPoleVypoctu::KrokDo, 0.1, 3, decSep);
     p.Krok->setObjectName(QStringLiteral("AdvSpinEditKrok"));
     NameField(p.Krok, QStringLiteral("Časový krok [s]"));
-    p.Krok->ProPohled();
-    p.Tisk = NewFloatSpin(10.0, 1000.0, 0.1, 1, decSep);
+    p.Tisk = NewFloatSpin(TPoleVypoctu::TiskOd, TPoleVypoctu::TiskDo, 0.1, 1, decSep);
     p.Tisk->setObjectName(QStringLiteral("AdvSpinEditTisk"));
     NameField(p.Tisk, QStringLiteral("Čas tisku [s]"));
-    p.Tisk->ProPohled();
     return p;
 }
 
@@ -175,7 +173,6 @@ void TFBokVyp::buildControls() {
     vynechani_ = NewIntSpin(0, 1000000);
     vynechani_->setObjectName(QStringLiteral("AdvSpinEditVynechani"));
     NameField(vynechani_, QStringLiteral("Počet vynechání"));
-    vynechani_->ProPohled();
     edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
     edits->addRow(QStringLiteral("Čas tisku [s]"), tisk_);
     edits->addRow(QStringLiteral("Počet vynechání"), vynechani_);
@@ -274,7 +271,8 @@ TVypocetVolby TFBokVyp::Volby() const {
 
 void TFBokVyp::JvImgBtnStartClick() {
     // Start is offered only once the previous run and its results work have ended.
-    if (runActive_ || vypocet_->Running() || !poleJsouCisla("Výpočet nezahájen: "))
+    if (runActive_ || vypocet_->Running() ||
+        !polePlati({krok_, tisk_, vynechani_}, "Výpočet nezahájen: "))
         return;
     const TVypocetVolby volby = Volby();
     vypocet_->UlozNastaveni(volby);
@@ -291,22 +289,34 @@ void TFBokVyp::JvImgBtnStartClick() {
 }
 
 void TFBokVyp::JvImgBtnZmenaClick() {
-    // Nothing reaches a solver that has ended.
-    if (!runActive_ || !vypocet_->Running() || !poleJsouCisla("Změna nepřijata: "))
+    // Nothing reaches a solver that has ended; "Počet vynechání" is not taken.
+    if (!runActive_ || !vypocet_->Running() || !polePlati({krok_, tisk_}, "Změna nepřijata: "))
         return;
     TZachytHlaseni zachyt;
     const bool ok = vypocet_->Zmena(Volby());
     setOdmitnuti(ok ? std::string() : zachyt.Posledni());
 }
 
-bool TFBokVyp::poleJsouCisla(const std::string& prefix) {
+bool TFBokVyp::polePlati(std::initializer_list<QAbstractSpinBox*> pole,
+                         const std::string& prefix) {
     TZachytHlaseni zachyt;
-    for (QAbstractSpinBox* pole : std::initializer_list<QAbstractSpinBox*>{krok_, tisk_, vynechani_})
-        if (!FieldIsNumber(this, pole, KodPoli, prefix)) {
+    for (QAbstractSpinBox* p : pole)
+        if (!FieldHoldsValue(this, p, KodPoli, prefix)) {
             setOdmitnuti(zachyt.Posledni());
             return false;
         }
     return true;
+}
+
+TVypocetVolby TFBokVyp::platneVolby() const {
+    TVypocetVolby v = Volby();
+    if (!HoldsValueInRange(krok_))
+        v.VypKrok = g_.Setting.VypKrok;
+    if (!HoldsValueInRange(tisk_))
+        v.VypTisk = g_.Setting.VypTisk;
+    if (!HoldsValueInRange(vynechani_))
+        v.RedeniTisku = g_.Setting.RedeniTisku;
+    return v;
 }
 
 void TFBokVyp::setOdmitnuti(const std::string& text) {
@@ -315,7 +325,7 @@ void TFBokVyp::setOdmitnuti(const std::string& text) {
 }
 
 void TFBokVyp::JvImgBtnStopClick() {
-    vypocet_->UlozNastaveni(Volby());
+    vypocet_->UlozNastaveni(platneVolby());
     stop_->setEnabled(false);
     emit ButtonStatesChanged();
     demo_ = false;
@@ -457,7 +467,7 @@ void TFBokVyp::CtiDemo() {
     }
     // During a run the line reaches the solver as a "Změna" between its steps.
     if (runActive_) {
-        vypocet_->ZmenaModelu(Volby(), [this, &line] { demoDoModelu(line); });
+        vypocet_->ZmenaModelu(platneVolby(), [this, &line] { demoDoModelu(line); });
         main_.RefreshCase();
         return;
     }
@@ -486,8 +496,9 @@ bool TFBokVyp::demoDoModelu(const std::string& line) {
     for (int c = 2; c < n; ++c)
         kanaly.GetItem(c).SetAktualni(values[static_cast<std::size_t>(c - 2)]);
     g_.Evalue.ChannelsToModel();
-    g_.Setting.VypKrok = krok_->value();
-    g_.Setting.VypTisk = tisk_->value();
+    const TVypocetVolby volby = platneVolby();
+    g_.Setting.VypKrok = volby.VypKrok;
+    g_.Setting.VypTisk = volby.VypTisk;
     return true;
 }
 

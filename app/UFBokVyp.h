@@ -110,8 +110,12 @@ private:
     void loadSwitches();
     void setRunning(bool running);
     void setOdmitnuti(const std::string& text);
-    // The three fields hold numbers; the first that does not is refused with its reason.
-    bool poleJsouCisla(const std::string& prefix);
+    // The fields hold numbers within their ranges; the first that does not is refused with
+    // its reason and focused.
+    bool polePlati(std::initializer_list<QAbstractSpinBox*> pole, const std::string& prefix);
+    // The values of the controls, a number field that holds none (or none in its range)
+    // giving the setting's value instead: what Stop and the demo keep.
+    TVypocetVolby platneVolby() const;
     bool nextDemoLine(std::string& line);
     // The solver of the run is still stepping.
     bool solverBezi() const;
@@ -149,9 +153,11 @@ private:
 bool ReadUtf16Lines(const std::string& file, std::vector<std::string>& lines);
 
 // The time step and output interval fields of the calculation panel and of its dialog.
-// Their values take effect when read (Start, "Změna", OK): a typed value beyond the range
-// is taken as the nearest end.
+// They keep what was typed; Start, "Změna" and OK refuse a text that is no number within
+// the range. The step field takes every step the stability refusal can name.
 struct TPoleVypoctu {
+    static constexpr double KrokOd = TKontiModel::NejmensiKrok, KrokDo = 2.0; // s
+    static constexpr double TiskOd = 10.0, TiskDo = 1000.0;                    // s
     TCisloPole* Krok = nullptr;
     TCisloPole* Tisk = nullptr;
 };

@@ -51,6 +51,8 @@ void TFVypocet::buildControls() {
     const TPoleVypoctu pole = NewPoleVypoctu(g_.Setting.DecSepChar());
     krok_ = pole.Krok;
     tisk_ = pole.Tisk;
+    // A refusal names the field as this dialog labels it.
+    NameField(tisk_, QStringLiteral("Čas ukládání [s]"));
     edits->addRow(QStringLiteral("Časový krok [s]"), krok_);
     edits->addRow(QStringLiteral("Čas ukládání [s]"), tisk_);
     left->addLayout(edits);

@@ -218,20 +218,51 @@ void TKontiModel::NoteTables(const TSolverMaterialTables& tables) {
     kapacitaMin_ = MinKapacita(tables);
 }
 
+namespace {
+
+// Steps alternate VypKrok and 1.5 VypKrok, so the longer one must stay within the bound.
+bool StepIsStable(double krok, double mez) {
+    return 1.5 * krok <= mez;
+}
+
+} // namespace
+
+double TKontiModel::NejvetsiStabilniKrok(double mez) {
+    static_assert(NejmensiKrok == 1e-4 && MistaKroku == 4, "one unit of the last decimal");
+    // Rounded down to the decimals the user types. The division rounds, so the candidate is
+    // checked as a run checks it (a step as typed reads as units / 10^4) and moved to the
+    // last unit that passes.
+    if (!(mez > 0.0) || !std::isfinite(mez))
+        return 0.0;
+    const auto stabilni = [mez](double jednotek) { return StepIsStable(jednotek / 1e4, mez); };
+    double jednotek = std::floor(mez / 1.5 / NejmensiKrok);
+    while (jednotek < 1e15 && stabilni(jednotek + 1.0))
+        jednotek += 1.0;
+    while (jednotek >= 1.0 && !stabilni(jednotek))
+        jednotek -= 1.0;
+    return jednotek >= 1.0 ? jednotek / 1e4 : 0.0;
+}
+
 bool TKontiModel::CheckStability(const TKontiParametry& p) const {
     const double mez = StableStep(sit_, lambdaMax_, kapacitaMin_, p.CastSpeed,
                                   AlfaLimit(alfaMapMax_, tokoliMin_, p.TCast));
-    if (1.5 * p.VypKrok <= mez)
+    if (StepIsStable(p.VypKrok, mez))
         return true;
-    // Steps alternate VypKrok and 1.5 VypKrok, so the longer one must stay within the bound.
-    // The step the user can take comes first: a status line that cuts the text keeps it.
-    const double nejvetsi = std::floor(mez / 1.5 * 1e4) / 1e4;
     const char sep = p.DecSep;
-    LogHlaseni(KodChyby, "Největší stabilní časový krok je " + Cislo(nejvetsi, 4, sep) +
-                             " s: krok " + Cislo(p.VypKrok, 4, sep) +
-                             " s překračuje mez stability výpočtu (kroky se střídají " +
-                             Cislo(p.VypKrok, 4, sep) + " s a " + Cislo(1.5 * p.VypKrok, 4, sep) +
-                             " s, mez jednoho kroku je " + Cislo(mez, 4, sep) + " s)");
+    const int mist = MistaKroku;
+    const std::string proc = " s překračuje mez stability výpočtu (kroky se střídají " +
+                             Cislo(p.VypKrok, mist, sep) + " s a " +
+                             Cislo(1.5 * p.VypKrok, mist, sep) + " s, mez jednoho kroku je " +
+                             Cislo(mez, mist, sep) + " s)";
+    // The step the user can take comes first: a status line that cuts the text keeps it.
+    const double nejvetsi = NejvetsiStabilniKrok(mez);
+    if (nejvetsi > 0.0)
+        LogHlaseni(KodChyby, "Největší stabilní časový krok je " + Cislo(nejvetsi, mist, sep) +
+                                 " s: krok " + Cislo(p.VypKrok, mist, sep) + proc);
+    else
+        LogHlaseni(KodChyby, "Žádný časový krok od " + Cislo(NejmensiKrok, mist, sep) +
+                                 " s není stabilní, síť je příliš jemná: krok " +
+                                 Cislo(p.VypKrok, mist, sep) + proc);
     return false;
 }
 

@@ -140,6 +140,14 @@ public:
     // without imposed flux or the largest natural convection, plus the largest radiation.
     static double MaxAlfaOkraje(const TKontiOkraje& okraje, const TKontiSit& sit, double TCast);
     double MezStability() const; // for the current run and its latest parameters
+    // The steps a run is given: the refusal of an unstable step names the largest stable one
+    // with MistaKroku decimals, so the smallest step is one unit of the last of them.
+    static constexpr int MistaKroku = 4;
+    static constexpr double NejmensiKrok = 1e-4; // s
+    // The largest step of MistaKroku decimals whose alternation with 1.5 times it stays
+    // within the single-step bound `mez` (the check of a run in its own arithmetic); 0 when
+    // even NejmensiKrok does not.
+    static double NejvetsiStabilniKrok(double mez);
 
     const TKontiKernel* Kernel() const { return kernel_.get(); }
 

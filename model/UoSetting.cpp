@@ -1,5 +1,6 @@
 #include "model/UoSetting.h"
 
+#include "model/UhKmodel.h"
 #include "model/UoDef.h"
 
 #include <cmath>
@@ -42,7 +43,8 @@ std::string numbered(const char* key, int n) {
 // it (an animation interval that overflows, a channel that does not exist), so it falls
 // back to the key's default with a message naming the range.
 constexpr int KodRozsahu = 802;
-constexpr double MinKrok = 0.001, MaxKrok = 100.0;             // s
+// Every step the calculation takes is kept (a file of an earlier version holds 0.001 s and more).
+constexpr double MinKrok = TKontiModel::NejmensiKrok, MaxKrok = 100.0; // s
 constexpr double MinTisk = 0.01, MaxTisk = 1e6;                // s
 constexpr int MaxRedeni = 100000;                              // outputs
 constexpr double MaxPoloha = 100000.0;                         // mm along the strand
@@ -53,8 +55,15 @@ constexpr int MaxKanal = 493; // the channel list holds the channels 0 to 493
 template <class T> std::string Text(T v, char sep) {
     if constexpr (std::is_integral_v<T>)
         return std::to_string(v);
-    else
-        return FormatFixed(v, 0, v == std::trunc(v) && std::fabs(v) < 1e15 ? 0 : 3, sep);
+    else {
+        if (v == std::trunc(v) && std::fabs(v) < 1e15)
+            return FormatFixed(v, 0, 0, sep);
+        // Three decimals, more for a value below them (the smallest time step, 0,0001 s).
+        int mist = 3;
+        while (mist < 15 && std::fabs(v) < std::pow(10.0, -mist))
+            ++mist;
+        return FormatFixed(v, 0, mist, sep);
+    }
 }
 
 template <class T> T VRozsahu(const std::string& klic, T v, T def, T lo, T hi, char sep) {

@@ -246,6 +246,9 @@ QWidget* TFNozzleNew::buildLeft() {
     l->addWidget(auto_);
     maxAlfa_ = Pole(1, 50.0, sep_, 0.0, 1000000.0);
     NameField(maxAlfa_, QStringLiteral("Max. alfa [W/m^2K]"));
+    // The scale changes with a confirmed number (Return, leaving the field, "Přepočet", OK),
+    // never with the partial numbers on the way to it.
+    maxAlfa_->setKeyboardTracking(false);
     connect(maxAlfa_, &QDoubleSpinBox::valueChanged, this, [this](double v) { MaxAlfaZmena(v); });
     connect(maxAlfa_, &QDoubleSpinBox::editingFinished, this, [this] {
         if (maxAlfaPlati())
@@ -437,6 +440,8 @@ void TFNozzleNew::VyberTyp() {
 void TFNozzleNew::PrepocetClick() {
     if (!FieldsInRange(this, KodOdmitnuti, "Nepřekresleno: "))
         return;
+    if (!auto_->isChecked())
+        max_v_ = maxAlfa_->value();
     fillTypeFields();
     Kresli();
 }
@@ -445,10 +450,10 @@ bool TFNozzleNew::maxAlfaPlati() const {
     return ProcNeniCislo(maxAlfa_).isEmpty() && maxAlfa_->VRozsahu();
 }
 
-// The scale has no effect while it is automatic: the field takes no text then, and a text
-// it could not take gives way to the scale in effect.
+// The scale has no effect while it is automatic: the field takes no text then, and shows
+// the last confirmed scale, which OK keeps; a text never confirmed gives way to it.
 void TFNozzleNew::povolMaxAlfu() {
-    if (auto_->isChecked() && !maxAlfaPlati()) {
+    if (auto_->isChecked()) {
         maxAlfa_->setValue(max_v_);
         // The field is marked anew for the value put back.
         maxAlfa_->SetRange(maxAlfa_->Min(), maxAlfa_->Max());

@@ -136,6 +136,8 @@ void TFProfil::BuildPanel() {
     Edit = NewFloatSpin(-MezEditu, MezEditu, Slab.dz, 1, Kontext().DecSep);
     Edit->ProPohled();
     Edit->setValue(0.0);
+    // The section moves to a confirmed distance, not to each partial number typed.
+    Edit->setKeyboardTracking(false);
     connect(Edit, &QDoubleSpinBox::valueChanged, this, &TFProfil::SectionChanged);
     BottomPanel()->insertWidget(0, skupina);
     BottomPanel()->insertWidget(1, new QLabel(QStringLiteral("Řez [mm]"), this));

@@ -513,26 +513,59 @@ bool FieldIsNumber(QWidget* dialog, QAbstractSpinBox* spin, int code, const std:
     return false;
 }
 
-bool FieldsInRange(QWidget* dialog, int code, const std::string& prefix) {
-    const auto refuse = [&](QWidget* field, const QString& typed, const QString& range) {
-        const QString name = FieldName(field);
-        Refuse(dialog, field, code,
-               prefix + (name.isEmpty() ? std::string() : name.toStdString() + ": ") + "hodnota " +
-                   typed.toStdString() + " je mimo rozsah " + range.toStdString());
+namespace {
+// Refuses the field's value, which lies outside its range.
+bool refuseRange(QWidget* dialog, QAbstractSpinBox* spin, int code, const std::string& prefix) {
+    QString typed, range;
+    if (auto* f = dynamic_cast<TCisloPole*>(spin)) {
+        typed = f->textFromValue(f->value());
+        range = f->textFromValue(f->Min()) + QStringLiteral(" až ") + f->textFromValue(f->Max());
+    } else if (auto* f = dynamic_cast<TCelePole*>(spin)) {
+        typed = QString::number(f->value());
+        range = QStringLiteral("%1 až %2").arg(f->Min()).arg(f->Max());
+    }
+    const QString name = FieldName(spin);
+    Refuse(dialog, spin, code,
+           prefix + (name.isEmpty() ? std::string() : name.toStdString() + ": ") + "hodnota " +
+               typed.toStdString() + " je mimo rozsah " + range.toStdString());
+    return false;
+}
+
+bool inRange(const QAbstractSpinBox* spin) {
+    if (auto* f = dynamic_cast<const TCisloPole*>(spin))
+        return f->VRozsahu();
+    if (auto* f = dynamic_cast<const TCelePole*>(spin))
+        return f->VRozsahu();
+    return true;
+}
+
+bool changed(const QAbstractSpinBox* spin) {
+    if (auto* f = dynamic_cast<const TCisloPole*>(spin))
+        return f->Zmeneno();
+    if (auto* f = dynamic_cast<const TCelePole*>(spin))
+        return f->Zmeneno();
+    return false;
+}
+} // namespace
+
+bool HoldsValueInRange(const QAbstractSpinBox* spin) {
+    return ProcNeniCislo(spin).isEmpty() && inRange(spin);
+}
+
+bool FieldHoldsValue(QWidget* dialog, QAbstractSpinBox* spin, int code, const std::string& prefix) {
+    if (!FieldIsNumber(dialog, spin, code, prefix))
         return false;
-    };
+    return inRange(spin) || refuseRange(dialog, spin, code, prefix);
+}
+
+bool FieldsInRange(QWidget* dialog, int code, const std::string& prefix) {
     for (QAbstractSpinBox* spin : dialog->findChildren<QAbstractSpinBox*>()) {
         if (spin->isReadOnly() || !spin->isEnabled())
             continue;
         if (!FieldIsNumber(dialog, spin, code, prefix))
             return false;
-        if (auto* f = dynamic_cast<TCisloPole*>(spin); f && f->Zmeneno() && !f->VRozsahu())
-            return refuse(f, f->textFromValue(f->value()),
-                          f->textFromValue(f->Min()) + QStringLiteral(" až ") +
-                              f->textFromValue(f->Max()));
-        if (auto* f = dynamic_cast<TCelePole*>(spin); f && f->Zmeneno() && !f->VRozsahu())
-            return refuse(f, QString::number(f->value()),
-                          QStringLiteral("%1 až %2").arg(f->Min()).arg(f->Max()));
+        if (changed(spin) && !inRange(spin))
+            return refuseRange(dialog, spin, code, prefix);
     }
     return true;
 }

@@ -46,11 +46,6 @@ public:
     void SetRange(double min, double max);
     // The user typed in the field or stepped it since it was built.
     bool Zmeneno() const { return zmeneno_; }
-    // What an OK confirms in a field of a view, which shows its value rounded: the stored
-    // value while the field shows it, else the value shown.
-    double Potvrzena(double ulozena) const {
-        return textFromValue(value()) == textFromValue(ulozena) ? ulozena : value();
-    }
     bool VRozsahu() const;
     // Why the text in the field is no number the field can hold; empty when it is one.
     QString ProcNeniCislo() const;
@@ -160,6 +155,11 @@ QString ProcNeniCislo(const QWidget* field);
 // The text of a number field must be a number it can hold; when it is none the field is
 // refused ("<prefix><field>: hodnota „…“ není číslo") and false returned.
 bool FieldIsNumber(QWidget* dialog, QAbstractSpinBox* spin, int code, const std::string& prefix);
+// The number field holds a number within its range.
+bool HoldsValueInRange(const QAbstractSpinBox* spin);
+// The field holds a number within its range, typed or not (a value a run is started with);
+// else it is refused ("<prefix><field>: ...") and false returned.
+bool FieldHoldsValue(QWidget* dialog, QAbstractSpinBox* spin, int code, const std::string& prefix);
 // The number fields of the dialog hold numbers, and those that the user changed must lie
 // within their ranges;
 // the first one that does not is refused ("<prefix><field>: ...") and false returned.

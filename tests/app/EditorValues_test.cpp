@@ -15,10 +15,12 @@
 #include "EditorTestSupport.h"
 #include "support/Psani.h"
 #include "platform/IniStore.h"
+#include "platform/NumberText.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -235,6 +237,19 @@ const TUlozena kUlozene[] = {
          ASSERT_TRUE(g.Technology.SaveToDB(db, g.SekudarniChlazeni));
      },
      [](TDataGlobal& g) { return g.Technology.OdlitaDelka; }},
+    // The casting temperature must lie above the liquidus for OK: it is typed below.
+    {"technology meniscus level",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Technology.Level = v;
+         ASSERT_TRUE(g.Technology.SaveToDB(db, g.SekudarniChlazeni));
+     },
+     [](TDataGlobal& g) { return g.Technology.Level; }},
+    {"technology casting speed",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Technology.CastSpeed = v;
+         ASSERT_TRUE(g.Technology.SaveToDB(db, g.SekudarniChlazeni));
+     },
+     [](TDataGlobal& g) { return g.Technology.CastSpeed; }},
     {"machine torch position",
      [](TDataGlobal& g, TModelDb& db, double v) {
          g.Stroj.Burning = v;
@@ -279,6 +294,76 @@ TEST_F(EditorValuesTest, APlainOkAfterARestartKeepsEveryStoredMagnitude) {
         for (const TUlozena& u : kUlozene)
             EXPECT_EQ(u.Cti(*global), velikost) << u.Nazev;
     }
+}
+
+// A number typed into a field of the technology editor is stored as the double nearest its
+// text, whatever its magnitude: every float field of the editor, found by walking it, with
+// the magnitudes above and the casting temperature with texts above the liquidus; read
+// back after a restart.
+TEST_F(EditorValuesTest, ATypedNumberIsStoredAsTheDoubleNearestItsText) {
+    const std::map<QString, std::function<double(TDataGlobal&)>> ulozene = {
+        {QStringLiteral("Odlitá délka [m]"), [](TDataGlobal& g) { return g.Technology.OdlitaDelka; }},
+        {QStringLiteral("Licí teplota [°C]"), [](TDataGlobal& g) { return g.Technology.TCast; }},
+        {QStringLiteral("Výška hladiny [mm]"), [](TDataGlobal& g) { return g.Technology.Level; }},
+        {QStringLiteral("Licí rychlost [m/min]"),
+         [](TDataGlobal& g) { return g.Technology.CastSpeed; }},
+    };
+    const char* const texty[] = {"1e-300", "1e-50", "3,3e-50", "1e-12", "0,1", "0,7",
+                                 "1,9999999999999998", "123,456789012345", "1541,12345678901",
+                                 "1599,9999999999999"};
+    int pole = 0;
+    for (std::size_t i = 0;; ++i) {
+        std::vector<TCisloPole*> cisla;
+        {
+            TFTechnologie f(*global, module.get());
+            for (QDoubleSpinBox* d : f.findChildren<QDoubleSpinBox*>())
+                if (auto* c = dynamic_cast<TCisloPole*>(d); c && !c->isReadOnly())
+                    cisla.push_back(c);
+        }
+        if (i >= cisla.size())
+            break;
+        for (const char* text : texty) {
+            auto okno = std::make_unique<TFTechnologie>(*global, module.get());
+            TFTechnologie& f = *okno;
+            f.show();
+            std::vector<TCisloPole*> nove;
+            for (QDoubleSpinBox* d : f.findChildren<QDoubleSpinBox*>())
+                if (auto* c = dynamic_cast<TCisloPole*>(d); c && !c->isReadOnly())
+                    nove.push_back(c);
+            TCisloPole* c = nove[i];
+            const QString nazev = FieldName(c);
+            SCOPED_TRACE(nazev.toStdString() + ": " + text);
+            ASSERT_TRUE(ulozene.count(nazev)) << "a float field nobody reads back";
+            double cislo = 0;
+            ASSERT_TRUE(ReadUserNumber(text, ',', cislo));
+            if (cislo < c->Min() || cislo > c->Max())
+                continue;
+            // Typed over the field's text; half the texts confirmed by Return, the others by
+            // the click on OK that takes the focus from the field.
+            c->setFocus();
+            c->selectAll();
+            QTest::keyClicks(c, QString::fromLatin1(text));
+            if (pole % 2 == 0)
+                QTest::keyClick(c, Qt::Key_Return);
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : f.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&OK"))
+                    ok = b;
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            if (f.result() != QDialog::Accepted)
+                continue; // refused for the calculation (a casting temperature below the liquidus)
+            ++pole;
+            okno.reset();
+            module.reset();
+            global.reset();
+            global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+            module = ConnectModelDatabase(*global);
+            ASSERT_TRUE(module->Connected());
+            EXPECT_EQ(ulozene.at(nazev)(*global), cislo) << Popis(ulozene.at(nazev)(*global));
+        }
+    }
+    EXPECT_GE(pole, 20);
 }
 
 TEST_F(EditorValuesTest, FieldsShowTheDigitsOfTheStoredValue) {

@@ -23,6 +23,7 @@
 #include "results/UtGraphEditor.h"
 #include "results/UFNozzle.h"
 #include "results/UFNozzleNew.h"
+#include "results/UFProfil.h"
 #include "results/UtGraphEx.h"
 
 #include "EditorTestSupport.h"
@@ -43,6 +44,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -564,6 +566,240 @@ TEST_F(TypedNumbersTest, ThePanelsStartRefusesAStepThatIsNoNumber) {
     EXPECT_TRUE(panel->Odmitnuti().contains(QStringLiteral("„1,6,“ není číslo")))
         << panel->Odmitnuti().toStdString();
     EXPECT_EQ(panel->AdvSpinEditKrok()->text(), QStringLiteral("1,6,"));
+}
+
+// Every number field of the calculation panel and of the calculation dialog, found by walking
+// them: a number below or above the field's range and a text that is no number stay as
+// typed when the field is left (never the nearest end of the range); the panel's Start and
+// the dialog's OK refuse them with the field's name and the field focused, nothing runs and
+// no setting changes.
+TEST_F(TypedNumbersTest, ThePanelAndTheCalculationDialogKeepATypedNumberOrRefuseIt) {
+    global->SaveSettings();
+    const std::string ini = Ini();
+    const double krok = global->Setting.VypKrok, tisk = global->Setting.VypTisk;
+    const int redeni = global->Setting.RedeniTisku;
+    main->show();
+    main->LeftPager()->setCurrentWidget(panel);
+    struct TOknoVypoctu {
+        const char* Nazev;
+        std::function<QWidget*()> Otevri;
+        std::function<void(QWidget*)> Potvrd; // Start or OK
+        std::function<QString(QWidget*)> Duvod;
+    };
+    std::unique_ptr<TFVypocet> dialog;
+    const TOknoVypoctu okna[] = {
+        {"panel, Start", [this] { return static_cast<QWidget*>(panel); },
+         [this](QWidget*) { QTest::mouseClick(panel->JvImgBtnStart(), Qt::LeftButton); },
+         [this](QWidget*) { return panel->Odmitnuti(); }},
+        {"calculation dialog, OK",
+         [&] {
+             dialog = std::make_unique<TFVypocet>(*panel, *global, main.get());
+             dialog->show();
+             return static_cast<QWidget*>(dialog.get());
+         },
+         [](QWidget* d) { QTest::mouseClick(TlacitkoOk(d), Qt::LeftButton); },
+         [](QWidget* d) { return Duvod(d); }},
+    };
+    for (const TOknoVypoctu& o : okna) {
+        SCOPED_TRACE(o.Nazev);
+        const QList<QAbstractSpinBox*> pole = CiselnaPole(o.Otevri());
+        ASSERT_GE(pole.size(), 2);
+        for (qsizetype i = 0; i < pole.size(); ++i) {
+            QWidget* okno = o.Otevri();
+            panel->FormShow(); // the panel's fields hold the settings again
+            QAbstractSpinBox* p = CiselnaPole(okno)[i];
+            const QString nazev = FieldName(p);
+            ASSERT_FALSE(nazev.isEmpty());
+            double od = 0, po = 0;
+            if (auto* f = dynamic_cast<TCisloPole*>(p)) {
+                od = f->Min();
+                po = f->Max();
+            } else if (auto* f = dynamic_cast<TCelePole*>(p)) {
+                od = f->Min();
+                po = f->Max();
+            }
+            // Below the range (half its lower end, or one below a whole-number field's) and
+            // above it.
+            const bool cele = dynamic_cast<TCelePole*>(p) != nullptr;
+            const double pod = cele ? od - 1 : od / 2, nad = cele ? po + 1 : po * 2;
+            for (const double* cislo : {&pod, &nad, static_cast<const double*>(nullptr)}) {
+                const QString napsano =
+                    cislo ? (cele ? QString::number(static_cast<long long>(*cislo))
+                                  : QString::fromStdString(FormatFixed(*cislo, 0, 5, ',')))
+                          : QStringLiteral("1,2,3");
+                SCOPED_TRACE(nazev.toStdString() + ": " + napsano.toStdString());
+                if (cele && cislo && *cislo < 0)
+                    continue; // a sign is no part of a whole number of this field
+                Napis(p, napsano);
+                QTest::keyClick(p, Qt::Key_Tab);
+                double ukazano = 0;
+                if (cislo) {
+                    ASSERT_TRUE(ReadUserNumber(p->text().toStdString(), ',', ukazano))
+                        << p->text().toStdString();
+                    EXPECT_EQ(ukazano, *cislo) << "the field holds what was typed";
+                    EXPECT_FALSE(p->text().contains(QLatin1Char('.')));
+                } else {
+                    EXPECT_EQ(p->text(), napsano);
+                }
+                o.Potvrd(okno);
+                EXPECT_FALSE(panel->RunActive());
+                EXPECT_TRUE(o.Duvod(okno).contains(nazev + QStringLiteral(": hodnota")))
+                    << o.Duvod(okno).toStdString();
+                EXPECT_EQ(okno->focusWidget(), p->focusProxy() ? p->focusProxy() : p);
+                EXPECT_EQ(global->Setting.VypKrok, krok);
+                EXPECT_EQ(global->Setting.VypTisk, tisk);
+                EXPECT_EQ(global->Setting.RedeniTisku, redeni);
+            }
+            if (dialog)
+                dialog->hide();
+        }
+    }
+    // Stop keeps no refused value either.
+    panel->JvImgBtnStopClick();
+    EXPECT_EQ(global->Setting.VypKrok, krok);
+    EXPECT_EQ(global->Setting.VypTisk, tisk);
+    global->SaveSettings();
+    EXPECT_EQ(Ini(), ini);
+}
+
+// The demo case at the technology editor's largest casting speed can be computed: the step
+// that Start's refusal names is taken by the step field, and the run starts and makes an
+// output.
+TEST_F(TypedNumbersTest, TheStepARefusalNamesCanBeTypedAndRuns) {
+    {
+        TFTechnologie f(*global, module.get());
+        f.show();
+        auto* rychlost = dynamic_cast<TCisloPole*>(f.Rychlost());
+        ASSERT_NE(rychlost, nullptr);
+        Napis(rychlost, QString::fromStdString(FormatFixed(rychlost->Max(), 0, 2, ',')));
+        f.JvImgBtnOKClick();
+        ASSERT_EQ(f.result(), QDialog::Accepted) << Duvod(&f).toStdString();
+    }
+    ASSERT_EQ(global->Technology.CastSpeed, 2.0);
+    main->show();
+    main->LeftPager()->setCurrentWidget(panel);
+    Napis(panel->AdvSpinEditTisk(), QStringLiteral("10"));
+    Napis(panel->AdvSpinEditKrok(), QStringLiteral("2"));
+    QTest::mouseClick(panel->JvImgBtnStart(), Qt::LeftButton);
+    ASSERT_FALSE(panel->RunActive());
+    const QString prefix = QStringLiteral("Největší stabilní časový krok je ");
+    const QString duvod = panel->Odmitnuti();
+    ASSERT_TRUE(duvod.startsWith(prefix)) << duvod.toStdString();
+    const QString nejvetsi =
+        duvod.mid(prefix.size(), duvod.indexOf(QStringLiteral(" s"), prefix.size()) - prefix.size());
+    double krok = 0;
+    ASSERT_TRUE(ReadUserNumber(nejvetsi.toStdString(), ',', krok)) << duvod.toStdString();
+    // Beyond the reach of a field that went no lower than 0,2 s.
+    EXPECT_LT(krok, 0.2);
+    Napis(panel->AdvSpinEditKrok(), nejvetsi);
+    EXPECT_EQ(panel->AdvSpinEditKrok()->text(), nejvetsi);
+    QTest::mouseClick(panel->JvImgBtnStart(), Qt::LeftButton);
+    ASSERT_TRUE(panel->RunActive()) << panel->Odmitnuti().toStdString();
+    EXPECT_TRUE(panel->Odmitnuti().isEmpty());
+    EXPECT_EQ(global->Setting.VypKrok, krok);
+    EXPECT_TRUE(apptest::WaitFor(
+        [this] {
+            panel->ShowProgress();
+            return global->TemperatureFile.AktualniCas >= 10.0;
+        },
+        300000))
+        << "no output";
+    panel->StopAndWait();
+    ASSERT_TRUE(apptest::WaitFor([this] { return !panel->RunActive(); }, 60000));
+    EXPECT_TRUE(ReadUserNumber(panel->ProgressField(3)->text().toStdString(), ',', krok));
+    EXPECT_GE(krok, 10.0);
+}
+
+// ---------------------------------------------------------------- what a field puts in force
+
+// A field whose change acts on a view at once (a chart's scale, a section) acts with a
+// confirmed number only: the partial numbers on the way to a typed text change nothing, and
+// neither does a text that is refused. Ticking "Automaticky" keeps the scale last confirmed,
+// and OK stores nothing that was refused.
+TEST_F(TypedNumbersTest, AViewTakesOnlyAConfirmedNumberFromItsFields) {
+    global->Setting.AutoGrafHTC = false;
+    global->SaveSettings();
+    const std::string ini = Ini();
+    const double maxAlfa = global->Setting.MaxGrafHTC;
+    TGrafKontext kontext;
+    FillGrafKontext(kontext, *global);
+    struct TOtevreny {
+        std::unique_ptr<QWidget> Okno;
+        QAbstractSpinBox* Pole = nullptr;
+        std::function<double()> Plati;    // what the view has in force
+        QAbstractButton* Automaticky = nullptr;
+        QPushButton* Ok = nullptr;
+    };
+    const auto osa = [](TGraphEx* g) { return g->YAxis()->range().upper; };
+    struct TPripad {
+        const char* Okno;
+        const char* Napsano;
+        std::function<TOtevreny()> Otevri;
+        std::optional<double> PoReturn; // in force after Return; none: the text is refused
+    };
+    const auto typ = [&] {
+        auto* f = new TFNozzleNew(global->Trysky, global->Setting, global->Slab.Width,
+                                  global->TemperatureFile.nw);
+        TOtevreny o{std::unique_ptr<QWidget>(f), f->MaxAlfaEdit(),
+                    [f, osa] {
+                        if (!f->Automaticky()) {
+                            EXPECT_EQ(osa(f->GrafTeploty()), f->MaxAlfa());
+                        }
+                        return f->MaxAlfa();
+                    },
+                    f->AutomatickyBox(), TlacitkoOk(f)};
+        return o;
+    };
+    const auto experiment = [&] {
+        auto* f = new TFNozzle(global->Jets, global->SekudarniChlazeni, global->Setting,
+                               global->TemperatureFile.nw);
+        f->Stranky()->setCurrentIndex(TFNozzle::Parametry);
+        f->Automaticky()->click();
+        f->PrepocetClick();
+        TOtevreny o{std::unique_ptr<QWidget>(f), f->MaxAlfa(),
+                    [f, osa] { return osa(f->GrafTeploty()); }, f->Automaticky(), TlacitkoOk(f)};
+        return o;
+    };
+    const auto profil = [&] {
+        auto* f = new TFProfil(global->TemperatureFile, global->Slab, kontext);
+        TOtevreny o{std::unique_ptr<QWidget>(f), f->EditRez(),
+                    [f] { return static_cast<double>(f->Rez().k); }};
+        return o;
+    };
+    const TPripad pripady[] = {
+        {"nozzle type viewer", "2e6", typ, std::nullopt},
+        {"nozzle type viewer", "1,2,3", typ, std::nullopt},
+        {"nozzle type viewer", "2500", typ, 2500.0},
+        {"nozzle experiment viewer", "2e6", experiment, std::nullopt},
+        {"nozzle experiment viewer", "1,2,3", experiment, std::nullopt},
+        {"temperature profile section", "1500", profil,
+         TFProfil::VolbaRezu(1500.0, global->Slab.dz, global->TemperatureFile.nz).k},
+    };
+    ASSERT_GT(TFProfil::VolbaRezu(1500.0, global->Slab.dz, global->TemperatureFile.nz).k, 0);
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(std::string(p.Okno) + ": " + p.Napsano);
+        TOtevreny o = p.Otevri();
+        o.Okno->show();
+        const double pred = o.Plati();
+        o.Pole->setFocus();
+        o.Pole->selectAll();
+        const QString napsano = QString::fromLatin1(p.Napsano);
+        for (qsizetype n = 0; n < napsano.size(); ++n) {
+            QTest::keyClicks(o.Pole, napsano.mid(n, 1));
+            EXPECT_EQ(o.Plati(), pred) << "after " << napsano.left(n + 1).toStdString();
+        }
+        QTest::keyClick(o.Pole, Qt::Key_Return);
+        EXPECT_EQ(o.Plati(), p.PoReturn.value_or(pred));
+        if (o.Automaticky && !p.PoReturn) {
+            QTest::mouseClick(o.Automaticky, Qt::LeftButton);
+            EXPECT_EQ(o.Plati(), pred);
+            QTest::mouseClick(o.Ok, Qt::LeftButton);
+            EXPECT_EQ(global->Setting.MaxGrafHTC, maxAlfa);
+            global->SaveSettings();
+            EXPECT_EQ(Ini(), ini);
+        }
+        global->Setting.AutoGrafHTC = false;
+    }
 }
 
 // The inspector's editor of a whole number refuses "2,5" where it was typed; nothing changes.

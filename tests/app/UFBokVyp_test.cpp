@@ -217,6 +217,26 @@ TEST_F(BokVypTest, AStepBeyondTheStabilityBoundIsRefused) {
     EXPECT_TRUE(Tlacitka(true, false, false));
 }
 
+// "Změna" refuses an interval typed beyond the field's range, with the field's name; neither
+// the running solver nor the settings take it, and Stop keeps the interval in force.
+TEST_F(BokVypTest, ZmenaRefusesANumberBeyondTheFieldsRange) {
+    panel->CheckBoxStacionarni()->setChecked(false);
+    panel->JvImgBtnStart()->click();
+    ASSERT_TRUE(panel->RunActive());
+    panel->show();
+    Napis(panel->AdvSpinEditTisk(), QStringLiteral("2"));
+    QTest::keyClick(panel->AdvSpinEditTisk(), Qt::Key_Tab);
+    EXPECT_EQ(panel->AdvSpinEditTisk()->text(), QStringLiteral("2,0"));
+    panel->JvImgBtnZmena()->click();
+    EXPECT_TRUE(panel->Odmitnuti().contains(
+        QStringLiteral("Změna nepřijata: Čas tisku [s]: hodnota 2,0 je mimo rozsah 10,0 až 1000,0")))
+        << panel->Odmitnuti().toStdString();
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 40.0);
+    EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypTisk, 40.0);
+    Zastav();
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 40.0);
+}
+
 // The refusal of an unstable step shows the step the user can take where the user looks: whole
 // in the calculation dialog (wrapped), in the message list (the row as high as its wrapped
 // text) and first in the status bar, within the width of its panel.
@@ -263,9 +283,7 @@ TEST_F(BokVypTest, ARefusedStepShowsTheLargestStableStepWhole) {
               500);
 
     // A start with the step named is taken, and clears the refusal.
-    const double nejvetsi = QString(krok).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    panel->AdvSpinEditKrok()->setMinimum(0.001);
-    panel->AdvSpinEditKrok()->setValue(std::floor(nejvetsi * 1000.0) / 1000.0);
+    Napis(panel->AdvSpinEditKrok(), krok);
     dialog.ButtonVypocet()->click();
     EXPECT_TRUE(panel->RunActive());
     EXPECT_TRUE(panel->Odmitnuti().isEmpty());
@@ -493,26 +511,30 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
 }
 
-// A typed step or interval takes the separator of the settings or "." and is held as shown;
-// beyond the range it is taken as the nearest end. The dialog's OK stores it.
+// A typed step or interval takes the separator of the settings or "." and is kept with every
+// digit typed; beyond the range it is refused by OK (never the nearest end) and nothing is
+// stored. The dialog's OK stores what it takes.
 struct TNapsano {
     char Oddelovac;
     const char* Krok;
     double KrokPo;
     const char* Tisk;
     double TiskPo;
+    bool Prijato = true;
 };
 
 const TNapsano kNapsano[] = {
-    {',', "0,5", 0.5, "25,5", 25.5},   {',', "0.5", 0.5, "25.5", 25.5},
-    {'.', "1.25", 1.25, "99.9", 99.9}, {',', "1,23456", 1.235, "12,34", 12.3},
-    {',', "5", 2.0, "5000", 1000.0},   {'.', "0.1", 0.2, "9", 10.0},
+    {',', "0,5", 0.5, "25,5", 25.5},        {',', "0.5", 0.5, "25.5", 25.5},
+    {'.', "1.25", 1.25, "99.9", 99.9},      {',', "1,23456", 1.23456, "12,34", 12.34},
+    {'.', "0.1", 0.1, "10", 10.0},          {',', "5", 0.0, "5000", 0.0, false},
+    {'.', "0.00005", 0.0, "9", 0.0, false},
 };
 
-TEST_F(BokVypTest, DialogTakesTypedValuesAsShownAndWithinTheRange) {
+TEST_F(BokVypTest, DialogTakesTypedValuesAsTypedAndRefusesThemBeyondTheRange) {
     for (const TNapsano& n : kNapsano) {
         SCOPED_TRACE(std::string(n.Krok) + " / " + n.Tisk + " with '" + n.Oddelovac + "'");
         global->Setting.DecSep = std::string(1, n.Oddelovac);
+        const double krok = global->Setting.VypKrok, tisk = global->Setting.VypTisk;
         TFVypocet dialog(*panel, *global);
         dialog.show();
         for (auto [pole, text] :
@@ -521,9 +543,9 @@ TEST_F(BokVypTest, DialogTakesTypedValuesAsShownAndWithinTheRange) {
             Napis(pole, QString::fromLatin1(text));
         }
         dialog.ButtonOK()->click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_DOUBLE_EQ(global->Setting.VypKrok, n.KrokPo);
-        EXPECT_DOUBLE_EQ(global->Setting.VypTisk, n.TiskPo);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, n.Prijato);
+        EXPECT_EQ(global->Setting.VypKrok, n.Prijato ? n.KrokPo : krok);
+        EXPECT_EQ(global->Setting.VypTisk, n.Prijato ? n.TiskPo : tisk);
         EXPECT_TRUE(dialog.AdvSpinEditKrok()->text().contains(QLatin1Char(n.Oddelovac)));
     }
 }

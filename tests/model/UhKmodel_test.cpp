@@ -1,5 +1,6 @@
 #include "KernelVektory.h"
 #include "model/UhKmodel.h"
+#include "platform/NumberText.h"
 #include "support/KontiFixtures.h"
 
 #include <gmock/gmock.h>
@@ -1189,3 +1190,29 @@ TEST(KontiModel, BadInputRefusedWithMessage) {
 
     EXPECT_TRUE(m.Init(tables, faces));
 }
+
+namespace {
+
+// The step a refusal names is itself stable (its alternation with 1.5 times it within the
+// bound, in the run's own arithmetic), has four decimals as typed, and the next step of four
+// decimals is not stable; below 0,0001 s there is no such step.
+TEST(KontiStability, TheLargestStableStepIsTypeableAndStable) {
+    const double meze[] = {0.27015,      1.5 * 0.1801, 0.3,    0.34 * 1.5, 1.5 * 0.0001 * 1.001,
+                           1.5 * 0.0003, 2.9999999,    1e-3,   0.5147,     1.5 * 0.2872};
+    for (double mez : meze) {
+        SCOPED_TRACE(mez);
+        const double krok = TKontiModel::NejvetsiStabilniKrok(mez);
+        ASSERT_GT(krok, 0.0);
+        double napsano = 0;
+        ASSERT_TRUE(ReadFileNumber(FormatFixed(krok, 0, TKontiModel::MistaKroku), napsano));
+        EXPECT_EQ(napsano, krok) << "the text shown is the step itself";
+        EXPECT_LE(1.5 * krok, mez);
+        double dalsi = 0;
+        ASSERT_TRUE(ReadFileNumber(FormatFixed(krok + TKontiModel::NejmensiKrok, 0, 4), dalsi));
+        EXPECT_GT(1.5 * dalsi, mez);
+    }
+    EXPECT_EQ(TKontiModel::NejvetsiStabilniKrok(1.5 * 0.00009), 0.0);
+    EXPECT_EQ(TKontiModel::NejvetsiStabilniKrok(0.0), 0.0);
+}
+
+} // namespace

@@ -167,7 +167,7 @@ TEST_F(SettingTest, OutOfRangeValuesFallBackToTheirDefaults) {
         {"[Evalue]\nRedeniTisku=-3\n", [](const TSetting& s) { return s.RedeniTisku; }, 6,
          "Hodnota RedeniTisku = -3 v INI souboru leží mimo rozsah 0 až 100000, platí 6"},
         {"[Evalue]\nKrok=-0,5\n", [](const TSetting& s) { return s.VypKrok; }, 0.3,
-         "Hodnota Krok = -0,500 v INI souboru leží mimo rozsah 0,001 až 100, platí 0,300"},
+         "Hodnota Krok = -0,500 v INI souboru leží mimo rozsah 0,0001 až 100, platí 0,300"},
         {"[Evalue]\nTisk=nan\n", [](const TSetting& s) { return s.VypTisk; }, 10,
          "Hodnota Tisk = \"nan\" v INI souboru není číslo, platí 10"},
         {"[Evalue]\nRedeniTisku=2,5\n", [](const TSetting& s) { return s.RedeniTisku; }, 6,
