@@ -620,6 +620,8 @@ void TMain::ShowModalForm(const TFormFactory& create) {
             if (Main->global_.Setting.DecSepChar() != Main->Kontext_.DecSep) {
                 Main->markStale(0);
                 Main->redrawShown();
+                if (Main->infoSoubor_)
+                    Main->ukazInfo(*Main->infoSoubor_);
             }
         }
     } after{this, nullptr};
@@ -798,6 +800,7 @@ void TMain::OpenResultFile() {
 void TMain::ukazInfo(const std::string& soubor) {
     if (!prohlizeni_)
         return;
+    infoSoubor_ = soubor;
     const std::array<std::string, 9> info = InfoProhlizeni(global_, soubor);
     for (int i = 0; i < TFProhlizeni::InfoFieldCount && i < 9; ++i)
         prohlizeni_->InfoField(i)->setText(

@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,8 @@ private:
     std::unique_ptr<TProcessorLoad> sampler_;
     QPointer<TFListHlaseni> listHlaseni_;
     TFProhlizeni* prohlizeni_ = nullptr;
+    // The file the information block of the browsing panel shows, once it shows one.
+    std::optional<std::string> infoSoubor_;
     ICalculationPanel* calculation_ = nullptr;
     std::function<void()> schemaRefresh_;
     std::vector<std::function<void()>> caseViews_;

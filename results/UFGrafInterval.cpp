@@ -104,13 +104,15 @@ void TFGrafInterval::BuildSurface() {
                                  QStringLiteral("This demo looks much better with\r16k colors "
                                                 "or greater."));
     Plocha = NovaPlocha3D();
-    Plocha->setAxisX(Osa(QStringLiteral("Šířka [mm]")));
+    // The surface stands on the grid's nodes: across the width from one edge to the other
+    // and across the thickness from the small-radius face.
+    Plocha->setAxisX(Osa(QStringLiteral("Šířka [uzel]")));
     Plocha->setAxisY(Osa(QStringLiteral("Interval tuhnutí [s]")));
-    Plocha->setAxisZ(Osa(QStringLiteral("Tloušťka [mm]")));
+    Plocha->setAxisZ(Osa(QStringLiteral("Tloušťka [uzel]")));
     Plocha->axisY()->setLabelFormat(QStringLiteral("%.1f"));
     NastavPlochu3D(Plocha, Kontext().DecSep);
     // Seen from above at an angle, all three axes read.
-    Plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
+    NastavKameru3D(Plocha);
     auto* rada = new QSurface3DSeries;
     rada->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
     rada->setWireframeColor(BarvaSite);

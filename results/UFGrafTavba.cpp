@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -38,11 +39,16 @@ std::array<TSlotTavby, PocetSlotu> SlotyTavby(const TSetting& setting, const TCh
         s.Kanal = setting.GetKanal(n);
         s.Aktivni = setting.GetAktivKanal(n);
         const TChannel& c = channels.GetItem(s.Kanal);
-        s.TitulOsy = QString::fromStdString(c.Nazev + " [" + c.Jednotka + "]");
+        s.Datum = s.Kanal == Kanal::Cas;
+        s.TitulOsy = QString::fromStdString(c.Nazev) +
+                     (s.Datum ? QStringLiteral(" [datum, čas]")
+                              : QString::fromStdString(" [" + c.Jednotka + "]"));
         s.Barva = QColor::fromRgb(c.BarvaRGB());
         // Limits that enclose nothing (or are not numbers) leave the axis automatic.
         if (!setting.GetAutoKanal(n) && c.Minimum < c.Maximum)
-            s.Rozsah = std::make_pair(c.Minimum, c.Maximum);
+            s.Rozsah = s.Datum ? std::make_pair(TGraphEx::DateTimeKey(c.Minimum),
+                                                TGraphEx::DateTimeKey(c.Maximum))
+                               : std::make_pair(c.Minimum, c.Maximum);
     }
     return sloty;
 }
@@ -52,6 +58,13 @@ TBodKanalu BodKanalu(const TChannels& channels, int kanal) {
     if (NikdyNedosazeno(channels, kanal))
         return {cas, std::numeric_limits<double>::quiet_NaN()};
     return {cas, channels.GetItem(kanal).Aktualni()};
+}
+
+TBodKanalu BodSlotu(const TChannels& channels, const TSlotTavby& slot) {
+    TBodKanalu b = BodKanalu(channels, slot.Kanal);
+    if (slot.Datum && std::isfinite(b.Hodnota))
+        b.Hodnota = TGraphEx::DateTimeKey(b.Hodnota);
+    return b;
 }
 
 bool MaVystup(const TChannels& channels) {
@@ -134,6 +147,8 @@ void TFGrafTavba::StyleSeries() {
         Series(s.Slot)->setVisible(s.Aktivni);
         if (s.Aktivni)
             Pasma->StylSlotu(s.Slot, s.TitulOsy, s.Barva);
+        if (s.Aktivni && s.Datum)
+            Chart()->SetDateTimeAxis(OsaSlotu(s.Slot), FormatOsyData);
     }
 }
 
@@ -154,7 +169,7 @@ void TFGrafTavba::AddPoints() {
     for (const TSlotTavby& s : Sloty) {
         if (!s.Aktivni)
             continue;
-        const TBodKanalu b = BodKanalu(Kanaly, s.Kanal);
+        const TBodKanalu b = BodSlotu(Kanaly, s);
         // The container keeps the keys in order: a point lands at its place in time.
         Series(s.Slot)->addData(b.Cas, b.Hodnota);
     }

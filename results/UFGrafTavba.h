@@ -24,7 +24,10 @@ struct TSlotTavby {
     int Slot = 0; // 1..6
     int Kanal = 0;
     bool Aktivni = false;
-    QString TitulOsy; // "name [unit]"
+    QString TitulOsy; // "name [unit]"; a date channel says so in place of its unit
+    // The channel holds a date and time (days since 30 Dec 1899): its axis is labelled in
+    // dates and times and its points are keys of a date-time axis.
+    bool Datum = false;
     QColor Barva;
     // Fixed axis range; none when the axis follows the data.
     std::optional<std::pair<double, double>> Rozsah;
@@ -40,6 +43,11 @@ struct TBodKanalu {
     double Hodnota = 0.0;
 };
 TBodKanalu BodKanalu(const TChannels& channels, int kanal);
+// The point as the slot's axis draws it: a date as its date-time key.
+TBodKanalu BodSlotu(const TChannels& channels, const TSlotTavby& slot);
+// Tick labels of a date axis: day, month and the time of day on one line, so that they
+// stay apart in a low band.
+inline const QString FormatOsyData = QStringLiteral("dd.MM. hh:mm:ss");
 // The channels hold an output or a result file: a time of the output or a model time.
 // Before the first run or file both are 0.
 bool MaVystup(const TChannels& channels);

@@ -11,11 +11,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+TOsyHTC3D OsyHTC3D(TSideType face) {
+    return {QStringLiteral("Délka [řez]"), QStringLiteral("HTC [W/m²K]"),
+            face == Bok ? QStringLiteral("Tloušťka [uzel]") : QStringLiteral("Šířka [uzel]")};
+}
+
 TFHTC3D::TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidget* parent)
     : THTCForm(QStringLiteral("Součinitel přestupu tepla"), vstupy, kontext, parent) {
     Telo()->addWidget(TucnyTitulek(QStringLiteral("Součinitel přestupu tepla na povrchu"), this));
     Plocha3D = new TPlocha3D(Kontext().DecSep, this);
-    Plocha3D->SetOsy(QStringLiteral("Délka"), QStringLiteral("HTC"), QStringLiteral("Šířka"));
     Plocha3D->SetRozsahY(0.0, std::nullopt);
     Plocha3D->SetHloubka(0.15);
     Telo()->addWidget(Plocha3D, 1);
@@ -27,8 +31,8 @@ TFHTC3D::TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidge
 
 void TFHTC3D::BuildPanel() {
     const auto [box, skupina] =
-        SkupinaVoleb(this, QStringLiteral("Volba roviny řezu X-Y-Z"), {"XZ", "XY", "YZ"});
-    box->setToolTip(QStringLiteral("Zvolte rovinu řezu pro zobrazení"));
+        SkupinaVoleb(this, QStringLiteral("Plocha bramy"), {"Malý rádius", "Velký rádius", "Bok"});
+    box->setToolTip(QStringLiteral("Zvolte plochu bramy pro zobrazení"));
     Skupina = skupina;
     Skupina->button(0)->setChecked(true);
     connect(Skupina, &QButtonGroup::idClicked, this, &TFHTC3D::RadioGroup1Click);
@@ -50,6 +54,8 @@ void TFHTC3D::ReDraw() {
         return;
     const TTemperatureFile& p = Vstupy.Pole;
     const auto face = static_cast<TSideType>(Vybrana);
+    const TOsyHTC3D osy = OsyHTC3D(face);
+    Plocha3D->SetOsy(osy.Delka, osy.Hodnota, osy.Napric);
     Plocha3D->Naplnit(
         RadkyPlochy(MrizkaBodu(BodyPlochyAlfa(Okraj(), face, p.nw, p.nh, p.nz, KrokRezu))));
     Nakreslena = Vybrana;

@@ -10,6 +10,13 @@
 class QButtonGroup;
 class QLabel;
 
+// Axis titles of a face's surface: along the strand by slice, the coefficient, and across
+// the face by node (the width on the wide faces, the thickness on the narrow side).
+struct TOsyHTC3D {
+    QString Delka, Hodnota, Napric;
+};
+TOsyHTC3D OsyHTC3D(TSideType face);
+
 class TFHTC3D : public THTCForm {
     Q_OBJECT
 public:
@@ -17,8 +24,7 @@ public:
 
     TFHTC3D(const TOkrajVstupy& vstupy, const TGrafKontext& kontext, QWidget* parent = nullptr);
 
-    // The item handler: "XZ" the small-radius face, "XY" the large-radius face, "YZ" the
-    // narrow side.
+    // The item handler: the small-radius face, the large-radius face, the narrow side.
     void RadioGroup1Click(int item);
     // Redraws the surface when the chosen item is not the one drawn last.
     void ReDraw();

@@ -252,7 +252,8 @@ void TFKrivky::ReDraw() {
     SloupecSymbolu = 0;
     RadekSymbolu = Pole.nh >= 1 ? (Pole.nh - 1) / 2 : 0;
     NastavZnackyKrivek(g, Kontext(), Odlito);
-    SetSegmentLines(g, Kontext(), TSegmentPopis::Nazev);
+    // Above the plot, clear of the curves and of the solidification band.
+    SetSegmentLines(g, Kontext(), TSegmentPopis::NazevNad);
     SetPaticka(Paticka());
     g.Replot();
 }

@@ -3,8 +3,11 @@
 #include "model/UoDef.h"
 #include "results/UtRozlozeniPopisu.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -14,9 +17,24 @@ const QString StitekZon = QStringLiteral("zony");
 const QString StitekPasma = QStringLiteral("pasmo-tuhnuti");
 constexpr double NejmensiKonecSegmentu = 1.0; // mm; a smaller end closes the list
 constexpr int VyskaPopisu = 14;               // pixels
+// Names above the plot: the bottom of the first row this far above the plot's top, a
+// free gap between neighbouring labels.
+constexpr double NadGrafem = 3.0;             // pixels
+constexpr double MezeraPopisu = 6.0;          // pixels
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+QFont PismoPopisu() {
+    QFont font;
+    font.setPixelSize(VyskaPopisu);
+    return font;
+}
+
+// The height of one row of segment labels.
+double RadekPopisu() {
+    return QFontMetricsF(PismoPopisu()).height();
 }
 
 // Pixel offset of a label from the top end of its line.
@@ -25,7 +43,7 @@ QPointF PosunPopisu(TSegmentPopis popis) {
     case TSegmentPopis::Cislo:
         return {-34, 15};
     case TSegmentPopis::NazevNad:
-        return {-18, -14};
+        return {-18, -(RadekPopisu() + NadGrafem)};
     default:
         return {-18, 15};
     }
@@ -93,7 +111,7 @@ void RozlozPopisySegmentu(TGraphEx& chart) {
         mista.push_back(vRozsahu ? MistaVRadach(obdelnik, 2, krok) : std::vector<QRectF>{});
         kroky.push_back(krok);
     }
-    const std::vector<int> volba = RozmistiPopisy(mista);
+    const std::vector<int> volba = RozmistiPopisy(mista, MezeraPopisu);
     for (std::size_t i = 0; i < popisy.size(); ++i) {
         popisy[i]->setVisible(volba[i] >= 0);
         if (volba[i] > 0)
@@ -101,6 +119,16 @@ void RozlozPopisySegmentu(TGraphEx& chart) {
                                            popisy[i]->property(ZakladY).toDouble() +
                                                volba[i] * kroky[i]);
     }
+}
+
+// Names above the plot have their two rows within the plot's top margin, clear of the
+// title above it.
+void UvolniMistoNadGrafem(TGraphEx& chart) {
+    QCPAxisRect* plocha = chart.Plot()->axisRect();
+    QMargins okraje = plocha->minimumMargins();
+    const int potreba = static_cast<int>(std::ceil(NadGrafem + 2 * RadekPopisu() + 1 + MezeraPopisu));
+    okraje.setTop(std::max(okraje.top(), potreba));
+    plocha->setMinimumMargins(okraje);
 }
 
 void RozkladatPopisyPredKreslenim(TGraphEx& chart) {
@@ -177,8 +205,18 @@ std::vector<TSegmentCara> SetSegmentLines(TGraphEx& chart, const TGrafKontext& k
         cary.push_back({cara, label});
         predchozi = k.KotaEnd[i];
     }
+    if (popis == TSegmentPopis::NazevNad)
+        UvolniMistoNadGrafem(chart);
     RozkladatPopisyPredKreslenim(chart);
     return cary;
+}
+
+std::vector<QCPItemText*> PopisySegmentu(const TGraphEx& chart) {
+    std::vector<QCPItemText*> popisy;
+    for (QCPAbstractItem* item : chart.Tagged(StitekSegmentu))
+        if (auto* popis = qobject_cast<QCPItemText*>(item))
+            popisy.push_back(popis);
+    return popisy;
 }
 
 std::array<double, 4> PolohyZon(TZonyStyl styl, const TGrafKontext& k) {

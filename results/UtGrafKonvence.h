@@ -36,7 +36,7 @@ QStringList PatickaGrafu(int kind, const TGrafKontext& k, const QString& casTuhn
 enum class TSegmentPopis {
     Cislo,     // "Seg.%d" numbered from 0, red, left of the line inside the plot
     Nazev,     // segment name, red, left of the line inside the plot
-    NazevNad,  // segment name, black, above the plot
+    NazevNad,  // segment name, black, above the plot (which keeps room for two rows)
     NazevMezi, // segment name, red bold, between the previous line and this one
 };
 struct TSegmentCara {
@@ -48,6 +48,8 @@ int PocetSegmentovychCar(const TGrafKontext& k);
 // Replaces the segment lines of the chart (red dashed, on the bottom axis).
 std::vector<TSegmentCara> SetSegmentLines(TGraphEx& chart, const TGrafKontext& k,
                                           TSegmentPopis popis);
+// The labels of the chart's segment lines.
+std::vector<QCPItemText*> PopisySegmentu(const TGraphEx& chart);
 
 // Machine-zone line positions (mm along the strand), as each group of views places them.
 enum class TZonyStyl {

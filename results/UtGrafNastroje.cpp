@@ -143,6 +143,15 @@ void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
         osa->setTitleVisible(true);
 }
 
+void NastavKameru3D(Q3DSurface* plocha, float zoom) {
+    if (!plocha)
+        return;
+    Q3DCamera* kamera = plocha->scene()->activeCamera();
+    kamera->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
+    kamera->setTarget(QVector3D(0.0f, -0.3f, 0.0f));
+    kamera->setZoomLevel(zoom * PodilZoomu3D);
+}
+
 Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osaX,
                          const QString& osaY, const QString& osaZ, char decSep) {
     if (!OpenGLDostupne()) {
@@ -162,7 +171,7 @@ Q3DSurface* VytvorPlochu(QVBoxLayout* layout, QWidget* owner, const QString& osa
     rada->setDrawMode(QSurface3DSeries::DrawSurface);
     rada->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
     plocha->addSeries(rada);
-    plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
+    NastavKameru3D(plocha);
     layout->addWidget(QWidget::createWindowContainer(plocha, owner), 1);
     return plocha;
 }

@@ -49,6 +49,11 @@ constexpr float BodyPismaPlochy = 60.0f;
 // (the theme's font enlarged, titles shown beside their axes) and tick labels with the
 // display decimal separator.
 void NastavPlochu3D(Q3DSurface* plocha, char decSep);
+// The camera of a surface: from the right and above, at `zoom` per cent of the view, a
+// share farther and looking a little lower than the preset, so that the tick labels and
+// axis titles in front of the floor stay within the view, at large and small sizes alike.
+constexpr float PodilZoomu3D = 0.8f;
+void NastavKameru3D(Q3DSurface* plocha, float zoom = 100.0f);
 // The tick labels of the surface with this display decimal separator; a surface that has
 // it already is left alone (a new locale lays its labels out again).
 void NastavOddelovacPlochy(Q3DSurface* plocha, char decSep);

@@ -107,10 +107,13 @@ TGraphEx::TGraphEx(QWidget* parent)
     Paticka->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
     Graf->legend->setVisible(true);
     connect(Graf, &QCustomPlot::legendClick, this, &TGraphEx::LegendClick);
-    // At every drawing, zooming and dragging included.
+    // At every drawing, zooming and dragging included, whoever asks for it: a view that
+    // redraws the plot itself still writes its ticks with the separator of the settings.
     connect(Graf, &QCustomPlot::beforeReplot, this, [this] {
-        for (QCPAxis* osa : Graf->axisRect()->axes())
-            JednotnyZapis(osa, Graf->locale());
+        ApplyDecSep();
+        for (QCPAxisRect* pasmo : Graf->axisRects())
+            for (QCPAxis* osa : pasmo->axes())
+                JednotnyZapis(osa, Graf->locale());
     });
 
     BuildLayers();

@@ -35,8 +35,8 @@ public:
     QCPAxis* YAxis() const { return Graf->yAxis; }
 
     // Decimal separator of the tick labels of every axis of this chart (default ",").
-    // The source is asked again at every Replot, so a changed setting reaches a chart that
-    // stays open.
+    // The source is asked again at every drawing of the plot (Replot or the plot's own
+    // replot), so a changed setting reaches a chart that stays open.
     void SetDecSep(char decSep);
     void SetDecSep(std::function<char()> zdroj);
     char DecSep() const { return PouzityOddelovac; }

@@ -77,7 +77,7 @@ TPlocha3D::TPlocha3D(char decSep, QWidget* parent) : QWidget(parent) {
     rada->setBaseGradient(prechod);
     Plocha->addSeries(rada);
     NastavPlochu3D(Plocha, decSep);
-    Plocha->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
+    NastavKameru3D(Plocha);
     layout->addWidget(QWidget::createWindowContainer(Plocha, this), 1);
     BuildToolBar();
 }
@@ -139,7 +139,7 @@ void TPlocha3D::ApplyRozsahY() {
 
 void TPlocha3D::SetZoom(float procent) {
     if (Plocha)
-        Plocha->scene()->activeCamera()->setZoomLevel(procent);
+        Plocha->scene()->activeCamera()->setZoomLevel(procent * PodilZoomu3D);
 }
 
 void TPlocha3D::SetHloubka(double podil) {

@@ -3,11 +3,13 @@
 // whether the view is in front or shown later.
 #include "app/UFNastaveni.h"
 #include "app/UMain.h"
+#include "app/UProhlizeni.h"
 #include "app/UResultViews.h"
 #include "app/Udglobal.h"
 #include "results/UFCCM3D.h"
 #include "results/UFGrafInterval.h"
 #include "results/UFGrafML.h"
+#include "results/UFGrafTavba.h"
 #include "results/UFKuzel.h"
 #include "results/UFRezy.h"
 #include "results/UtRastr.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -101,6 +104,26 @@ protected:
         if (!slozka.isEmpty())
             obrazek.save(QString::fromLocal8Bit(slozka) + "/" + nazev + ".png");
     }
+    // Two outputs of a heat whose channel 5 (shown in slot 1 of "Graf tavby") differs by
+    // a fraction, so that its axis ticks have decimals.
+    void DveVystupyTavby() {
+        global->Setting.SetKanal(1, 5);
+        global->Setting.SetAktivKanal(1, true);
+        global->Setting.SetAutoKanal(1, true);
+        for (int n = 2; n <= TSetting::SlotCount; ++n)
+            global->Setting.SetAktivKanal(n, false);
+        global->Channels.GetItem(5).Nwidth = 8;
+        global->Channels.GetItem(5).Ndec = 2;
+        global->Channels.GetItem(1).SetAktualni(100.0);
+        global->Channels.GetItem(5).SetAktualni(30.2);
+        main->OpenPanel(TFGrafTavba::Druh);
+        auto* tavba = Ukaz<TFGrafTavba>(TFGrafTavba::Druh);
+        ASSERT_NE(tavba, nullptr);
+        global->Channels.GetItem(1).SetAktualni(200.0);
+        global->Channels.GetItem(5).SetAktualni(30.3);
+        tavba->NovyVystup();
+        tavba->ReDraw();
+    }
     // Numbers written with the separator and never with the other one.
     static void Tecky(const QString& text) {
         EXPECT_TRUE(text.contains(QLatin1Char('.'))) << text.toStdString();
@@ -151,6 +174,52 @@ TEST_F(SeparatorTest, TheChartsAndPicturesTakeTheNewSeparatorAtOk) {
     ASSERT_NE(PatickaGrafu(DruhGrafuML, carka), PatickaGrafu(DruhGrafuML, tecka));
     EXPECT_EQ(ml->Chart1()->Footer(), PatickaGrafu(DruhGrafuML, tecka));
     Obrazek(main->grab().toImage(), QStringLiteral("kuzel_graf_tecka"));
+}
+
+// "Graf tavby" draws its plot itself, past the chart's own redraw: its fields and the
+// ticks of its value axes follow the new separator all the same.
+TEST_F(SeparatorTest, TheHeatChartTakesTheNewSeparatorAtOk) {
+    DveVystupyTavby();
+    auto* tavba = Ukaz<TFGrafTavba>(TFGrafTavba::Druh);
+    ASSERT_NE(tavba, nullptr);
+    const auto popisky = [tavba] {
+        return QStringList(tavba->OsaSlotu(1)->tickVectorLabels()).join(' ');
+    };
+    ASSERT_TRUE(popisky().contains(QLatin1Char(','))) << popisky().toStdString();
+    NastavTecku();
+
+    tavba = Ukaz<TFGrafTavba>(TFGrafTavba::Druh);
+    ASSERT_NE(tavba, nullptr);
+    Tecky(tavba->EditSlotu(1)->text());
+    Tecky(popisky());
+    EXPECT_EQ(tavba->Chart()->DecSep(), '.');
+    Obrazek(main->grab().toImage(), QStringLiteral("tavba_tecka"));
+}
+
+// The information block of the browsing panel writes the file shown with the new
+// separator at OK, not only at the next step.
+TEST_F(SeparatorTest, TheBrowsingPanelTakesTheNewSeparatorAtOk) {
+    global->Channels.GetItem(1).SetFiltrovany(121.5);
+    global->Technology.OdlitaDelka = 2.27;
+    const std::filesystem::path soubor = folder.Path() / "H1.1.DAT";
+    {
+        std::ofstream out(soubor, std::ios::binary);
+        out << global->TemperatureFile.ResultText(global->Channels, global->Slab);
+    }
+    main->OpenResultFile(soubor.string());
+    apptest::Drain(*main);
+    TFProhlizeni* panel = main->Prohlizeni();
+    ASSERT_NE(panel, nullptr);
+    constexpr int OdlitaDelka = 2, Doba = 3;
+    for (int pole : {OdlitaDelka, Doba})
+        ASSERT_TRUE(panel->InfoField(pole)->text().contains(QLatin1Char(',')))
+            << pole << " " << panel->InfoField(pole)->text().toStdString();
+    NastavTecku();
+
+    for (int pole : {OdlitaDelka, Doba}) {
+        SCOPED_TRACE(pole);
+        Tecky(panel->InfoField(pole)->text());
+    }
 }
 
 // Runs where the display offers OpenGL (the virtual X display of the test script).

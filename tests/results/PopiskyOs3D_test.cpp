@@ -157,4 +157,47 @@ TEST_F(KratkaOsa, OpenGLNozzleViewsKeepTheirLabelsApart) {
     PopiskyOddelene(typ.Plocha()->axisZ(), 1, "typ trysky, délka");
 }
 
+// "Alfa 3d" offers the faces of the strand, and each surface titles its axes by what they
+// count: the depth axis of a wide face runs across the width, that of the narrow side
+// across the thickness, both by node; slices along the strand.
+TEST(TitulyOs3D, OpenGLHeatTransferSurfaceNamesTheFaceItDraws) {
+    TModelHTC m; // 16 width and 11 thickness nodes
+    TFHTC3D pohled(m.Vstupy(), m.Kontext);
+    const struct {
+        const char* volba;
+        const char* napric;
+        float nejvic; // the largest node number across the face
+    } plochy[] = {{"Malý rádius", "Šířka [uzel]", 32.0f},
+                  {"Velký rádius", "Šířka [uzel]", 32.0f},
+                  {"Bok", "Tloušťka [uzel]", 10.0f}};
+    for (int face = 0; face < 3; ++face) {
+        const auto& p = plochy[face];
+        SCOPED_TRACE(p.volba);
+        EXPECT_EQ(pohled.Roviny()->button(face)->text(), QString::fromUtf8(p.volba));
+        pohled.Roviny()->button(face)->click();
+        const TOsyHTC3D osy = OsyHTC3D(static_cast<TSideType>(face));
+        EXPECT_EQ(osy.Napric, QString::fromUtf8(p.napric));
+        EXPECT_EQ(osy.Delka, QStringLiteral("Délka [řez]"));
+        Q3DSurface* plocha = pohled.Plocha()->Surface();
+        if (!plocha)
+            continue; // no OpenGL here: the titles above are those the surface takes
+        EXPECT_EQ(plocha->axisZ()->title(), osy.Napric);
+        EXPECT_EQ(plocha->axisX()->title(), osy.Delka);
+        EXPECT_LE(plocha->axisZ()->max(), p.nejvic);
+    }
+}
+
+// "Interval tuhnutí" stands on the nodes of the cross-section and says so.
+TEST_F(KratkaOsa, OpenGLSolidificationIntervalTitlesItsAxesInNodes) {
+    TTemperatureFile pole = PoleUzlu(20, 11, 30);
+    TSlab slab = SlabPohledu(20, 11, 30);
+    TFGrafInterval interval(pole, slab, k);
+    interval.DokonciKresleni();
+    Q3DSurface* plocha = interval.Surface();
+    EXPECT_EQ(plocha->axisX()->title(), QStringLiteral("Šířka [uzel]"));
+    EXPECT_EQ(plocha->axisZ()->title(), QStringLiteral("Tloušťka [uzel]"));
+    EXPECT_LE(plocha->axisX()->max(), 39.0f); // 2 nw - 1
+    EXPECT_LE(plocha->axisZ()->max(), 10.0f); // nh - 1
+}
+
 } // namespace

@@ -1,10 +1,14 @@
+#include "model/UoEvalue.h"
 #include "results/UFGrafTavba.h"
 #include "results/UtHodnotaKanalu.h"
 
 #include "tests/results/ChannelViewsSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -181,6 +185,45 @@ TEST(ChannelChartView, NoShownSlotLeavesAnEmptyChartAndEmptySlotFields) {
     }
     EXPECT_EQ(view.EditCas()->text(), QStringLiteral("00:23:20.700"));
     EXPECT_EQ(view.EditDelka()->text(), QStringLiteral("       102,1"));
+}
+
+// A slot with the output's date and time ("Čas výstupu") reads dates and times on its
+// axis, labels that stay apart in the window's band heights, large and small.
+TEST(ChannelChartView, ADateChannelHasDateTicksThatStayApart) {
+    const QRegularExpression datum(
+        QStringLiteral("^\\d\\d\\.\\d\\d\\. \\d\\d:\\d\\d:\\d\\d$"));
+    for (const QSize velikost : {QSize(1900, 900), QSize(1000, 560)}) {
+        SCOPED_TRACE(velikost.width());
+        Tavba t;
+        t.nastaveni.SetKanal(1, Kanal::Cas);
+        t.nastaveni.SetAutoKanal(1, true);
+        TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+        for (int n = 1; n <= 3; ++n) {
+            t.kanaly.GetItem(Kanal::Cas).SetFiltrovany(restest::CasVystupu + n * 20.0 / 1440.0);
+            t.kanaly.GetItem(1).SetFiltrovany(CasModelu + n * 1200.0);
+            view.NovyVystup();
+        }
+        view.resize(velikost);
+        view.show();
+        QApplication::processEvents();
+        view.ReDraw();
+        QCPAxis* osa = view.OsaSlotu(1);
+        EXPECT_EQ(osa->label(), QStringLiteral("Kanál 0 [datum, čas]"));
+        const QVector<QString> popisky = osa->tickVectorLabels();
+        const QVector<double> ticky = osa->tickVector();
+        ASSERT_GE(popisky.size(), 2);
+        // The outputs lie between 14:50 and 15:30 on 1 Jan 2024.
+        for (const QString& p : popisky) {
+            EXPECT_TRUE(datum.match(p).hasMatch()) << p.toStdString();
+            EXPECT_TRUE(p.startsWith(QStringLiteral("01.01. 1"))) << p.toStdString();
+        }
+        // A line of the tick font and a gap between neighbouring labels.
+        const double vyska = QFontMetricsF(osa->tickLabelFont()).height() + 2;
+        for (int i = 1; i < ticky.size(); ++i)
+            EXPECT_GE(std::fabs(osa->coordToPixel(ticky[i]) - osa->coordToPixel(ticky[i - 1])),
+                      vyska)
+                << popisky[i].toStdString();
+    }
 }
 
 TEST(ChannelChartView, AutomaticAxisFollowsTheData) {

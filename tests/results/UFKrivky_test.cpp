@@ -1,8 +1,12 @@
 #include "results/UFKrivky.h"
+#include "results/UFKrivky2.h"
+#include "results/UtGrafKonvence.h"
 
 #include "tests/results/PohledyTestSupport.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +222,50 @@ TEST_F(TFKrivkyView, KeyFollowsTheMachineAndTheField) {
     EXPECT_EQ(klic.Obdelnik, QRect(plocha.x(), plocha.y() + plocha.height() + 50, 50, 50));
     // nh = 4: the symbol sits on row 1, one step of 50 / 3 = 16 pixels up.
     EXPECT_EQ(klic.Popisy.back().Misto.y(), klic.Obdelnik.y() + 50 - 16 - 5);
+}
+
+// The segment names of both temperature-history views stand above the plot, clear of the
+// curves, the title and one another, in a large and in a small window; a name that finds
+// no free place is left out rather than written over another.
+TEST_F(TFKrivkyView, SegmentNamesStandClearAboveThePlot) {
+    for (int n = 0; n < 12; ++n)
+        k.NazevSegmentu[static_cast<std::size_t>(n)] = "Segment " + std::to_string(n + 1);
+    TSetting setting(std::filesystem::temp_directory_path());
+    for (const QSize velikost : {QSize(1900, 950), QSize(1000, 560)})
+        for (int druh : {1, 12}) {
+            SCOPED_TRACE(testing::Message() << druh << " " << velikost.width());
+            std::unique_ptr<TFGraf> view;
+            if (druh == 1)
+                view = std::make_unique<TFKrivky>(pole, slab, k);
+            else
+                view = std::make_unique<TFKrivky2>(pole, slab, setting, k);
+            view->resize(velikost);
+            view->show();
+            QApplication::processEvents();
+            view->ReDraw();
+            TGraphEx& g = *view->Chart();
+            const QRect plocha = g.PlotRect();
+            double horniOkraj = 0.0; // the bottom of the title, when there is one
+            if (auto* titulek = qobject_cast<QCPTextElement*>(g.Plot()->plotLayout()->element(0, 0)))
+                horniOkraj = titulek->outerRect().bottom();
+            std::vector<QRectF> obsazeno;
+            for (QCPItemText* popis : PopisySegmentu(g)) {
+                if (!popis->visible())
+                    continue;
+                const QFontMetricsF metrika(popis->font());
+                const QRectF misto(popis->position->pixelPosition(),
+                                   QSizeF(metrika.horizontalAdvance(popis->text()), metrika.height()));
+                const std::string text = popis->text().toStdString();
+                EXPECT_LE(misto.bottom(), plocha.top()) << text;
+                EXPECT_GE(misto.top(), horniOkraj) << text;
+                EXPECT_GE(misto.left(), 0.0) << text;
+                EXPECT_LE(misto.right(), g.Plot()->width()) << text;
+                for (const QRectF& jiny : obsazeno)
+                    EXPECT_FALSE(misto.adjusted(-2, -1, 2, 1).intersects(jiny)) << text;
+                obsazeno.push_back(misto);
+            }
+            EXPECT_GE(obsazeno.size(), 4u);
+        }
 }
 
 } // namespace

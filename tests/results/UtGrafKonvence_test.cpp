@@ -3,6 +3,7 @@
 #include "tests/results/ResultsTestSupport.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,8 @@ TEST_F(ConventionChart, SegmentLinesInEachLabelStyle) {
     const Case cases[] = {
         {TSegmentPopis::Cislo, {-34, 15}, Qt::red, false},
         {TSegmentPopis::Nazev, {-18, 15}, Qt::red, false},
-        {TSegmentPopis::NazevNad, {-18, -14}, Qt::black, false},
+        // Above the plot: the label's bottom 3 pixels over the plot's top.
+        {TSegmentPopis::NazevNad, {-18, 0}, Qt::black, false},
         {TSegmentPopis::NazevMezi, {}, Qt::red, true},
     };
     for (const Case& c : cases) {
@@ -140,6 +142,9 @@ TEST_F(ConventionChart, SegmentLinesInEachLabelStyle) {
                 const double p = chart.XToPixel(previous);
                 EXPECT_NEAR(at.x(), p + (x - p) / 2, 1e-9);
                 EXPECT_DOUBLE_EQ(at.y(), r.top() + 15);
+            } else if (c.popis == TSegmentPopis::NazevNad) {
+                EXPECT_DOUBLE_EQ(at.x(), x + c.offset.x());
+                EXPECT_NEAR(at.y() + QFontMetricsF(s.Popis->font()).height(), r.top() - 3, 1e-9);
             } else {
                 EXPECT_DOUBLE_EQ(at.x(), x + c.offset.x());
                 EXPECT_DOUBLE_EQ(at.y(), r.top() + c.offset.y());
