@@ -17,8 +17,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-double TFHTCstroj::PredchoziRez = 0.0;
-
 namespace {
 constexpr int KodOtevreni = 110;
 constexpr int KodZavreni = 111;
@@ -165,10 +163,11 @@ void TFHTCstroj::OvcEditRezEnter() {
     // field says which.
     if (rez.Mimo)
         UkazRez(rez.c);
+    // The section drawn is the one the field shows: only the same section again (the
+    // same node or slice) is not drawn anew.
+    const bool jiny = rez.s != s || rez.c != c;
     s = rez.s;
     c = rez.c;
-    const bool jiny = c != PredchoziRez;
-    PredchoziRez = c;
     if (jiny)
         Prekresli();
 }
