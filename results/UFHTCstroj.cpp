@@ -122,7 +122,7 @@ void TFHTCstroj::RadioGroupPovrchClick(int face) {
     Face = static_cast<TSideType>(face);
     const TSlab& slab = Vstupy.Slab;
     if (Face == Bok) {
-        const TRez rez = IndexRezu(slab.Height / 2, slab.dh, Vstupy.Pole.nh);
+        const TRez rez = IndexRezu(slab.Height / 2, slab.dh, slab.nh);
         s = rez.s;
         c = rez.c;
         NastavEdit(slab.dh, slab.Height, c);
@@ -153,11 +153,10 @@ void TFHTCstroj::RadioGroup3Click(int) {
 void TFHTCstroj::OvcEditRezEnter() {
     if (Plneni)
         return;
-    const TSlab& slab = Vstupy.Slab;
-    const TTemperatureFile& p = Vstupy.Pole;
+    const TSitHTC sit = Sit();
     const bool napric = Smer == TSmerHTC::Napric;
-    const double krok = napric ? slab.dz : (Face == Bok ? slab.dh : slab.dw);
-    const int pocet = napric ? p.nz : (Face == Bok ? p.nh : p.nw);
+    const double krok = napric ? sit.dz : (Face == Bok ? sit.dh : sit.dw);
+    const int pocet = napric ? sit.nz : (Face == Bok ? sit.nh : sit.nw);
     const TRez rez = NejblizsiRez(Edit->value(), krok, pocet);
     // A position past either end of the strand or the face shows the end section, and the
     // field says which.

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 
 #include <QTest>
+#include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +373,46 @@ TEST(HTCViews, MapAndSurfaceViewsFollowTheFaceChoice) {
     plocha.Roviny()->button(2)->click();
     EXPECT_EQ(plocha.NakreslenaPlocha(), 2);
     EXPECT_EQ(plocha.Plocha()->Surface() != nullptr, TPlocha3D::OpenGLDostupne());
+}
+
+// The views count the sections of the case's grid (the slab's, on which their maps are
+// computed) whatever grid the field still has, as before a first run.
+TEST_F(HTCStroj, EveryViewCountsTheSectionsOfTheCasesGrid) {
+    m.Pole = PoleUzlu(20, 10, 12, 100.0); // another grid than the slab's 16 x 11 x 30
+    TFHTCstroj stroj(m.Vstupy(), m.Kontext, 4000.0);
+    stroj.show();
+    struct {
+        int rovina;
+        const char* napsano;
+        int s;
+        const char* paticka;
+    } const rezy[] = {
+        {1, "99999", 29, "Povrch malého rádiusu - Řez = 2900 mm"}, // past the strand's end
+        {1, "2500", 25, "Povrch malého rádiusu - Řez = 2500 mm"},  // inside the strand
+        {0, "900", 15, "Povrch malého rádiusu - Řez =  750 mm"},   // past the face's edge
+    };
+    for (const auto& r : rezy) {
+        SCOPED_TRACE(r.napsano);
+        if (stroj.Rovina()->checkedId() != r.rovina)
+            stroj.Rovina()->button(r.rovina)->click();
+        Napis(stroj.EditRezu(), QString::fromLatin1(r.napsano));
+        EXPECT_EQ(stroj.Volba().s, r.s);
+        EXPECT_EQ(stroj.Chart()->Footer(), QStringList{QString::fromUtf8(r.paticka)});
+    }
+    stroj.Povrch()->button(Bok)->click();
+    EXPECT_EQ(std::make_pair(stroj.Volba().s, stroj.Rez()), std::make_pair(5, 125.0));
+    // Every second slice of the slab's 30, by its 31 mirrored width positions.
+    TFHTCPasma pasma(m.Vstupy(), m.Kontext);
+    QCPColorMapData* d = pasma.Kontury()->Plocha()->data();
+    EXPECT_EQ(std::make_pair(d->keySize(), d->valueSize()), std::make_pair(15, 31));
+    // Every slice of the 30 along the length axis (drawn where OpenGL is).
+    TFHTC3D plocha(m.Vstupy(), m.Kontext);
+    if (Q3DSurface* graf = plocha.Plocha()->Surface()) {
+        const QSurfaceDataArray* data = graf->seriesList().first()->dataProxy()->array();
+        ASSERT_FALSE(data->isEmpty());
+        EXPECT_EQ(data->first()->size(), 30);
+        EXPECT_EQ(data->size(), 31);
+    }
 }
 
 TEST_F(HTCStroj, ReturnInTheSectionAppliesItAndKeepsTheFormOpen) {
