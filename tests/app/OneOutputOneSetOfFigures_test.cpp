@@ -5,6 +5,7 @@
 // changes by tenths of a degree over metres, so a front evaluated on the full field lies
 // elsewhere than the front of the field as stored.
 #include "AppTestSupport.h"
+#include "tests/app/SlabTestSupport.h"
 #include "app/UMain.h"
 #include "app/UVypocet.h"
 #include "app/UdModelSteps.h"
@@ -111,11 +112,7 @@ protected:
         global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
         db = ConnectModelDatabase(*global);
         ASSERT_EQ(global->Slab.nz, 1601) << "the demo case is loaded";
-        // A coarse grid over the same strand keeps the run short (stable up to 1.7 s).
-        global->Slab.nw = 8;
-        global->Slab.nh = 6;
-        global->Slab.nz = 321;
-        ASSERT_TRUE(global->Slab.ComputeSpacing());
+        apptest::HrubaSitDema(global->Slab);
         main = std::make_unique<TMain>(*global);
     }
     void TearDown() override {
