@@ -5,6 +5,7 @@
 #include "app/UFSchema.h"
 #include "app/UMain.h"
 #include "app/UPropertyTree.h"
+#include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
 
 #include <QHeaderView>
@@ -218,8 +219,11 @@ void TFBokNastav::addTexts(
 void TFBokNastav::fillBrama() {
     TSlab& slab = g_.Slab;
     // A new size or way of meshing recomputes the mesh; a size that gives no mesh stays out.
-    auto sit = [&slab] {
-        return slab.ComputeGrid() ? QString() : QStringLiteral("síť bramy nelze vytvořit");
+    auto sit = [this, &slab] {
+        if (!slab.ComputeGrid())
+            return QStringLiteral("síť bramy nelze vytvořit");
+        PoleNaSitBramy(g_);
+        return QString();
     };
     const QModelIndex c = model_->AddCategory(QStringLiteral("Brama"));
     model_->AddProperty(c, cislo("w-šírka bramy [mm]", slab.Width, 100, 4000, 1, sit));

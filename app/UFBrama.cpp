@@ -2,6 +2,7 @@
 
 #include "app/UApplication.h"
 #include "app/UEditorPrvky.h"
+#include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
 
@@ -260,7 +261,9 @@ void TFBrama::JvImgBtnOKClick() {
     if (!(byCounts ? slab.ComputeSpacing() : slab.ComputeNodes()))
         return;
     Ready = false;
+    const TSlab predtim = g_.Slab;
     g_.Slab = slab;
+    PoleNaSitBramy(g_, &predtim);
     if (SaveEdited(module_, "Slab", "rozměr bramy",
                    [&](TModelDb& db, std::string& e) { return g_.Slab.SaveToDB(db, &e); }))
         LogHlaseni(KodUlozeno, "Zapsány rozměry bramy a výpočetní sítě");

@@ -78,9 +78,21 @@ std::shared_ptr<TDMFIB> ConnectModelDatabase(TDataGlobal& g) {
     module->SetLoadSteps(ModelLoadSteps(g));
     module->SetSaveSteps(ModelSaveSteps(g));
     module->Connect(TFbConnection{g.Setting.FIBDatabase, g.Setting.FIBUser, g.Setting.FIBPass});
+    // The field was sized for the slab's constructor grid: now it takes the loaded case's
+    // grid and segments, so that every view counts the case's sections before any run.
+    g.ResetField();
     g.Evalue.SetDb(&module->Db());
     g.ModelDb = module;
     return module;
+}
+
+void PoleNaSitBramy(TDataGlobal& g, const TSlab* predtim) {
+    const TTemperatureFile& p = g.TemperatureFile;
+    const TSlab& s = g.Slab;
+    const bool jineKroky = predtim && (predtim->dw != s.dw || predtim->dh != s.dh ||
+                                       predtim->dz != s.dz);
+    if (jineKroky || p.nw != s.nw || p.nh != s.nh || p.nz != s.nz)
+        g.ResetField();
 }
 
 std::shared_ptr<TDMData> ConnectResultsDatabase(TDataGlobal& g) {

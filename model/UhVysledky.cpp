@@ -6,10 +6,12 @@
 #include "model/UoSetting.h"
 #include "model/UoSlab.h"
 #include "model/UoTechnology.h"
+#include "platform/NumberText.h"
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <future>
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int KodChybyVlakna = 888;
 constexpr int KanalKroku = 201; // the solver step counter
+constexpr int KanalHladiny = 142; // the meniscus level a record sets last
+constexpr int KanalLikvidu = 137;  // °C
+constexpr int KanalSolidu = 140;   // °C
 const char* const ChybaVlakna = "Chyba ve vlákně kopírování souboru";
 
 class TStopky {
@@ -46,6 +51,58 @@ void KopirujKanaly(const TChannels& from, TChannels& to) {
             to.Add();
         to.GetItem(c) = from.GetItem(c);
     }
+}
+
+// A temperature as the result file keeps it, read back as its reader reads it: one decimal
+// within the file's range, the nearest double to that decimal. Where the writer rounds the
+// tenths directly (not within a millionth of a half), the tenths over 10 are that double;
+// elsewhere the writer's own text is read back.
+double JakoVSouboru(double t) {
+    t = std::clamp(t, -999.9, 9999.9);
+    const double q = t * 10.0;
+    const double cele = std::floor(q);
+    const double zbytek = q - cele;
+    if (t >= 0.0 && !std::signbit(t) && q < 1e9 && std::fabs(zbytek - 0.5) > 1e-6)
+        return (cele + (zbytek > 0.5 ? 1.0 : 0.0)) / 10.0;
+    std::string text;
+    AppendFixedOneDecimal(text, t, 0);
+    double v = 0.0;
+    return ReadFileNumber(text, v) ? v : t;
+}
+
+// A value as channel c of the record keeps it: with the channel's decimals, read back.
+double JakoVKanalu(const TChannels& kanaly, int c, double v) {
+    if (!kanaly.IsValidIndex(c) || !std::isfinite(v))
+        return v;
+    const std::string text = FormatFixed(v, 0, std::clamp(kanaly.GetItem(c).Ndec, 0, 15));
+    double zpet = 0.0;
+    return ReadFileNumber(text, zpet) ? zpet : v;
+}
+
+// The slab's grid as the result file keeps it (steps with five decimals) and its reader sets
+// it again: sizes from the counts and the steps read, the steps from the sizes.
+TSlab SitJakoVSouboru(const TSlab& slab) {
+    const auto krok = [](double d) {
+        double zpet = 0.0;
+        return std::isfinite(d) && ReadFileNumber(FormatFixed(d, 0, 5), zpet) ? zpet : d;
+    };
+    TSlab sit = slab;
+    sit.Width = 2.0 * (sit.nw - 1) * krok(slab.dw);
+    sit.Height = (sit.nh - 1) * krok(slab.dh);
+    sit.delka = (sit.nz - 1) * krok(slab.dz);
+    return sit.nw >= 2 && sit.nh >= 2 && sit.nz >= 2 && sit.ComputeSpacing() ? sit : slab;
+}
+
+// The solver's enthalpies back into the field (its own grid order), for the restart file.
+void VratEntalpie(TTemperatureFile& pole, const std::vector<double>& h) {
+    const std::size_t rovina = static_cast<std::size_t>(pole.nw) * pole.nh;
+    for (int i = 0; i < pole.nw; ++i)
+        for (int j = 0; j < pole.nh; ++j) {
+            double* cil = &pole.PoleEntalpie(i, j, 0);
+            std::size_t at = static_cast<std::size_t>(j) * pole.nw + i;
+            for (int k = 0; k < pole.nz; ++k, at += rovina)
+                cil[k] = h[at];
+        }
 }
 
 // Sets ZipBusy for the archive move and clears it whatever way the move ends.
@@ -339,6 +396,9 @@ void TVysledky::Zpracuj(TUloha& u) {
             return;
         }
         const bool ok = Vyhodnot(odpoved);
+        // The field was evaluated as it will be stored; the restart file continues the run
+        // from the solver's own enthalpies.
+        VratEntalpie(pole_, u.H);
         // The files read nothing of the shared model objects but the slab, copied here:
         // the GUI thread may take the lock while they are written. A run whose results
         // cannot be kept writes no more of them.
@@ -370,6 +430,10 @@ void TVysledky::ZastavPriChybe() {
         model_->Stop();
 }
 
+// The output's field as its result file keeps it (temperatures to a tenth of a degree):
+// whatever the results work shows, records and writes of an output is then what a reader of
+// its result file evaluates again. Near the tip of the pool the centre temperature changes by
+// tenths of a degree over metres, so the full field's fronts would lie elsewhere.
 void TVysledky::KopirujPole(const TUloha& u) {
     TStopky stopky;
     const TOutputData& d = u.Data;
@@ -384,7 +448,7 @@ void TVysledky::KopirujPole(const TUloha& u) {
             double* h = &pole_.PoleEntalpie(i, j, 0);
             std::size_t at = static_cast<std::size_t>(j) * d.nw + i;
             for (int k = 0; k < d.nz; ++k, at += rovina) {
-                t[k] = u.T[at];
+                t[k] = JakoVSouboru(u.T[at]);
                 h[k] = u.H[at];
             }
         }
@@ -409,14 +473,19 @@ bool TVysledky::Vyhodnot(TOdpoved& odpoved) {
     odpoved.Predej(std::nullopt); // when no maps were handed: the solver need not wait
     const double tOkraj = okraj.Sekundy();
     TStopky tuhnuti;
-    const TSlab& s = m_.Slab;
+    // The grid, speed and level as the result file and its record keep them.
+    const TSlab s = SitJakoVSouboru(m_.Slab);
     TTuhnutiInputs in;
-    in.Tlikvidus = m_.Material.StoredTlikvidus();
-    in.TSolidus = m_.Material.StoredTSolidus();
-    in.CastSpeed = m_.Technology.CastSpeed;
-    in.Level = m_.Technology.Level;
+    // The liquidus first: the solidus rule reads it. Both as the record keeps them (a tenth of
+    // a degree), as a reader of the result file sets the steel from them.
+    in.Tlikvidus = JakoVKanalu(kanaly_, KanalLikvidu, m_.Material.GetTlikvidus());
+    in.TSolidus = JakoVKanalu(kanaly_, KanalSolidu, m_.Material.GetTSolidus());
+    in.CastSpeed = JakoVKanalu(kanaly_, Kanal::Rychlost, m_.Technology.CastSpeed);
+    in.Level = JakoVKanalu(kanaly_, KanalHladiny, m_.Technology.Level);
     in.PolohaPyr1 = m_.Setting.PolohaPyr1;
     in.PolohaPyr2 = m_.Setting.PolohaPyr2;
+    // The enthalpies as a reader of the result file rebuilds them from its temperatures.
+    pole_.EntalpieZTeplot(m_.Material);
     pole_.ComputeTuhnuti({s.nw, s.nh, s.nz, s.dw, s.dh, s.dz, s.Height}, in);
     tVyhodnoceni += tuhnuti.Sekundy();
     TStopky kanaly;

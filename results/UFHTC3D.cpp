@@ -52,11 +52,11 @@ void TFHTC3D::RadioGroup1Click(int item) {
 void TFHTC3D::ReDraw() {
     if (Vybrana == Nakreslena)
         return;
-    const TTemperatureFile& p = Vstupy.Pole;
+    const TSitHTC sit = Sit();
     const auto face = static_cast<TSideType>(Vybrana);
     const TOsyHTC3D osy = OsyHTC3D(face);
     Plocha3D->SetOsy(osy.Delka, osy.Hodnota, osy.Napric);
-    Plocha3D->Naplnit(
-        RadkyPlochy(MrizkaBodu(BodyPlochyAlfa(Okraj(), face, p.nw, p.nh, p.nz, KrokRezu))));
+    Plocha3D->Naplnit(RadkyPlochy(
+        MrizkaBodu(BodyPlochyAlfa(Okraj(), face, sit.nw, sit.nh, sit.nz, KrokRezu))));
     Nakreslena = Vybrana;
 }

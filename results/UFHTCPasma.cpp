@@ -42,6 +42,7 @@ void TFHTCPasma::BuildPanel() {
 void TFHTCPasma::RadioGroup1Click(int face) {
     Plocha = static_cast<TSideType>(face);
     Skupina->button(face)->setChecked(true);
-    const TTemperatureFile& p = Vstupy.Pole;
-    Kontura->Naplnit(MrizkaBodu(BodyPlochyAlfa(Okraj(), Plocha, p.nw, p.nh, p.nz, KrokRezu)));
+    const TSitHTC sit = Sit();
+    Kontura->Naplnit(
+        MrizkaBodu(BodyPlochyAlfa(Okraj(), Plocha, sit.nw, sit.nh, sit.nz, KrokRezu)));
 }

@@ -17,8 +17,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-double TFHTCstroj::PredchoziRez = 0.0;
-
 namespace {
 constexpr int KodOtevreni = 110;
 constexpr int KodZavreni = 111;
@@ -124,7 +122,7 @@ void TFHTCstroj::RadioGroupPovrchClick(int face) {
     Face = static_cast<TSideType>(face);
     const TSlab& slab = Vstupy.Slab;
     if (Face == Bok) {
-        const TRez rez = IndexRezu(slab.Height / 2, slab.dh, Vstupy.Pole.nh);
+        const TRez rez = IndexRezu(slab.Height / 2, slab.dh, slab.nh);
         s = rez.s;
         c = rez.c;
         NastavEdit(slab.dh, slab.Height, c);
@@ -155,20 +153,20 @@ void TFHTCstroj::RadioGroup3Click(int) {
 void TFHTCstroj::OvcEditRezEnter() {
     if (Plneni)
         return;
-    const TSlab& slab = Vstupy.Slab;
-    const TTemperatureFile& p = Vstupy.Pole;
+    const TSitHTC sit = Sit();
     const bool napric = Smer == TSmerHTC::Napric;
-    const double krok = napric ? slab.dz : (Face == Bok ? slab.dh : slab.dw);
-    const int pocet = napric ? p.nz : (Face == Bok ? p.nh : p.nw);
+    const double krok = napric ? sit.dz : (Face == Bok ? sit.dh : sit.dw);
+    const int pocet = napric ? sit.nz : (Face == Bok ? sit.nh : sit.nw);
     const TRez rez = NejblizsiRez(Edit->value(), krok, pocet);
     // A position past either end of the strand or the face shows the end section, and the
     // field says which.
     if (rez.Mimo)
         UkazRez(rez.c);
+    // The section drawn is the one the field shows: only the same section again (the
+    // same node or slice) is not drawn anew.
+    const bool jiny = rez.s != s || rez.c != c;
     s = rez.s;
     c = rez.c;
-    const bool jiny = c != PredchoziRez;
-    PredchoziRez = c;
     if (jiny)
         Prekresli();
 }

@@ -48,9 +48,6 @@ public:
     const std::vector<TGraphLine*>& ZoneLines() const { return Zony; }
     const std::vector<TSegmentCara>& SegmentLines() const { return Segmenty; }
 
-    // The coordinate of the previous section change, shared by every opening of the view.
-    static double PredchoziRez;
-
 private:
     double MaxGrafHTC;
     TGraphEx* Graf;

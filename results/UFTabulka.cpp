@@ -4,6 +4,7 @@
 #include "model/UoDef.h"
 #include "model/UoSetting.h"
 #include "platform/Workbook.h"
+#include "results/UtHodnotaKanalu.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -77,6 +78,9 @@ std::string HodnotaTabulky(const TChannels& channels, int i, char decSep) {
         return FormatCasDne(c.Merena(), false);
     if (i == 1)
         return FormatCasModelu(c.Merena());
+    // On screen a front never reached is no number; the exported workbook keeps the record's.
+    if (NikdyNedosazeno(channels, i))
+        return "nedosaženo";
     return FormatHodnotyKanalu(c, c.Aktualni(), decSep);
 }
 

@@ -24,7 +24,8 @@ std::string FormatCasModelu(double sekundy);
 std::string FormatHodnotyKanalu(const TChannel& c, double value, char decSep);
 
 // Column 3 of the table row of channel i: channel 0's raw value (a date-time) as a time
-// of day, channel 1's (model seconds) as a model time, every other channel's current value.
+// of day, channel 1's (model seconds) as a model time, "nedosaženo" for a front never
+// reached (NikdyNedosazeno), every other channel's current value.
 std::string HodnotaTabulky(const TChannels& channels, int i, char decSep);
 
 // The workbook of the table: one sheet "Sheet1", channel i on row i + 2 (0-based) with

@@ -24,7 +24,7 @@ bool SpocitejOkrajPohledu(TOkrajVypocet& okraj, const TOkrajVstupy& vstupy);
 // Points (x, y = coefficient, z) of the face's map at every krok-th slice, slice k = j krok
 // for j = 0 .. nz / krok - 1: on the wide faces (j, α(k, i), nw + i) and (j, α(k, i), nw - i)
 // for the width nodes i, on the narrow side (j, α(k, j2), j2) for the thickness nodes j2.
-// nw, nh, nz are the field's counts.
+// nw, nh, nz are the counts of the grid the maps were computed on.
 std::vector<QVector3D> BodyPlochyAlfa(const TOkrajVypocet& okraj, TSideType face, int nw, int nh,
                                       int nz, int krok);
 
@@ -39,7 +39,7 @@ struct TVolbaHTC {
     TSmerHTC Smer = TSmerHTC::Podel;
     int s = 0;
 };
-// The geometry the curves are placed by: the field's counts, the mesh steps (mm), the
+// The geometry the curves are placed by: the case's node counts, the mesh steps (mm), the
 // meniscus level H (mm) and the mould height (mm).
 struct TSitHTC {
     int nw = 0, nh = 0, nz = 0;

@@ -31,9 +31,9 @@ THTCForm::THTCForm(const QString& caption, const TOkrajVstupy& vstupy, const TGr
 }
 
 TSitHTC THTCForm::Sit() const {
-    const TTemperatureFile& p = Vstupy.Pole;
+    // The maps are computed on the slab's grid, whatever grid the field last had.
     const TSlab& s = Vstupy.Slab;
-    return {p.nw, p.nh, p.nz, s.dw, s.dh, s.dz, Kon.Hladina, Kon.CrystHeight};
+    return {s.nw, s.nh, s.nz, s.dw, s.dh, s.dz, Kon.Hladina, Kon.CrystHeight};
 }
 
 QString THTCForm::Paticka() const {

@@ -29,7 +29,8 @@ protected:
     const TOkrajVstupy Vstupy;
     QVBoxLayout* Telo() const { return TeloL; }
     QHBoxLayout* BottomPanel() const { return Panel; }
-    // The field's counts, the mesh steps, the meniscus level and the mould height.
+    // The case's grid (the slab's counts and steps, on which the maps are computed), the
+    // meniscus level and the mould height.
     TSitHTC Sit() const;
     // "Meltage - …; Casting speed … m/min, Size … x … mm".
     QString Paticka() const;

@@ -8,7 +8,10 @@
 class TChannels;
 
 // The channel holds a front position, or a value reckoned from one, whose front was never
-// reached: its number is the never-reached mark, not a position.
+// reached: its number is the never-reached mark, not a position. Reckoned from the
+// metallurgical length (209): its reserve (210) and the solidification constant (460), and
+// the largest and the centre's local solidification time (322, 323) when they hold 0 (no
+// node, or not the centre, solidified); from the pool: 461 itself.
 bool NikdyNedosazeno(const TChannels& channels, int kanal);
 
 // The current value of the channel for a field: "nedosaženo" for a front never reached,

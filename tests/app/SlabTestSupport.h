@@ -1,4 +1,5 @@
-// The small slab the result-file tests of the application write their fields on.
+// The small slab the result-file tests of the application write their fields on, and the
+// coarse grid the tests that run the demo case use.
 #pragma once
 
 #include "model/UoSlab.h"
@@ -19,6 +20,15 @@ inline TSlab Slab600x200(int nw, int nh, int nz, double delka) {
     slab.delka = delka;
     EXPECT_TRUE(slab.ComputeSpacing());
     return slab;
+}
+
+// The demo strand on about 95 mm between slices, so that a run to the steady state stays
+// short (stable up to a step of 1.7 s).
+inline void HrubaSitDema(TSlab& slab) {
+    slab.nw = 8;
+    slab.nh = 6;
+    slab.nz = 321;
+    ASSERT_TRUE(slab.ComputeSpacing());
 }
 
 } // namespace apptest

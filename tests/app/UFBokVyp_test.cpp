@@ -7,6 +7,7 @@
 #include "app/UFBokVyp.h"
 
 #include "AppTestSupport.h"
+#include "tests/app/SlabTestSupport.h"
 #include "app/UFVypocet.h"
 #include "app/UListHlaseni.h"
 #include "app/UMain.h"
@@ -44,12 +45,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The demo case on about 95 mm between slices, so a run to the steady state stays short.
 void HrubaSit(TDataGlobal& g) {
-    g.Slab.nw = 8;
-    g.Slab.nh = 6;
-    g.Slab.nz = 321;
-    ASSERT_TRUE(g.Slab.ComputeSpacing());
+    apptest::HrubaSitDema(g.Slab);
 }
 
 class BokVypTest : public ::testing::Test {

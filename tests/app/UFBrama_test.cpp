@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <array>
+
 namespace {
 
 bool StejnaBrama(const TSlab& a, const TSlab& b) {
@@ -130,6 +132,33 @@ TEST_F(FBramaTest, StornoAfterAnyChangeLeavesTheSlabAndTheDatabase) {
     EXPECT_TRUE(StejnaBrama(global->Slab, before));
     EXPECT_DOUBLE_EQ(Rows("ROZMER").front().GetDouble("DX"), storedDx);
     EXPECT_FALSE(messages.HasCode(148));
+}
+
+// The field has the case's grid from start-up on, before any run, and again after OK
+// changed the mesh: every view that counts sections counts the case's, not the grid the
+// field was created with.
+TEST_F(FBramaTest, TheFieldTakesTheCasesGridAtStartAndAfterOk) {
+    const TTemperatureFile& pole = global->TemperatureFile;
+    const auto sitPole = [&] { return std::array<int, 3>{pole.nw, pole.nh, pole.nz}; };
+    const auto sitBramy = [&] {
+        return std::array<int, 3>{global->Slab.nw, global->Slab.nh, global->Slab.nz};
+    };
+    ASSERT_EQ(global->Slab.nz, 1601) << "the demo case is loaded";
+    EXPECT_EQ(sitPole(), sitBramy());
+    struct {
+        int nw, nh, nz;
+    } const site[] = {{12, 8, 801}, {12, 8, 801}, {20, 10, 1601}};
+    for (const auto& s : site) {
+        global->Slab.nodeyes = true;
+        auto form = Otevri();
+        form->Nw()->setValue(s.nw);
+        form->Nh()->setValue(s.nh);
+        form->Nz()->setValue(s.nz);
+        form->JvImgBtnOKClick();
+        ASSERT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(sitBramy(), (std::array<int, 3>{s.nw, s.nh, s.nz}));
+        EXPECT_EQ(sitPole(), sitBramy());
+    }
 }
 
 } // namespace

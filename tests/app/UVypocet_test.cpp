@@ -7,6 +7,7 @@
 #include "app/UVypocet.h"
 
 #include "AppTestSupport.h"
+#include "tests/app/SlabTestSupport.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
 #include "platform/ZipArchive.h"
@@ -103,11 +104,7 @@ protected:
         global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
         db = ConnectModelDatabase(*global);
         ASSERT_EQ(global->Slab.nz, 1601) << "the demo case is loaded";
-        // A coarse grid over the same strand: about 95 mm between slices.
-        global->Slab.nw = 8;
-        global->Slab.nh = 6;
-        global->Slab.nz = 321;
-        ASSERT_TRUE(global->Slab.ComputeSpacing());
+        apptest::HrubaSitDema(global->Slab);
         volby.VypKrok = 1.6; // within the coarse grid's stability bound of 1.7 s
         volby.VypTisk = 40.0;
         volby.RedeniTisku = 6;

@@ -1,5 +1,6 @@
 #include "model/UoEvalue.h"
 #include "results/UFGrafTavba.h"
+#include "results/UFTabulka.h"
 #include "results/UtHodnotaKanalu.h"
 
 #include "tests/results/ChannelViewsSupport.h"
@@ -117,6 +118,44 @@ TEST(ChannelChartSlots, AFrontNeverReachedReadsAsSuchInItsChannels) {
         EXPECT_EQ(NikdyNedosazeno(kanaly, p.kanal), p.nedosazeno);
         EXPECT_EQ(TextHodnotyKanalu(kanaly, p.kanal, ','), QString::fromUtf8(p.text));
         EXPECT_EQ(std::isnan(BodKanalu(kanaly, p.kanal).Hodnota), p.nedosazeno);
+        EXPECT_EQ(HodnotaTabulky(kanaly, p.kanal, ','), p.text);
+    }
+}
+
+// A value reckoned from the metallurgical length reads as never reached where the length
+// was never reached and the value is the 0 the record keeps then: the solidification
+// constant always, a local solidification time when no node (or not the centre) solidified.
+// The curve leaves a gap, the slot field and the channel table read "nedosaženo".
+TEST(ChannelChartSlots, AValueReckonedFromALengthNeverReachedReadsAsSuch) {
+    constexpr int MetDelka = 209, CasMax = 322, CasStredu = 323, Pool = 461;
+    struct {
+        int kanal;
+        double metDelka, hodnota;
+        bool nedosazeno;
+        const char* text;
+    } pripady[] = {
+        {Kanal::KonstantaTuhnuti, 24.0, 0.0, true, "nedosaženo"},
+        {Kanal::KonstantaTuhnuti, 25.785, 24.62, false, "   24,62"},
+        {Kanal::KonstantaTuhnuti, 25.785, 0.0, false, "    0,00"}, // a speed of 0
+        {CasMax, 24.0, 0.0, true, "nedosaženo"},
+        {CasMax, 24.0, 812.5, false, "  812,50"}, // the nodes that solidified
+        {CasMax, 25.785, 1250.25, false, " 1250,25"},
+        {CasStredu, 24.0, 0.0, true, "nedosaženo"},
+        {CasStredu, 25.785, 0.0, false, "    0,00"}, // at or below 0.1 m/min
+    };
+    for (const auto& p : pripady) {
+        TChannels kanaly;
+        FillKanaly(kanaly, Pool + 1);
+        kanaly.GetItem(MetDelka).Ndec = 3;
+        kanaly.GetItem(MetDelka).SetAktualni(p.metDelka);
+        for (int k : {Kanal::KonstantaTuhnuti, CasMax, CasStredu})
+            kanaly.GetItem(k).SetAktualni(0.0);
+        kanaly.GetItem(p.kanal).SetAktualni(p.hodnota);
+        SCOPED_TRACE(testing::Message() << p.kanal << " " << p.metDelka << " " << p.hodnota);
+        EXPECT_EQ(NikdyNedosazeno(kanaly, p.kanal), p.nedosazeno);
+        EXPECT_EQ(TextHodnotyKanalu(kanaly, p.kanal, ','), QString::fromUtf8(p.text));
+        EXPECT_EQ(std::isnan(BodKanalu(kanaly, p.kanal).Hodnota), p.nedosazeno);
+        EXPECT_EQ(HodnotaTabulky(kanaly, p.kanal, ','), p.text);
     }
 }
 

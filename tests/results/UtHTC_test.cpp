@@ -21,6 +21,7 @@
 #include <QRadioButton>
 
 #include <QTest>
+#include <QtDataVisualization/Q3DSurface>
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,6 @@ TEST_F(HTCKrivky, ImposedFlowOfTheSmallRadiusFaceStartsBelowTheMould) {
 
 class HTCStroj : public ::testing::Test {
 protected:
-    void SetUp() override { TFHTCstroj::PredchoziRez = 0.0; }
     TModelHTC m;
     TMessageCapture messages;
 };
@@ -266,26 +266,57 @@ TEST_F(HTCStroj, AcrossTheStrandNoSegmentNameStandsOnTheWidthAxis) {
     EXPECT_TRUE(ViditelneTexty(*view.Chart()).contains(krystalizator));
 }
 
-TEST_F(HTCStroj, SameCoordinateRedrawsNothingEvenInTheNextOpening) {
-    int kresleni = 0;
-    {
+// After every change of plane, section or opening the curve and the footer show the
+// section the field shows: a section typed again after a plane change, or in the next
+// opening of the view, is drawn; only the same section again draws nothing anew.
+TEST_F(HTCStroj, TheCurveAndFooterShowTheSectionOfTheFieldAfterEveryChange) {
+    const TSitHTC sit{16, 11, 30, 50, 25, 100, m.Kontext.Hladina, m.Kontext.CrystHeight};
+    struct TKrok {
+        int rovina; // the plane clicked before the section is typed (-1: none)
+        const char* napsano;
+        int s;
+        const char* paticka;
+    };
+    struct TOtevreni {
+        const char* nazev;
+        std::vector<TKrok> kroky;
+    } otevreni[] = {
+        {"first opening",
+         {{1, "2000", 20, "Povrch malého rádiusu - Řez = 2000 mm"},
+          {0, nullptr, 0, "Povrch malého rádiusu - Řez =    0 mm"},
+          {1, "2000", 20, "Povrch malého rádiusu - Řez = 2000 mm"},
+          {-1, "2040", 20, "Povrch malého rádiusu - Řez = 2000 mm"}, // the same slice
+          {0, nullptr, 0, "Povrch malého rádiusu - Řez =    0 mm"},
+          {1, "99999", 29, "Povrch malého rádiusu - Řez = 2900 mm"},
+          {0, nullptr, 0, "Povrch malého rádiusu - Řez =    0 mm"},
+          {1, "99999", 29, "Povrch malého rádiusu - Řez = 2900 mm"}}},
+        // The section of the previous opening, typed in this one, is drawn.
+        {"next opening", {{1, "99999", 29, "Povrch malého rádiusu - Řez = 2900 mm"}}},
+        {"another opening", {{1, "2000", 20, "Povrch malého rádiusu - Řez = 2000 mm"}}},
+    };
+    for (const TOtevreni& o : otevreni) {
         TFHTCstroj view(m.Vstupy(), m.Kontext, 4000.0);
-        view.EditRezu()->setValue(200.0);
-        kresleni = view.Prekresleni();
-        view.EditRezu()->setValue(210.0); // the same node 4
-        EXPECT_EQ(view.Prekresleni(), kresleni);
-        // A face or direction change redraws though the coordinate stays 0.
-        view.Povrch()->button(VelkyR)->click();
-        view.Povrch()->button(VelkyR)->click();
-        view.Rovina()->button(0)->click();
-        EXPECT_EQ(view.Prekresleni(), kresleni + 3);
-        view.EditRezu()->setValue(200.0);
+        view.show();
+        for (const TKrok& k : o.kroky) {
+            SCOPED_TRACE(testing::Message() << o.nazev << ": " << k.rovina << " "
+                                            << (k.napsano ? k.napsano : "-"));
+            if (k.rovina >= 0)
+                view.Rovina()->button(k.rovina)->click();
+            const int kresleni = view.Prekresleni();
+            if (k.napsano)
+                Napis(view.EditRezu(), QString::fromLatin1(k.napsano));
+            const TSmerHTC smer = view.Rovina()->checkedId() == 0 ? TSmerHTC::Podel
+                                                                  : TSmerHTC::Napric;
+            EXPECT_EQ(view.Volba().s, k.s);
+            EXPECT_EQ(BodyRady(view.SerieHTC1()),
+                      PoDelce(KrivkaAlfa(view.Okraj(), sit, {MalyR, smer, k.s})));
+            EXPECT_EQ(view.Chart()->Footer(), QStringList{QString::fromUtf8(k.paticka)});
+            // The same slice typed again is not drawn anew.
+            if (k.napsano && std::string(k.napsano) == "2040") {
+                EXPECT_EQ(view.Prekresleni(), kresleni);
+            }
+        }
     }
-    TFHTCstroj dalsi(m.Vstupy(), m.Kontext, 4000.0);
-    const int poVytvoreni = dalsi.Prekresleni();
-    dalsi.EditRezu()->setValue(200.0);
-    EXPECT_EQ(dalsi.Prekresleni(), poVytvoreni);
-    EXPECT_EQ(dalsi.Volba().s, 4);
 }
 
 TEST_F(HTCStroj, CurvesAxesAndLinesFollowTheChoices) {
@@ -342,6 +373,46 @@ TEST(HTCViews, MapAndSurfaceViewsFollowTheFaceChoice) {
     plocha.Roviny()->button(2)->click();
     EXPECT_EQ(plocha.NakreslenaPlocha(), 2);
     EXPECT_EQ(plocha.Plocha()->Surface() != nullptr, TPlocha3D::OpenGLDostupne());
+}
+
+// The views count the sections of the case's grid (the slab's, on which their maps are
+// computed) whatever grid the field still has, as before a first run.
+TEST_F(HTCStroj, EveryViewCountsTheSectionsOfTheCasesGrid) {
+    m.Pole = PoleUzlu(20, 10, 12, 100.0); // another grid than the slab's 16 x 11 x 30
+    TFHTCstroj stroj(m.Vstupy(), m.Kontext, 4000.0);
+    stroj.show();
+    struct {
+        int rovina;
+        const char* napsano;
+        int s;
+        const char* paticka;
+    } const rezy[] = {
+        {1, "99999", 29, "Povrch malého rádiusu - Řez = 2900 mm"}, // past the strand's end
+        {1, "2500", 25, "Povrch malého rádiusu - Řez = 2500 mm"},  // inside the strand
+        {0, "900", 15, "Povrch malého rádiusu - Řez =  750 mm"},   // past the face's edge
+    };
+    for (const auto& r : rezy) {
+        SCOPED_TRACE(r.napsano);
+        if (stroj.Rovina()->checkedId() != r.rovina)
+            stroj.Rovina()->button(r.rovina)->click();
+        Napis(stroj.EditRezu(), QString::fromLatin1(r.napsano));
+        EXPECT_EQ(stroj.Volba().s, r.s);
+        EXPECT_EQ(stroj.Chart()->Footer(), QStringList{QString::fromUtf8(r.paticka)});
+    }
+    stroj.Povrch()->button(Bok)->click();
+    EXPECT_EQ(std::make_pair(stroj.Volba().s, stroj.Rez()), std::make_pair(5, 125.0));
+    // Every second slice of the slab's 30, by its 31 mirrored width positions.
+    TFHTCPasma pasma(m.Vstupy(), m.Kontext);
+    QCPColorMapData* d = pasma.Kontury()->Plocha()->data();
+    EXPECT_EQ(std::make_pair(d->keySize(), d->valueSize()), std::make_pair(15, 31));
+    // Every slice of the 30 along the length axis (drawn where OpenGL is).
+    TFHTC3D plocha(m.Vstupy(), m.Kontext);
+    if (Q3DSurface* graf = plocha.Plocha()->Surface()) {
+        const QSurfaceDataArray* data = graf->seriesList().first()->dataProxy()->array();
+        ASSERT_FALSE(data->isEmpty());
+        EXPECT_EQ(data->first()->size(), 30);
+        EXPECT_EQ(data->size(), 31);
+    }
 }
 
 TEST_F(HTCStroj, ReturnInTheSectionAppliesItAndKeepsTheFormOpen) {
