@@ -60,7 +60,7 @@ std::filesystem::path ZaznamSady(const std::filesystem::path& programFolder);
 // then the record and any temporary of it. Returns how many files it removed.
 int UklidZaznamSady(const std::filesystem::path& zaznam,
                     const std::function<bool(const std::filesystem::path& folder)>& lzeUklidit);
-// A folder of an unpacked set (MarkedTemplate of ".sada") that no running program holds.
+// A folder of an unpacked set (CreateMarkedFolder of ".sada") that no running program holds.
 bool OpustenaSada(const std::filesystem::path& folder);
 
 struct TRozbaleni;

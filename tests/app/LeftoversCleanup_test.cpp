@@ -162,6 +162,19 @@ TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
         {Tmp() / ".sada.zorvida-AbC12", true},
         {folder.Path() / "Zorvida.ini.tmpAb12Cd", false},
         {folder.Path() / ".rozbalena-sada.lst.bak", false},
+        // The mark and six letters or digits, as a user names his own copies.
+        {folder.Path() / "Zorvida.ini.zorvida-backup", false},
+        {folder.Path() / "photo.jpg.zorvida-2024ab", false},
+        {folder.Path() / ".rozbalena-sada.lst.zorvida-backup", false},
+        {Data() / "H5.CSV.zorvida-export", false},
+        {Data() / "H5.CSV.zorvida-copy01", false},
+        {Data() / "H5.12.DAT.zorvida-backup", false},
+        {Data() / "H5.zip.zorvida-before", false},
+        {Data() / "H5.zip.jrn.zorvida-old001", false},
+        {Tmp() / "notes.zorvida-before", false},
+        {Tmp() / "E.BIN.zorvida-backup", false},
+        {Tmp() / ".sada.zorvida-backup", true},
+        {Tmp() / ".sada.zorvida-Ab12Cd", true},
     };
     const std::vector<fs::path> pozustatky = Pozustatky();
     for (const TPripad& p : podobne)
