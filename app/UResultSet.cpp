@@ -73,12 +73,6 @@ void TRozbaleneSoubory::Odstran() {
     soubory_.clear();
 }
 
-std::vector<std::string> TRozbaleneSoubory::Uvolni() {
-    slozka_.clear();
-    zamek_.reset();
-    return std::exchange(soubory_, {});
-}
-
 fs::path ZaznamSady(const fs::path& programFolder) {
     return programFolder / ".rozbalena-sada.lst";
 }

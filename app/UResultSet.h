@@ -40,8 +40,6 @@ public:
 
     // Removes the set's folder with its files.
     void Odstran();
-    // The files, no longer removed by this object nor held (as a kill leaves them).
-    std::vector<std::string> Uvolni();
     const std::vector<std::string>& Soubory() const { return soubory_; }
     const std::filesystem::path& Slozka() const { return slozka_; }
 
