@@ -112,7 +112,7 @@ TEST(FolderLock, AFolderNobodyHoldsAnyMoreIsFree) {
     EXPECT_TRUE(TFolderLock(folder.Path()).Exclusive());
 }
 
-// The folders a program writes into: held from the first write on, so that no other
+// The folders a program writes into: held while it writes there, so that no other
 // program's start gets them exclusively; a start gets exclusively only what nobody holds.
 TEST(HeldFolders, AHeldFolderIsNeverFreeForAnotherStart) {
     TTempFolder prvni, druha;
