@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -74,12 +73,6 @@ void TRozbaleneSoubory::Odstran() {
     soubory_.clear();
 }
 
-std::vector<std::string> TRozbaleneSoubory::Uvolni() {
-    slozka_.clear();
-    zamek_.reset();
-    return std::exchange(soubory_, {});
-}
-
 fs::path ZaznamSady(const fs::path& programFolder) {
     return programFolder / ".rozbalena-sada.lst";
 }
@@ -97,7 +90,8 @@ int UklidZaznamSady(const fs::path& zaznam,
     in.close();
     fs::remove(zaznam, ec);
     for (const auto& e : fs::directory_iterator(zaznam.parent_path(), ec))
-        if (AtomicTemporaryTarget(e.path().filename().string()) == zaznam.filename().string())
+        if (e.symlink_status(ec).type() == fs::file_type::regular &&
+            MarkedBase(e.path()) == zaznam.filename().string())
             fs::remove(e.path(), ec);
     return pocet;
 }
@@ -105,7 +99,7 @@ int UklidZaznamSady(const fs::path& zaznam,
 bool OpustenaSada(const fs::path& folder) {
     std::error_code ec;
     return fs::symlink_status(folder, ec).type() == fs::file_type::directory &&
-           MarkedBase(folder.filename().string()) == NazevSady && TFolderLock(folder).Exclusive();
+           MarkedBase(folder) == NazevSady && TFolderLock(folder).Exclusive();
 }
 
 namespace {
@@ -226,7 +220,7 @@ bool Zkontroluj(const TZipReader& zip, const std::map<int, std::string>& clenove
 // A folder of its own inside adrTmp; empty when it cannot be made.
 fs::path NovaSlozka(const fs::path& adrTmp) {
     std::string sablona = (adrTmp / MarkedTemplate(NazevSady)).string();
-    if (!::mkdtemp(sablona.data()))
+    if (!CreateMarkedFolder(sablona))
         return {};
     return sablona;
 }

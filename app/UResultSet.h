@@ -40,8 +40,6 @@ public:
 
     // Removes the set's folder with its files.
     void Odstran();
-    // The files, no longer removed by this object nor held (as a kill leaves them).
-    std::vector<std::string> Uvolni();
     const std::vector<std::string>& Soubory() const { return soubory_; }
     const std::filesystem::path& Slozka() const { return slozka_; }
 
@@ -60,7 +58,7 @@ std::filesystem::path ZaznamSady(const std::filesystem::path& programFolder);
 // then the record and any temporary of it. Returns how many files it removed.
 int UklidZaznamSady(const std::filesystem::path& zaznam,
                     const std::function<bool(const std::filesystem::path& folder)>& lzeUklidit);
-// A folder of an unpacked set (MarkedTemplate of ".sada") that no running program holds.
+// A folder of an unpacked set (CreateMarkedFolder of ".sada") that no running program holds.
 bool OpustenaSada(const std::filesystem::path& folder);
 
 struct TRozbaleni;

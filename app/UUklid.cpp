@@ -14,12 +14,10 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int KodUklidu = 677;
 
-// A temporary of a cut write: a plain file, not a link (the program makes no links), with
-// the program's mark.
+// A temporary of a cut write: a plain file the program made and marked.
 bool DocasnySoubor(const fs::directory_entry& e) {
     std::error_code ec;
-    return e.symlink_status(ec).type() == fs::file_type::regular &&
-           !AtomicTemporaryTarget(e.path().filename().string()).empty();
+    return e.symlink_status(ec).type() == fs::file_type::regular && !MarkedBase(e.path()).empty();
 }
 
 bool Stejna(const fs::path& a, const fs::path& b) {

@@ -170,7 +170,8 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
     if (!PlatneIdTavby(g_.Technology.Meltage) || !AdresarVysledku(g_.Setting.AdrData) ||
         !TmpMimoData(g_.Setting) || !DocasnyAdresar(g_.Setting.AdrTmp) || !ModelZDatabaze(g_))
         return false;
-    // Held from the run's first write on, so that no other copy's start cleans them.
+    // Held before the run leaves anything there (the write probes above remove their
+    // files at once), so that no other copy's start cleans what it writes.
     g_.DrzeneSlozky.Hold(g_.Setting.AdrData);
     g_.DrzeneSlozky.Hold(g_.Setting.AdrTmp);
     PocetTisku = 0;

@@ -15,7 +15,9 @@
 
 #include "model/UoDef.h"
 #include "model/UoSlab.h"
+#include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -114,10 +116,13 @@ constexpr std::uint64_t MaxVelikostVysledku =
 // separator, no "..", no control character, valid UTF-8, at most MaxZnakuIdTavby characters.
 // Those take at most 4 bytes each, which leaves room in a 255-byte file name for the longest
 // name made of the id: a kept run's journal "<id>_YYYYMMDD-HHMMSS-nn.zip.jrn" written through
-// a temporary ".tmpXXXXXX", or a numbered result file of a kept run unpacked,
-// "<id>_YYYYMMDD-HHMMSS-nn.<n>.DAT".
+// its marked temporary (MarkedTemplate), or a numbered result file of a kept run,
+// "<id>_YYYYMMDD-HHMMSS-nn.<n>.DAT", unpacked through a temporary with ".XXXXXX" added.
 constexpr long MaxZnakuIdTavby = 50;
-constexpr std::size_t NejdelsiPriponaIdTavby = 45;
+constexpr std::string_view PriponaUschovanehoBehu = "_YYYYMMDD-HHMMSS-nn";
+constexpr std::size_t NejdelsiPriponaIdTavby =
+    std::max(PriponaUschovanehoBehu.size() + std::string_view(".zip.jrn").size() + MarkedTail,
+             PriponaUschovanehoBehu.size() + std::string_view(".2147483647.DAT.XXXXXX").size());
 static_assert(4 * MaxZnakuIdTavby + NejdelsiPriponaIdTavby <= 255);
 // Why the id cannot be used, as a predicate of "Označení tavby" ("nelze použít v názvu
 // souboru: ..."); empty when it can.

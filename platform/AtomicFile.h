@@ -7,18 +7,34 @@
 #include <string>
 #include <string_view>
 
-// A name the program gives only what it makes for itself (temporaries, unpacked sets):
-// base, then a mark no user or other program puts in a name, ".zorvida-" and mkstemp's
-// "XXXXXX". The template for mkstemp or mkdtemp.
-std::string MarkedTemplate(std::string_view base);
-// base when name is such a name (what a killed program leaves behind), else empty.
-std::string MarkedBase(std::string_view name);
-// The temporary file that WriteFileAtomic and CreateFileOnce write beside the target is
-// MarkedTemplate(target name). The target's name when name is such a temporary, else empty.
-std::string AtomicTemporaryTarget(std::string_view name);
-// Letters as mkstemp and mkdtemp put them in place of "XXXXXX": six of A-Z, a-z, 0-9.
-bool IsTemporaryLetters(std::string_view letters);
+// What the program makes for itself alone (temporaries of its writes, unpacked sets) is
+// named MarkedTemplate(base) and carries an extended attribute of the program's own from
+// its creation on, so that a start tells a killed program's leftovers by both: a name
+// alone any user may give his files ("notes.zorvida-before"), the attribute only the
+// program sets. On a file system without extended attributes nothing is marked, and a
+// start removes nothing there.
+inline constexpr std::string_view TemporaryMark = ".zorvida-";
+// mkstemp's "XXXXXX": six of A-Z, a-z, 0-9.
+inline constexpr std::size_t TemporaryLetters = 6;
+// What MarkedTemplate adds to a base.
+inline constexpr std::size_t MarkedTail = TemporaryMark.size() + TemporaryLetters;
 
+// base, ".zorvida-" and "XXXXXX": the template CreateMarkedFile or CreateMarkedFolder fill.
+std::string MarkedTemplate(std::string_view base);
+// Creates a file named after path (a MarkedTemplate in its folder, whose letters it fills)
+// and marks it; where the file system allows, the file gets its name only once marked, so
+// a kill never leaves it unmarked. Returns the descriptor, or -1 with errno. A file that
+// cannot be marked is still made (and a start never removes it).
+int CreateMarkedFile(std::string& path);
+// Creates a folder named after path (a MarkedTemplate) and marks it; false with errno. A
+// kill in the instant between the two leaves the folder, empty, to the user.
+bool CreateMarkedFolder(std::string& path);
+// The base of a file or folder that the program made for itself (its name and its mark),
+// else empty; a link is never the program's.
+std::string MarkedBase(const std::filesystem::path& entry);
+
+// The temporary that WriteFileAtomic and CreateFileOnce write beside the target is a
+// CreateMarkedFile of MarkedTemplate(target name).
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content,
                      unsigned mode = 0644, std::string* error = nullptr);
 

@@ -1,5 +1,5 @@
-// The folders a running program writes into, each held by a shared FolderLock from the
-// moment it first writes there until the program ends, so that no other program's start
+// The folders a running program writes into, each held by a shared FolderLock from before
+// it leaves anything there until the program ends, so that no other program's start
 // ever takes its temporaries or its unpacked set for a killed program's leftovers.
 #pragma once
 

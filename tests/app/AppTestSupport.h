@@ -75,7 +75,7 @@ template <class Main> void Drain(Main& main) {
 inline std::filesystem::path DocasnyZapisu(const std::filesystem::path& target) {
     std::string name =
         (target.parent_path() / MarkedTemplate(target.filename().string())).string();
-    const int fd = ::mkstemp(name.data());
+    const int fd = CreateMarkedFile(name);
     EXPECT_GE(fd, 0) << name;
     ::close(fd);
     return name;

@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,20 +41,44 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    // The set of H5 loaded when the program was killed: its own folder inside tmp.
+    // The set of H5 loaded when the program was killed: its own folder inside tmp, which a
+    // process of its own unpacks and reports before it is killed.
     fs::path SadaZabitehoProgramu() {
         EXPECT_TRUE(ziptest::WriteZip(
             folder.Path() / "H5.zip",
             {{"H5.1.DAT", "jedna"}, {"H5.2.DAT", "dva"}, {"H5.1000.DAT", "tisic"}}));
-        TRozbaleneSoubory nactena;
-        TRozbaleni rizeni;
-        rizeni.Predchozi = &nactena;
+        int roura[2];
+        EXPECT_EQ(::pipe(roura), 0);
         apptest::MessageCapture log;
-        EXPECT_EQ(RozbalSadu(folder.Path() / "H5.zip", Tmp(), rizeni).size(), 3u);
-        const fs::path slozka = nactena.Slozka();
-        EXPECT_EQ(slozka.parent_path(), Tmp());
-        // A kill leaves the files as they are and holds nothing.
-        nactena.Uvolni();
+        const pid_t kopie = ::fork();
+        if (kopie == 0) {
+            ::close(roura[0]);
+            TRozbaleneSoubory nactena;
+            TRozbaleni rizeni;
+            rizeni.Predchozi = &nactena;
+            const std::string slozka =
+                RozbalSadu(folder.Path() / "H5.zip", Tmp(), rizeni).size() == 3
+                    ? nactena.Slozka().string()
+                    : std::string();
+            const bool zapsano =
+                ::write(roura[1], slozka.data(), slozka.size()) == ssize_t(slozka.size());
+            ::close(roura[1]);
+            while (zapsano)
+                ::pause();
+            ::_exit(1);
+        }
+        ::close(roura[1]);
+        std::string slozka;
+        char kus[256];
+        for (ssize_t n; (n = ::read(roura[0], kus, sizeof kus)) > 0;)
+            slozka.append(kus, static_cast<std::size_t>(n));
+        ::close(roura[0]);
+        ::kill(kopie, SIGKILL);
+        int stav = 0;
+        ::waitpid(kopie, &stav, 0);
+        EXPECT_TRUE(WIFSIGNALED(stav));
+        EXPECT_EQ(fs::path(slozka).parent_path(), Tmp());
+        EXPECT_TRUE(fs::exists(fs::path(slozka) / "H5.1000.DAT")) << slozka;
         return slozka;
     }
     // One line of an earlier version's set record: "<inode> <size> <modified> <file>".
@@ -162,6 +189,19 @@ TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
         {Tmp() / ".sada.zorvida-AbC12", true},
         {folder.Path() / "Zorvida.ini.tmpAb12Cd", false},
         {folder.Path() / ".rozbalena-sada.lst.bak", false},
+        // The mark and six letters or digits, as a user names his own copies.
+        {folder.Path() / "Zorvida.ini.zorvida-backup", false},
+        {folder.Path() / "photo.jpg.zorvida-2024ab", false},
+        {folder.Path() / ".rozbalena-sada.lst.zorvida-backup", false},
+        {Data() / "H5.CSV.zorvida-export", false},
+        {Data() / "H5.CSV.zorvida-copy01", false},
+        {Data() / "H5.12.DAT.zorvida-backup", false},
+        {Data() / "H5.zip.zorvida-before", false},
+        {Data() / "H5.zip.jrn.zorvida-old001", false},
+        {Tmp() / "notes.zorvida-before", false},
+        {Tmp() / "E.BIN.zorvida-backup", false},
+        {Tmp() / ".sada.zorvida-backup", true},
+        {Tmp() / ".sada.zorvida-Ab12Cd", true},
     };
     const std::vector<fs::path> pozustatky = Pozustatky();
     for (const TPripad& p : podobne)

@@ -242,8 +242,9 @@ TEST(UoFileTIO, LongestHeatIdNamesItsFiles) {
     EXPECT_TRUE(m.Pole.SaveToFile(m.Channels, m.Slab, DataSlozka(m), id));
     EXPECT_TRUE(m.Pole.AppendToCSV(m.Channels, DataSlozka(m), id));
     for (const std::string& pripona :
-         {std::string("_20261212-184500-99.zip.jrn.zorvida-XXXXXX"),
-          "_20261212-184500-99." + std::to_string(std::numeric_limits<int>::max()) + ".DAT"}) {
+         {"_20261212-184500-99.zip.jrn" + MarkedTemplate(""),
+          "_20261212-184500-99." + std::to_string(std::numeric_limits<int>::max()) +
+              ".DAT.XXXXXX"}) {
         ASSERT_LE(pripona.size(), NejdelsiPriponaIdTavby) << pripona;
         const fs::path p = fs::path(DataSlozka(m)) / (id + pripona);
         std::ofstream(p) << "x";

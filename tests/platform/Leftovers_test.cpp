@@ -1,5 +1,5 @@
 // What lets a start recognise a killed program's leftovers and leave a running one's alone:
-// the mark in the names of what the program makes for itself, and the folder locks.
+// the name and the mark of what the program makes for itself, and the folder locks.
 #include "platform/AtomicFile.h"
 #include "platform/FolderLock.h"
 #include "platform/HeldFolders.h"
@@ -8,37 +8,78 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
-TEST(AtomicTemporary, OnlyTheWritersOwnNamesGiveATarget) {
-    const std::pair<const char*, const char*> pripady[] = {
-        {"H5.12.DAT.zorvida-Ab12Cd", "H5.12.DAT"},
-        {"E.BIN.zorvida-0aZ9xY", "E.BIN"},
-        {"a.zorvida-b.zorvida-XXXXXX", "a.zorvida-b"},
-        {".sada.zorvida-XXXXXX", ".sada"},
-        // Names users and other programs give their files.
-        {"E.BIN.tmpAb12Cd", ""},
-        {"photos.zip.tmp000001", ""},
-        {"E.BIN.zorvida-Ab12C", ""},
-        {"E.BIN.zorvida-Ab12Cde", ""},
-        {"E.BIN.zorvida-Ab-2Cd", ""},
-        {"E.BIN.zorvida-12-Ab12Cd", ""},
-        {"E.BIN.zorvidaAb12Cd", ""},
-        {"E.BIN.ZORVIDA-Ab12Cd", ""},
-        {"E.BIN.zorvida-Ab12Cd.bak", ""},
-        {".zorvida-Ab12Cd", ""},
-        {"E.BIN", ""},
+// What the program makes for itself is known by its name and its mark together: the same
+// names made by anyone else, and links to the program's own, are not its own.
+TEST(MarkedTemporary, OnlyWhatTheProgramMadeIsItsOwn) {
+    TTempFolder folder;
+    const auto vlastni = [&](const std::string& base, bool slozka) {
+        std::string cesta = (folder.Path() / MarkedTemplate(base)).string();
+        if (slozka) {
+            EXPECT_TRUE(CreateMarkedFolder(cesta)) << cesta;
+        } else {
+            const int fd = CreateMarkedFile(cesta);
+            EXPECT_GE(fd, 0) << cesta;
+            ::close(fd);
+        }
+        return fs::path(cesta);
     };
-    for (const auto& [name, target] : pripady)
-        EXPECT_EQ(AtomicTemporaryTarget(name), target) << name;
+    for (const char* base : {"H5.12.DAT", "E.BIN", "Zorvida.ini", "a.zorvida-b", "H5.zip.jrn"}) {
+        const fs::path p = vlastni(base, false);
+        EXPECT_EQ(p.filename().string().size(), std::string(base).size() + MarkedTail);
+        EXPECT_EQ(MarkedBase(p), base) << p;
+    }
+    EXPECT_EQ(MarkedBase(vlastni(".sada", true)), ".sada");
+
+    const char* cizi[] = {
+        // The mark and six letters or digits, as users name their copies.
+        "Zorvida.ini.zorvida-backup", "H5.CSV.zorvida-export", "H5.CSV.zorvida-copy01",
+        "notes.zorvida-before", "photo.jpg.zorvida-2024ab", "E.BIN.zorvida-Ab12Cd",
+        // Names no temporary of the program has.
+        "E.BIN.tmpAb12Cd", "photos.zip.tmp000001", "E.BIN.zorvida-Ab12C", "E.BIN.zorvida-Ab12Cde",
+        "E.BIN.zorvida-Ab-2Cd", "E.BIN.zorvida-12-Ab12Cd", "E.BIN.zorvidaAb12Cd",
+        "E.BIN.ZORVIDA-Ab12Cd", "E.BIN.zorvida-Ab12Cd.bak", ".zorvida-Ab12Cd", "E.BIN"};
+    for (const char* name : cizi) {
+        std::ofstream(folder.Path() / name) << "cizi";
+        EXPECT_EQ(MarkedBase(folder.Path() / name), "") << name;
+    }
+    for (const char* name : {".sada.zorvida-backup", ".sada.zorvida-Ab12Cd"}) {
+        fs::create_directory(folder.Path() / name);
+        EXPECT_EQ(MarkedBase(folder.Path() / name), "") << name;
+    }
+    // A name given by the program to something it did not make.
+    const fs::path odkaz = folder.Path() / "E.BIN.zorvida-Link01";
+    fs::create_symlink(vlastni("E.BIN", false), odkaz);
+    EXPECT_EQ(MarkedBase(odkaz), "");
+    EXPECT_EQ(MarkedBase(folder.Path() / "chybi.zorvida-Ab12Cd"), "");
 }
 
-TEST(AtomicTemporary, TheMarkIsThatOfTheProgram) {
+TEST(MarkedTemporary, TheMarkIsThatOfTheProgram) {
     EXPECT_EQ(MarkedTemplate("E.BIN"), "E.BIN.zorvida-XXXXXX");
-    EXPECT_EQ(MarkedBase(MarkedTemplate("E.BIN")), "E.BIN");
+    EXPECT_EQ(MarkedTemplate("").size(), MarkedTail);
+}
+
+// A whole write leaves no temporary beside its file.
+TEST(MarkedTemporary, AWholeWriteLeavesNothingBeside) {
+    TTempFolder folder;
+    ASSERT_TRUE(WriteFileAtomic(folder.Path() / "E.BIN", "obsah"));
+    bool existuje = false;
+    ASSERT_TRUE(CreateFileOnce(folder.Path() / "H5.CSV", "hlavicka\n", existuje));
+    ASSERT_TRUE(CanCreateFilesIn(folder.Path()));
+    std::vector<std::string> jmena;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        jmena.push_back(e.path().filename().string());
+    std::sort(jmena.begin(), jmena.end());
+    EXPECT_EQ(jmena, (std::vector<std::string>{"E.BIN", "H5.CSV"}));
 }
 
 // The lock of a running program: exclusive only while no other holds the folder, shared
@@ -71,7 +112,7 @@ TEST(FolderLock, AFolderNobodyHoldsAnyMoreIsFree) {
     EXPECT_TRUE(TFolderLock(folder.Path()).Exclusive());
 }
 
-// The folders a program writes into: held from the first write on, so that no other
+// The folders a program writes into: held while it writes there, so that no other
 // program's start gets them exclusively; a start gets exclusively only what nobody holds.
 TEST(HeldFolders, AHeldFolderIsNeverFreeForAnotherStart) {
     TTempFolder prvni, druha;
