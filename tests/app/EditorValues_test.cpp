@@ -261,6 +261,14 @@ const TUlozena kUlozene[] = {
          g.Mould.SaveToDB(db);
      },
      [](TDataGlobal& g) { return g.Mould.Amplituda; }},
+    {"material O",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Material.SetPrvek(TPrvek::O, v);
+         ASSERT_TRUE(g.Material.SaveToDB(db));
+         g.Material.SaveToIni(g.Storage());
+         g.SaveSettings();
+     },
+     [](TDataGlobal& g) { return g.Material.Prvek(TPrvek::O); }},
 };
 
 // Magnitudes far below and above what the fields show, and the ends of what they hold.
