@@ -239,10 +239,9 @@ bool insertRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
     return true;
 }
 
-bool readStored(QSqlDatabase& db, const std::string& table, TDbRows& rows, std::string& error) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(qs("SELECT * FROM " + sqlName(table)))) {
+// Runs the prepared query and reads every row it returns.
+bool readAll(QSqlQuery& query, TDbRows& rows, std::string& error) {
+    if (!query.exec()) {
         error = errorText(query.lastError());
         return false;
     }
@@ -252,6 +251,16 @@ bool readStored(QSqlDatabase& db, const std::string& table, TDbRows& rows, std::
         error = errorText(query.lastError());
     query.finish();
     return ok;
+}
+
+bool readStored(QSqlDatabase& db, const std::string& table, TDbRows& rows, std::string& error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(qs("SELECT * FROM " + sqlName(table)))) {
+        error = errorText(query.lastError());
+        return false;
+    }
+    return readAll(query, rows, error);
 }
 
 bool deleteRows(QSqlDatabase& db, const std::string& table, const std::vector<std::int64_t>& ids,
@@ -455,16 +464,7 @@ bool TFirebirdDb::Select(const std::string& table, const TDbParams& where,
             return false;
         query.bindValue(static_cast<int>(i), bound);
     }
-    if (!query.exec()) {
-        error = errorText(query.lastError());
-        return false;
-    }
-    readRows(query, rows);
-    const bool ok = !query.lastError().isValid();
-    if (!ok)
-        error = errorText(query.lastError());
-    query.finish();
-    return ok;
+    return readAll(query, rows, error);
 }
 
 bool TFirebirdDb::Rewrite(const std::string& table, const TDbRows& rows, std::string& error) {
