@@ -50,6 +50,7 @@ void TDMFIB::Connect(const TFbConnection& conn) {
             connected_ = true;
             if (created)
                 fillDemoData();
+            UpgradeModelSchema(db_);
         } else {
             chyba_ = "Nelze se připojit na lokální databázi";
             LogHlaseni(705, chyba_);

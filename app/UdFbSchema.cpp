@@ -2,8 +2,12 @@
 
 #include "app/UdFirebirdDb.h"
 
+#include "model/UoDef.h"
+
 #include <UdSqlScripts.h>
 #include <ibase.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -150,6 +154,47 @@ bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::st
         }
     }
     isc_detach_database(status, &db);
+    return true;
+}
+
+namespace {
+struct TDoplnenySloupec {
+    const char* Tabulka;
+    const char* Sloupec;
+    const char* Typ;
+    const char* Popis;
+};
+
+// Columns of the schema script that a database made by an earlier version lacks.
+const TDoplnenySloupec DoplneneSloupce[] = {
+    {"TOCEL", "O", "DOUBLE PRECISION", "obsah kyslíku"},
+};
+
+bool chybi(TFirebirdDb& db, const TDoplnenySloupec& s) {
+    const std::vector<std::string> sloupce = db.ColumnNames(s.Tabulka);
+    return !sloupce.empty() && std::find(sloupce.begin(), sloupce.end(), s.Sloupec) == sloupce.end();
+}
+} // namespace
+
+bool UpgradeModelSchema(TFirebirdDb& db) {
+    std::vector<std::string> prikazy;
+    std::vector<const TDoplnenySloupec*> doplnene;
+    for (const TDoplnenySloupec& s : DoplneneSloupce)
+        if (chybi(db, s)) {
+            prikazy.push_back(std::string("ALTER TABLE ") + s.Tabulka + " ADD " + s.Sloupec + " " +
+                              s.Typ);
+            doplnene.push_back(&s);
+        }
+    if (prikazy.empty())
+        return true;
+    std::string error;
+    if (!db.ExecuteScript(prikazy, error)) {
+        LogHlaseni(514, "Chyba při zápisu do databáze, doplnění sloupců: " + error);
+        return false;
+    }
+    for (const TDoplnenySloupec* s : doplnene)
+        LogHlaseni(709, std::string("Do tabulky ") + s->Tabulka + " doplněn sloupec " + s->Sloupec +
+                            " (" + s->Popis + ")");
     return true;
 }
 

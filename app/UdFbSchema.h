@@ -25,6 +25,12 @@ std::string_view DemoDataScript();
 bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::string>& statements,
                             std::string& error);
 
+// Adds to a connected model database, in one transaction, the columns the schema gained
+// after the database was made (the oxygen content of the current steel, TOCEL.O), each
+// logged (709); a failure is logged (514), changes nothing and returns false. Tables the
+// database does not have are left to the loaders.
+bool UpgradeModelSchema(TFirebirdDb& db);
+
 // Fills a new model database with the demo casting case. Returns false with error set
 // when a statement fails (then nothing of the demo data stays).
 bool LoadDemoData(TFirebirdDb& db, std::string& error);

@@ -239,16 +239,104 @@ bool insertRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
     return true;
 }
 
-bool deleteAndInsert(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
-                     std::string& error) {
-    {
-        QSqlQuery remove(db);
-        if (!remove.exec(qs("DELETE FROM " + sqlName(table)))) {
+// Runs the prepared query and reads every row it returns.
+bool readAll(QSqlQuery& query, TDbRows& rows, std::string& error) {
+    if (!query.exec()) {
+        error = errorText(query.lastError());
+        return false;
+    }
+    readRows(query, rows);
+    const bool ok = !query.lastError().isValid();
+    if (!ok)
+        error = errorText(query.lastError());
+    query.finish();
+    return ok;
+}
+
+bool readStored(QSqlDatabase& db, const std::string& table, TDbRows& rows, std::string& error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(qs("SELECT * FROM " + sqlName(table)))) {
+        error = errorText(query.lastError());
+        return false;
+    }
+    return readAll(query, rows, error);
+}
+
+bool deleteRows(QSqlDatabase& db, const std::string& table, const std::vector<std::int64_t>& ids,
+                std::string& error) {
+    if (ids.empty())
+        return true;
+    QSqlQuery remove(db);
+    if (!remove.prepare(qs("DELETE FROM " + sqlName(table) + " WHERE " + sqlName("ID") + " = ?"))) {
+        error = errorText(remove.lastError());
+        return false;
+    }
+    for (std::int64_t id : ids) {
+        remove.bindValue(0, static_cast<qlonglong>(id));
+        if (!remove.exec()) {
             error = errorText(remove.lastError());
             return false;
         }
     }
-    return insertRows(db, table, rows, error);
+    remove.finish();
+    return true;
+}
+
+// UPDATE of the row's columns other than ID, the row chosen by its ID.
+bool updateRow(QSqlQuery& update, const QSqlRecord& columns, const std::string& table,
+               const TDbRow& row, std::string& error) {
+    std::string set;
+    for (const auto& column : row.Columns())
+        if (column.first != "ID")
+            set += (set.empty() ? "" : ", ") + sqlName(column.first) + " = ?";
+    if (!update.prepare(qs("UPDATE " + sqlName(table) + " SET " + set + " WHERE " +
+                           sqlName("ID") + " = ?"))) {
+        error = errorText(update.lastError());
+        return false;
+    }
+    int i = 0;
+    for (const auto& [name, value] : row.Columns()) {
+        QVariant bound;
+        if (!columnValue(columns, name, value, bound, error))
+            return false;
+        if (name != "ID")
+            update.bindValue(i++, bound);
+    }
+    QVariant id;
+    if (!columnValue(columns, "ID", row.Columns().at("ID"), id, error))
+        return false;
+    update.bindValue(i, id);
+    if (!update.exec()) {
+        error = errorText(update.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool updateRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
+                std::string& error) {
+    if (rows.empty())
+        return true;
+    const QSqlRecord columns = db.record(qs(table));
+    QSqlQuery update(db);
+    for (const TDbRow& row : rows)
+        if (!updateRow(update, columns, table, row, error))
+            return false;
+    update.finish();
+    return true;
+}
+
+// The stored rows are read in the rewrite's own transaction, so what is kept is what is
+// replaced.
+bool rewriteRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
+                 std::string& error) {
+    TDbRows stored;
+    if (!readStored(db, table, stored, error))
+        return false;
+    const TDbRewritePlan plan = PlanRewrite(stored, rows);
+    return deleteRows(db, table, plan.Delete, error) &&
+           updateRows(db, table, plan.Update, error) && insertRows(db, table, plan.Insert, error);
 }
 
 bool executeAll(QSqlDatabase& db, const std::vector<std::string>& statements, std::string& error) {
@@ -376,16 +464,7 @@ bool TFirebirdDb::Select(const std::string& table, const TDbParams& where,
             return false;
         query.bindValue(static_cast<int>(i), bound);
     }
-    if (!query.exec()) {
-        error = errorText(query.lastError());
-        return false;
-    }
-    readRows(query, rows);
-    const bool ok = !query.lastError().isValid();
-    if (!ok)
-        error = errorText(query.lastError());
-    query.finish();
-    return ok;
+    return readAll(query, rows, error);
 }
 
 bool TFirebirdDb::Rewrite(const std::string& table, const TDbRows& rows, std::string& error) {
@@ -397,10 +476,20 @@ bool TFirebirdDb::Rewrite(const std::string& table, const TDbRows& rows, std::st
     const bool ok =
         error.empty() &&
         inTransaction(QSqlDatabase::database(name_, false), error,
-                      [&](QSqlDatabase& db) { return deleteAndInsert(db, table, rows, error); });
+                      [&](QSqlDatabase& db) { return rewriteRows(db, table, rows, error); });
     if (!ok)
         LogHlaseni(514, "Chyba při zápisu do databáze, tabulka " + table + ": " + error);
     return ok;
+}
+
+std::vector<std::string> TFirebirdDb::ColumnNames(const std::string& table) const {
+    std::vector<std::string> names;
+    if (!isIdentifier(table) || !IsConnected())
+        return names;
+    const QSqlRecord columns = QSqlDatabase::database(name_, false).record(qs(table));
+    for (int i = 0; i < columns.count(); ++i)
+        names.push_back(columns.fieldName(i).toUpper().toStdString());
+    return names;
 }
 
 bool TFirebirdDb::ExecuteScript(const std::vector<std::string>& statements, std::string& error) {

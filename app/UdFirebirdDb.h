@@ -42,9 +42,13 @@ public:
     bool IsConnected() const override;
     bool Select(const std::string& table, const TDbParams& where, const std::string& orderBy,
                 TDbRows& rows, std::string& error) override;
-    // DELETE FROM the table and INSERT every row with the columns it carries (IDs
-    // included), in one transaction; a failure rolls back, is logged and returns false.
+    // Reads the stored rows and deletes, updates and inserts as PlanRewrite says, in one
+    // transaction; a failure rolls back, is logged and returns false.
     bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) override;
+
+    // The column names of the table in upper case; empty when there is no such table or
+    // no connection.
+    std::vector<std::string> ColumnNames(const std::string& table) const;
 
     // Runs the statements in one transaction; a failure rolls everything back.
     bool ExecuteScript(const std::vector<std::string>& statements, std::string& error);

@@ -720,6 +720,7 @@ for e in ["C", "SI", "MN", "P", "S", "CU", "CR", "NI", "AL", "MO", "CO", "V", "T
     row[e] = HEAT[e]
 row["TSOLIDUS"] = round(solidus(HEAT), 2)
 row["TLIKVIDUS"] = round(liquidus(HEAT), 2)
+row["O"] = 0.0  # oxygen: a column of the current steel only, added after the others
 emit("TOCEL", row)
 
 section("Cooling curves for the 250 mm slab: 1 medium, 2 soft cooling")

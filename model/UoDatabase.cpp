@@ -4,13 +4,76 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace {
 const TDbValue* find(const std::map<std::string, TDbValue>& cols, const std::string& name) {
     auto it = cols.find(name);
     return it == cols.end() ? nullptr : &it->second;
 }
+
+bool isNumber(const TDbValue& v) {
+    return std::holds_alternative<std::int64_t>(v) || std::holds_alternative<double>(v);
+}
+
+double number(const TDbValue& v) {
+    if (auto p = std::get_if<std::int64_t>(&v))
+        return static_cast<double>(*p);
+    return std::get<double>(v);
+}
+
+// True when the stored value reads back as the written one, so it can stay as it is.
+bool storedAsWritten(const TDbValue& stored, const TDbValue& written) {
+    if (stored == written)
+        return true;
+    if (std::holds_alternative<std::monostate>(stored))
+        if (auto text = std::get_if<std::string>(&written))
+            return text->empty();
+    return isNumber(stored) && isNumber(written) && number(stored) == number(written);
+}
+
+std::optional<std::int64_t> rowId(const TDbRow& row) {
+    if (row.IsNull("ID"))
+        return std::nullopt;
+    return row.GetInt("ID");
+}
+
+// The written row's ID and the columns whose stored value differs.
+TDbRow changedColumns(const TDbRow& stored, const TDbRow& written) {
+    TDbRow changed;
+    for (const auto& [column, value] : written.Columns()) {
+        const TDbValue* old = find(stored.Columns(), column);
+        if (column == "ID" || !old || !storedAsWritten(*old, value))
+            changed.Set(column, value);
+    }
+    return changed;
+}
 } // namespace
+
+TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbRows& rows) {
+    std::map<std::int64_t, const TDbRow*> byId;
+    for (const TDbRow& row : stored)
+        if (const auto id = rowId(row))
+            byId.emplace(*id, &row);
+    TDbRewritePlan plan;
+    std::set<std::int64_t> written;
+    for (const TDbRow& row : rows) {
+        const auto id = rowId(row);
+        const auto old = id ? byId.find(*id) : byId.end();
+        if (old == byId.end() || !written.insert(*id).second) {
+            plan.Insert.push_back(row);
+            continue;
+        }
+        TDbRow changed = changedColumns(*old->second, row);
+        if (changed.Columns().size() > 1)
+            plan.Update.push_back(std::move(changed));
+    }
+    for (const auto& [id, row] : byId)
+        if (!written.count(id))
+            plan.Delete.push_back(id);
+    return plan;
+}
 
 bool TDbRow::Has(const std::string& column) const {
     return find(cols_, column) != nullptr;

@@ -39,6 +39,18 @@ private:
 };
 
 using TDbRows = std::vector<TDbRow>;
+
+// What a table rewrite changes, row by row: a row is the stored row with the same ID.
+// Stored rows whose ID is not written are deleted; a written row with a stored row sets
+// only the columns it carries whose value differs, so every column the program does not
+// write keeps its value exactly (NULL included); the other written rows are inserted.
+// Text written empty where a NULL is stored leaves the NULL: readers take NULL as empty.
+struct TDbRewritePlan {
+    std::vector<std::int64_t> Delete; // IDs of the stored rows not written
+    TDbRows Update;                   // "ID" and the changed columns of each kept row
+    TDbRows Insert;                   // written rows without a stored row
+};
+TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbRows& rows);
 // Column = value conditions of a parameterised select (for example KRIVKA, ROZMER).
 using TDbParams = std::vector<std::pair<std::string, TDbValue>>;
 
@@ -50,8 +62,9 @@ public:
     // selects in the table's own order. Returns false with error set on failure.
     virtual bool Select(const std::string& table, const TDbParams& where,
                         const std::string& orderBy, TDbRows& rows, std::string& error) = 0;
-    // Replaces every row of the table by rows, in one transaction: on failure the old
-    // rows stay and false is returned with error set.
+    // Makes the table hold the written rows, in one transaction, as PlanRewrite says:
+    // rows are matched by ID, and columns a row does not carry keep their stored values.
+    // On failure the old rows stay and false is returned with error set.
     virtual bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) = 0;
 
     // Convenience: ordered select of a whole table.

@@ -38,10 +38,12 @@ std::string SloupecPrvku(TPrvek e) {
     return s;
 }
 
-// Element columns of TOCEL in table order (O has no column).
+// Element columns of TOCEL in table order; O was added last and a database made before
+// may not have it yet.
 constexpr std::array<TPrvek, PocetPrvku - 1> SloupceOcel = {
     E::C,  E::Si, E::Mn, E::P,  E::S, E::Cu, E::Cr, E::Ni, E::Al,
     E::Mo, E::Co, E::V,  E::Ti, E::B, E::Ca, E::H,  E::N,  E::Nb};
+constexpr TPrvek SloupecKysliku = E::O;
 
 // Elements of a grade row with value, minimum and maximum (Co has only the range).
 constexpr std::array<TPrvek, PocetPrvku - 2> PrvkyZnacky = {E::C,  E::Si, E::Mn, E::P,  E::S, E::Cu,
@@ -344,6 +346,8 @@ void ToMaterial::TStav::CtiOcel(const TDbRow& row) {
     SkupinaOceli = CtiInt(row, "SKUPINA");
     for (TPrvek e : SloupceOcel)
         Prvek(e) = CtiDouble(row, SloupecPrvku(e));
+    if (row.Has(SloupecPrvku(SloupecKysliku)))
+        Prvek(SloupecKysliku) = row.GetDouble(SloupecPrvku(SloupecKysliku));
 }
 
 TDbRow ToMaterial::TStav::RadekOcel() {
@@ -354,6 +358,7 @@ TDbRow ToMaterial::TStav::RadekOcel() {
     row.SetInt("SKUPINA", SkupinaOceli);
     for (TPrvek e : SloupceOcel)
         row.SetDouble(SloupecPrvku(e), Prvek(e));
+    row.SetDouble(SloupecPrvku(SloupecKysliku), Prvek(SloupecKysliku));
     // Liquidus first: the solidus is checked against the liquidus just computed.
     row.SetDouble("TLIKVIDUS", GetTlikvidus());
     row.SetDouble("TSOLIDUS", GetTSolidus());

@@ -257,7 +257,6 @@ bool TStroj::SaveToDB(TModelDb& db, std::string* error) const {
         r.SetDouble("KOTA_END", KotaEnd[i]);
         r.SetDouble("SIRKA_START", SirkaStart[i]);
         r.SetDouble("SIRKA_END", SirkaEnd[i]);
-        r.Set("POZNAMKA", std::monostate{});
     }
     std::string why;
     if (!db.Rewrite("STROJ", {m}, why) || !db.Rewrite("SEGMENTY", segments, why)) {

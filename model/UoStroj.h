@@ -60,6 +60,7 @@ public:
     // STROJ (first record by ID) and SEGMENTY (rows in ID order, IDs 1..20). A database
     // error returns false with error set and changes nothing.
     bool LoadFromDB(TModelDb& db, std::string* error = nullptr);
-    // Rewrites STROJ with one record (ID kept) and SEGMENTY with NSegmentu rows, IDs 1..n.
+    // Rewrites STROJ with one record (ID kept) and SEGMENTY with NSegmentu rows, IDs 1..n;
+    // a segment's note (POZNAMKA) is not the program's and keeps its stored value.
     bool SaveToDB(TModelDb& db, std::string* error = nullptr) const;
 };

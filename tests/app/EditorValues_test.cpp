@@ -1,10 +1,12 @@
 // What the preparation editors keep and refuse: OK with no edit leaves every stored row and
 // settings key as it was, value for value, even where the value has more digits than the
-// field shows, whatever its magnitude, also after a restart; the material editor's OK survives a restart; values the calculation cannot
+// field shows, whatever its magnitude, also after a restart; columns the program does not
+// write survive its exit; the material editor's OK survives a restart; values the calculation cannot
 // run with are refused in the dialog with their reason and nothing is saved; the number
 // fields take both decimal separators and keep a typed value out of range as typed.
 #include "app/UEditorPrvky.h"
 #include "app/UFBrama.h"
+#include "app/UFKanalyEd.h"
 #include "app/UFMaterial.h"
 #include "app/UFNastaveni.h"
 #include "app/UFSekundarni.h"
@@ -13,6 +15,7 @@
 #include "app/UfMould.h"
 
 #include "EditorTestSupport.h"
+#include "support/MemoryDb.h"
 #include "support/Psani.h"
 #include "platform/IniStore.h"
 #include "platform/NumberText.h"
@@ -23,12 +26,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -191,6 +198,12 @@ const TEditorOk kEditory[] = {
          f.OkClick();
          ASSERT_EQ(f.result(), QDialog::Accepted);
      }},
+    {"channel table",
+     [](TDataGlobal& g, std::shared_ptr<TDMFIB>&) {
+         TFKanalyEd f(g.Channels, g.Setting.DecSepChar());
+         f.ButtonOK()->click();
+         ASSERT_EQ(f.result(), QDialog::Accepted);
+     }},
 };
 
 TEST_F(EditorValuesTest, OkWithoutAnEditLeavesEveryRowAndSettingsKeyAsItWas) {
@@ -262,6 +275,14 @@ const TUlozena kUlozene[] = {
          g.Mould.SaveToDB(db);
      },
      [](TDataGlobal& g) { return g.Mould.Amplituda; }},
+    {"material O",
+     [](TDataGlobal& g, TModelDb& db, double v) {
+         g.Material.SetPrvek(TPrvek::O, v);
+         ASSERT_TRUE(g.Material.SaveToDB(db));
+         g.Material.SaveToIni(g.Storage());
+         g.SaveSettings();
+     },
+     [](TDataGlobal& g) { return g.Material.Prvek(TPrvek::O); }},
 };
 
 // Magnitudes far below and above what the fields show, and the ends of what they hold.
@@ -364,6 +385,125 @@ TEST_F(EditorValuesTest, ATypedNumberIsStoredAsTheDoubleNearestItsText) {
         }
     }
     EXPECT_GE(pole, 20);
+}
+
+// ---------------------------------------------------------------- columns kept at exit
+
+// Every table the program rewrites at exit.
+const char* const kPrepisovane[] = {"KANALY",   "KRYSTALIZATOR", "KRYSTALIZATOR_ROZ",
+                                    "SEKUNDAR", "STROJ",         "SEGMENTY",
+                                    "ROZMER",   "TECHNOLOGIE",   "TOCEL"};
+
+using TSloupce = std::map<std::string, std::set<std::string>>;
+
+// The columns the savers write, table by table, as the rows they hand over carry them.
+TSloupce ZapisovaneSloupce(TDataGlobal& g) {
+    TMemoryDb db;
+    for (const TDbStep& krok : ModelSaveSteps(g))
+        krok.Run(db);
+    TSloupce zapisovane;
+    for (const auto& [tabulka, radky] : db.tables)
+        for (const TDbRow& r : radky)
+            for (const auto& sloupec : r.Columns())
+                zapisovane[tabulka].insert(sloupec.first);
+    return zapisovane;
+}
+
+// A value of the column's type for the row with the given ID (SQL).
+std::string HodnotaSloupce(const QSqlField& pole) {
+    switch (pole.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return "ID + 0.375";
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+        return "ID + 100";
+    default:
+        return pole.length() < 8 ? "'Q'" : "'Poznámka uživatele ' || ID";
+    }
+}
+
+// With the program stopped: every column no saver writes gets a value in the rows whose ID
+// has the parity given, and NULL in the others; channel 6 loses its note (a column the
+// program reads as empty text), channel 7 gets one, the machine record another ID. The
+// names of the columns filled are added to vyplnene.
+std::vector<std::string> Vyplneni(TFirebirdDb& db, const TSloupce& zapisovane, int parita,
+                                  std::set<std::string>& vyplnene) {
+    const QSqlDatabase spojeni = QSqlDatabase::database(db.ConnectionName(), false);
+    std::vector<std::string> sql;
+    for (const std::string tabulka : kPrepisovane) {
+        const QSqlRecord sloupce = spojeni.record(QString::fromStdString(tabulka));
+        for (int i = 0; i < sloupce.count(); ++i) {
+            const std::string sloupec = sloupce.fieldName(i).toUpper().toStdString();
+            if (zapisovane.at(tabulka).count(sloupec))
+                continue;
+            vyplnene.insert(tabulka + "." + sloupec);
+            sql.push_back("UPDATE " + tabulka + " SET " + sloupec + " = IIF(MOD(ID, 2) = " +
+                          std::to_string(parita) + ", " + HodnotaSloupce(sloupce.field(i)) +
+                          ", NULL)");
+        }
+    }
+    sql.push_back("UPDATE KANALY SET POZNAMKA = NULL WHERE ID = 6");
+    sql.push_back("UPDATE KANALY SET POZNAMKA = 'Poznámka uživatele' WHERE ID = 7");
+    sql.push_back("UPDATE STROJ SET ID = 3");
+    return sql;
+}
+
+// Every row and column of the rewritten tables, read through a connection of its own.
+TSnimek Vypis(TFirebirdDb& db) {
+    TSnimek s;
+    for (const char* tabulka : kPrepisovane) {
+        TDbRows radky;
+        std::string error;
+        EXPECT_TRUE(db.SelectAll(tabulka, "ID", radky, error)) << error;
+        for (const TDbRow& r : radky)
+            s[tabulka].push_back(r.Columns());
+    }
+    return s;
+}
+
+// Columns filled by SQL, the program started, OK in every editor without an edit, the
+// program ended: the rewritten tables are as they were, value for value, NULL included.
+TEST_F(EditorValuesTest, ColumnsTheProgramDoesNotWriteSurviveAPlainOkAndTheExit) {
+    const TSloupce zapisovane = ZapisovaneSloupce(*global);
+    for (const char* tabulka : kPrepisovane)
+        ASSERT_TRUE(zapisovane.count(tabulka)) << tabulka << " is not written by any saver";
+    const TFbConnection spojeni{global->Setting.FIBDatabase, global->Setting.FIBUser,
+                                global->Setting.FIBPass};
+    std::set<std::string> vyplnene;
+    for (int parita : {0, 1}) {
+        SCOPED_TRACE("values in the rows of ID parity " + std::to_string(parita));
+        module.reset();
+        global.reset();
+        TSnimek pred;
+        {
+            TFirebirdDb db;
+            std::string error;
+            ASSERT_TRUE(db.Open(spojeni, error)) << error;
+            ASSERT_TRUE(db.ExecuteScript(Vyplneni(db, zapisovane, parita, vyplnene), error))
+                << error;
+            pred = Vypis(db);
+        }
+        global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+        module = ConnectModelDatabase(*global);
+        ASSERT_TRUE(module->Connected());
+        for (const TEditorOk& e : kEditory) {
+            SCOPED_TRACE(e.Nazev);
+            e.Ok(*global, module);
+        }
+        module.reset();
+        global.reset();
+        TFirebirdDb db;
+        std::string error;
+        ASSERT_TRUE(db.Open(spojeni, error)) << error;
+        Stejne(pred, Vypis(db));
+    }
+    // The mould's and the channels' own columns are among those filled.
+    for (const char* sloupec : {"KANALY.VSTUP", "KANALY.KALIBRACE", "KRYSTALIZATOR.OZNACENI",
+                                "KRYSTALIZATOR.DESKOVYYES", "KRYSTALIZATOR.IDPRASEK",
+                                "KRYSTALIZATOR.HLADINA"})
+        EXPECT_TRUE(vyplnene.count(sloupec)) << sloupec;
 }
 
 TEST_F(EditorValuesTest, FieldsShowTheDigitsOfTheStoredValue) {

@@ -1,5 +1,6 @@
 #include "app/UdData.h"
 #include "app/UdFIB.h"
+#include "model/UoMaterial.h"
 #include "support/FirebirdTestSupport.h"
 
 #include <QSqlDatabase>
@@ -54,6 +55,21 @@ std::vector<std::pair<std::int64_t, std::string>> circuitRows(TModelDb& db) {
     for (const TDbRow& row : rows)
         out.emplace_back(row.GetInt("ID"), row.GetString("NAZEV"));
     return out;
+}
+
+// Every row and column of every table, in ID order.
+using TObsah = std::map<std::string, std::vector<std::map<std::string, TDbValue>>>;
+TObsah obsah(TFirebirdDb& db) {
+    TObsah o;
+    for (const QString& table : QSqlDatabase::database(db.ConnectionName(), false).tables()) {
+        TDbRows rows;
+        std::string error;
+        EXPECT_TRUE(db.SelectAll(table.toStdString(), "ID", rows, error)) << error;
+        auto& kept = o[table.toStdString()];
+        for (const TDbRow& row : rows)
+            kept.push_back(row.Columns());
+    }
+    return o;
 }
 
 TDbStep step(const std::string& name, std::vector<std::string>& ran, bool result = true) {
@@ -227,6 +243,52 @@ TEST_F(DMFIBTest, EmptyDatabaseGetsTheCurrentRowsAndSavingTwiceKeepsThem) {
               (std::vector<std::pair<std::int64_t, std::string>>{{1, Czech}, {2, "druhý"}}));
     fib.Connect(conn);
     EXPECT_EQ(circuits.Names, (std::vector<std::string>{Czech, "druhý"}));
+}
+
+// A model database made before the current steel had a column for its oxygen content: the
+// connection adds the column, says so once, and every stored value stays; the steel loads
+// from it, and its oxygen then comes back after a restart.
+TEST_F(DMFIBTest, AnOlderDatabaseGainsTheOxygenColumnAndKeepsItsData) {
+    const TFbConnection conn = missingDatabase();
+    TObsah pred;
+    {
+        TDMFIB fib(folder_.Path());
+        fib.Connect(conn);
+        ASSERT_TRUE(fib.Connected());
+        std::string error;
+        ASSERT_TRUE(fib.Database().ExecuteScript(
+            {"ALTER TABLE TOCEL DROP O", "UPDATE TOCEL SET C = 0.1234"}, error))
+            << error;
+        pred = obsah(fib.Database());
+        ASSERT_EQ(pred["TOCEL"].size(), 1u);
+    }
+    const std::string zprava = "Do tabulky TOCEL doplněn sloupec O (obsah kyslíku)";
+    for (double kyslik : {0.0, 0.5}) {
+        SCOPED_TRACE("oxygen " + std::to_string(kyslik));
+        TMessageCapture messages;
+        ToMaterial ocel;
+        TDMFIB fib(folder_.Path());
+        fib.SetLoadSteps({{"Material", [&](TModelDb& db) { return ocel.LoadFromDB(db); }}});
+        fib.SetSaveSteps({{"Material", [&](TModelDb& db) { return ocel.SaveToDB(db); }}});
+        fib.Connect(conn);
+        ASSERT_TRUE(fib.Connected());
+        EXPECT_EQ(messages.Count(709, zprava), kyslik == 0.0 ? 1 : 0); // the first time only
+        EXPECT_FALSE(messages.HasCode(514));
+        EXPECT_FALSE(messages.HasCode(777));
+        ASSERT_TRUE(fib.IsLoaded("Material"));
+        EXPECT_EQ(ocel.C(), 0.1234);
+        EXPECT_EQ(ocel.Prvek(TPrvek::O), kyslik);
+        if (kyslik == 0.0) {
+            TObsah po = obsah(fib.Database());
+            ASSERT_EQ(po["TOCEL"].size(), 1u);
+            auto& radek = po["TOCEL"].front();
+            ASSERT_TRUE(radek.count("O"));
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(radek["O"]));
+            radek.erase("O");
+            EXPECT_TRUE(po == pred); // every other table, row and value as it was
+        }
+        ocel.SetPrvek(TPrvek::O, 0.5); // written at exit
+    }
 }
 
 // Round trip against a Firebird server ("host:path"); test.sh starts one on 127.0.0.1.

@@ -149,6 +149,38 @@ TEST_F(FirebirdDbTest, RewriteLeavesExactlyTheNewRows) {
     }
 }
 
+// Rows are matched by ID: a kept row changes only in the columns written (a NULL text
+// written empty stays NULL), a row not written goes, a new one comes with NULL elsewhere.
+TEST_F(FirebirdDbTest, RewriteKeepsEveryColumnTheRowsDoNotCarry) {
+    std::string error;
+    const TDbRows stored = {fullRow("SEGMENTY", 1), fullRow("SEGMENTY", 2), fullRow("SEGMENTY", 3)};
+    ASSERT_TRUE(db_.Rewrite("SEGMENTY", stored, error)) << error;
+    ASSERT_TRUE(db_.ExecuteScript({"UPDATE SEGMENTY SET NAZEV = NULL, KOTA_START = NULL "
+                                   "WHERE ID = 3"},
+                                  error))
+        << error;
+    TDbRows written;
+    for (std::int64_t id : {3, 1, 4}) {
+        TDbRow& row = written.emplace_back();
+        row.SetInt("ID", id);
+        row.SetString("NAZEV", id == 1 ? "nový" : "");
+        row.SetDouble("KOTA_START", 0.0);
+    }
+    ASSERT_TRUE(db_.Rewrite("SEGMENTY", written, error)) << error;
+    const TDbRows rows = selectAll("SEGMENTY");
+    ASSERT_EQ(rows.size(), 3u);
+
+    TDbRow first = stored[0];
+    first.SetString("NAZEV", "nový");
+    first.SetDouble("KOTA_START", 0.0);
+    EXPECT_EQ(rows[0].Columns(), first.Columns());
+    TDbRow third = stored[2];
+    third.Set("NAZEV", std::monostate{}); // read as empty text, written empty
+    third.SetDouble("KOTA_START", 0.0);   // numbers as written: readers differ on NULL
+    EXPECT_EQ(rows[1].Columns(), third.Columns());
+    expectSameValues(rows[2], written[2]);
+}
+
 TEST_F(FirebirdDbTest, ChannelsKeepTheirOwnIds) {
     TDbRows channels;
     for (std::int64_t id : {493, 0, 7}) {

@@ -520,7 +520,7 @@ TEST(UoMaterial, TocelRoundTrip) {
     ASSERT_EQ(db.tables["TOCEL"].size(), 1u);
     const TDbRow& row = db.tables["TOCEL"][0];
     EXPECT_EQ(row.GetInt("ID"), 1);
-    EXPECT_FALSE(row.Has("O"));
+    EXPECT_EQ(row.GetDouble("O"), s[static_cast<int>(E::O)]);
     ToMaterial ref(a);
     const double tl = ref.GetTlikvidus();
     EXPECT_EQ(row.GetDouble("TLIKVIDUS"), tl);
@@ -534,15 +534,23 @@ TEST(UoMaterial, TocelRoundTrip) {
     EXPECT_EQ(b.Nazev(), "S355J2G3");
     EXPECT_EQ(b.Znacka(), 11523);
     EXPECT_EQ(b.SkupinaOceli(), 4);
-    for (E e : PoradiRozsahu) {
-        if (e != E::O) {
-            EXPECT_EQ(b.Prvek(e), s[static_cast<int>(e)]) << SymbolPrvku(e);
-        }
-    }
-    EXPECT_EQ(b.O(), 0.5); // O has no column and keeps its value
+    for (E e : PoradiRozsahu)
+        EXPECT_EQ(b.Prvek(e), s[static_cast<int>(e)]) << SymbolPrvku(e);
     EXPECT_EQ(b.H(), s[static_cast<int>(E::H)]);
     EXPECT_EQ(b.N(), s[static_cast<int>(E::N)]);
     EXPECT_EQ(b.Nb(), s[static_cast<int>(E::Nb)]);
+
+    // A row of a database made before O had a column: O keeps its value, the rest loads.
+    TDbRow bezKysliku;
+    for (const auto& [col, v] : row.Columns())
+        if (col != "O")
+            bezKysliku.Set(col, v);
+    db.tables["TOCEL"] = {bezKysliku};
+    ToMaterial c;
+    c.SetO(0.25);
+    ASSERT_TRUE(c.LoadFromDB(db));
+    EXPECT_EQ(c.O(), 0.25);
+    EXPECT_EQ(c.C(), 0.17);
 }
 
 TEST(UoMaterial, SavedSolidusUsesTheCurrentLiquidus) {

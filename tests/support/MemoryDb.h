@@ -1,5 +1,5 @@
 // In-memory TModelDb for model tests: tables of rows, ordered selects on one
-// numeric column, and rewrites that can be made to fail part-way.
+// numeric column, and rewrites (as the database makes them) that can be made to fail.
 #pragma once
 
 #include "model/UoDatabase.h"
@@ -46,7 +46,18 @@ public:
             error = "rewrite failed";
             return false;
         }
-        tables[table] = rows;
+        TDbRows& stored = tables[table];
+        const TDbRewritePlan plan = PlanRewrite(stored, rows);
+        std::erase_if(stored, [&](const TDbRow& r) {
+            return std::find(plan.Delete.begin(), plan.Delete.end(), r.GetInt("ID")) !=
+                   plan.Delete.end();
+        });
+        for (const TDbRow& changed : plan.Update)
+            for (TDbRow& r : stored)
+                if (r.GetInt("ID") == changed.GetInt("ID"))
+                    for (const auto& [column, value] : changed.Columns())
+                        r.Set(column, value);
+        stored.insert(stored.end(), plan.Insert.begin(), plan.Insert.end());
         return true;
     }
 
