@@ -88,16 +88,15 @@ bool TNavigaceVysledku::NactiVysledek(const std::string& name, const TPrectenyVy
     }
     TTemperatureFile& pole = global_.TemperatureFile;
     pole.FileName = name;
-    // The boundary step hands the mould's balance and maps over to the shared mould.
+    // The record's grade is loaded from the model database before the enthalpies are
+    // rebuilt with its properties; the boundary step hands the mould's balance and maps over
+    // to the shared mould.
+    TEvalueModel model = global_.EvalueModel();
+    model.Db = global_.Evalue.Db();
     const bool nacteno = pole.LoadFromFile(
-        global_.EvalueModel(), [this] { global_.PrepocitejOkraj(); },
-        precteny ? &precteny->Soubor : nullptr);
-    // The data module's mapping also reloads the grade from the model database.
-    if (nacteno) {
-        global_.Evalue.ChannelsToModel();
-        if (okno_.ZmenaPripadu)
-            okno_.ZmenaPripadu();
-    }
+        model, [this] { global_.PrepocitejOkraj(); }, precteny ? &precteny->Soubor : nullptr);
+    if (nacteno && okno_.ZmenaPripadu)
+        okno_.ZmenaPripadu();
     if (okno_.Info)
         okno_.Info(SouborVysledku);
     return nacteno;

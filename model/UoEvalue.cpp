@@ -448,16 +448,18 @@ void TEvalue::CtiZnacku() {
     int g = Zaokrouhli(v143);
     if (g == 0 && Cti(Kanal::ZnackaOceli, v116))
         g = Zaokrouhli(v116);
-    const bool jinaOcel = g != m_.Material.Znacka();
+    // The grade in force keeps its name and its properties as the case has them, its tables
+    // or the formulas: a run of this case computed with them, and reading its records again
+    // must not switch them (a result read after another would give other heat figures).
+    if (g == m_.Material.Znacka())
+        return;
     m_.Material.SetZnacka(g);
     m_.Material.SetNazev(std::to_string(g));
-    if (!m_.Db)
-        return;
     // Only the grade's own tables may be in force: when they cannot be read, the formulas
     // of the record's composition hold, never the previous steel's tables.
-    if (jinaOcel)
-        m_.Material.SetIDSYes(false);
-    m_.Material.LoadZnacka(*m_.Db, g);
+    m_.Material.SetIDSYes(false);
+    if (m_.Db)
+        m_.Material.LoadZnacka(*m_.Db, g);
 }
 
 void TEvalue::CtiMaterial() {

@@ -24,8 +24,9 @@ class TSekudarniChlazeni;
 class ToMaterial;
 class TTemperatureFile;
 
-// The model objects the mapping works on. Db loads the grade named by the channels; with
-// none the grade number and name are set but nothing is loaded.
+// The model objects the mapping works on. Db loads the grade named by the channels when it
+// is another than the one in force; with none the grade number and name are set, nothing is
+// loaded and another grade takes the formulas.
 struct TEvalueModel {
     TChannels& Channels;
     TSetting& Setting;
@@ -80,6 +81,7 @@ public:
 
     // The database the grade named by the channels is loaded from (none: not loaded).
     void SetDb(TModelDb* db) { m_.Db = db; }
+    TModelDb* Db() const { return m_.Db; }
 
     void ModelToChannels();
     void FieldToChannels();

@@ -670,8 +670,6 @@ bool TTemperatureFile::LoadFromFile(const TEvalueModel& model, const std::functi
     in.PolohaPyr2 = model.Setting.PolohaPyr2;
     ComputeTuhnuti({nw, nh, nz, s.dw, s.dh, s.dz, s.Height}, in);
     evalue.FieldToChannels();
-    if (model.Db)
-        model.Material.LoadZnacka(*model.Db, model.Material.Znacka());
     return true;
 }
 

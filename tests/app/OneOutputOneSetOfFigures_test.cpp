@@ -88,13 +88,6 @@ TCisla Cisla(const TTemperatureFile& pole, const std::vector<TChannel>& kanaly) 
     // alone, cannot give the numbers the run gave them.
     for (int k : {Kanal::OdlitaHmotnost, 212, 213})
         c.erase("kanál " + std::to_string(k));
-    // Not yet one number: the slice enthalpies and the heat removed per segment, reckoned
-    // from enthalpies that the reader rebuilds with the steel's properties as the record sets
-    // them again, which differ from the run's by about 1 %.
-    for (int s = 0; s <= 13; ++s) {
-        c.erase("kanál " + std::to_string(s == 0 ? 324 : 325 + s)); // 325 is a share
-        c.erase("kanál " + std::to_string(430 + s));
-    }
     return c;
 }
 

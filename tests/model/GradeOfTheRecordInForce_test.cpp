@@ -3,6 +3,8 @@
 // channel 143, and with it only that grade's own property tables.
 #include "EvalueModel.h"
 
+#include "platform/NumberText.h"
+
 #include <gtest/gtest.h>
 
 using namespace zorvida_test;
@@ -20,6 +22,26 @@ TDbRow RadekBezDat(int znacka) {
     r.SetInt("SKUPINA", 2);
     r.SetString("SOUBOR", "");
     r.SetString("DATA", "");
+    return r;
+}
+
+// A grade row whose IDS data give 45 W/mK at every temperature.
+TDbRow RadekSDaty(int znacka) {
+    TDbRow r = RadekBezDat(znacka);
+    r.SetString("SOUBOR", std::to_string(znacka) + ".um");
+    std::string data = "# IDS\n# C  = 0.150  Si = 0.200  Mn = 0.600\n\n";
+    for (int T = 1600; T >= 0; T -= 100)
+        data += FormatFixed(T, 8, 1) + " " + FormatFixed(0.7 * T, 10, 3) +
+                " 0.7 45 7800 0.1 1e-05 5 " +
+                (T == 1500   ? "LIQ"
+                 : T == 1400 ? "SOL"
+                             : "FCC") +
+                "\n";
+    r.SetString("DATA", data);
+    for (const char* prvek : {"C", "SI", "MN", "P", "S", "CU", "CR", "NI", "AL", "MO", "V", "TI",
+                              "B", "CA", "H", "N", "NB", "CO"})
+        for (const char* pripona : {"", "_MIN", "_MAX"})
+            r.SetDouble(std::string(prvek) + pripona, 0.01);
     return r;
 }
 
@@ -70,6 +92,54 @@ TEST(GradeOfTheRecordInForce, AnotherGradeWithoutTablesTakesTheFormulas) {
     EXPECT_FALSE(m.Material.IDSYes());
     EXPECT_DOUBLE_EQ(m.Material.GetVodivost(1000), m.Material.ComputeVodivost(1000));
     EXPECT_NE(m.Material.GetVodivost(1000), 30.0);
+}
+
+// Reading the records of a grade again and again gives the steel one set of properties: the
+// grade in force keeps its tables or formulas as the case has them, though the database
+// holds the grade's tables; another grade takes its own tables, or the formulas.
+TEST(GradeOfTheRecordInForce, ReadingRecordsAgainKeepsOneSetOfProperties) {
+    enum class TVlastnosti { Vzorce, Tabulky30, Tabulky45 };
+    struct TPripad {
+        const char* Nazev;
+        bool TabulkyPredem; // the steel in force has 30 W/mK tables, else the formulas
+        int Zaznam;         // the record's grade; the steel in force is C45
+        bool SDatabazi;     // the database holds both grades with 45 W/mK tables
+        TVlastnosti Ocekavano;
+    } pripady[] = {
+        {"the grade in force with the formulas", false, C45, true, TVlastnosti::Vzorce},
+        {"the grade in force with its tables", true, C45, true, TVlastnosti::Tabulky30},
+        {"another grade with its tables", true, S355J2, true, TVlastnosti::Tabulky45},
+        {"another grade, formulas before", false, S355J2, true, TVlastnosti::Tabulky45},
+        {"another grade, no database", true, S355J2, false, TVlastnosti::Vzorce},
+    };
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(p.Nazev);
+        TModel m;
+        m.Db.tables["MATERIAL"] = {RadekSDaty(C45), RadekSDaty(S355J2)};
+        if (p.TabulkyPredem)
+            TabulkyVPlatnosti(m.Material, C45);
+        else
+            m.Material.SetZnacka(C45);
+        m.K(143).SetAktualni(p.Zaznam);
+        for (int cteni = 1; cteni <= 2; ++cteni) {
+            SCOPED_TRACE(cteni);
+            TEvalue(m.Vazby(p.SDatabazi)).ChannelsToModel();
+            EXPECT_EQ(m.Material.Znacka(), p.Zaznam);
+            EXPECT_EQ(m.Material.IDSYes(), p.Ocekavano != TVlastnosti::Vzorce);
+            const double vodivost = m.Material.GetVodivost(1000);
+            switch (p.Ocekavano) {
+            case TVlastnosti::Vzorce:
+                EXPECT_DOUBLE_EQ(vodivost, m.Material.ComputeVodivost(1000));
+                break;
+            case TVlastnosti::Tabulky30:
+                EXPECT_DOUBLE_EQ(vodivost, 30.0);
+                break;
+            case TVlastnosti::Tabulky45:
+                EXPECT_DOUBLE_EQ(vodivost, 45.0);
+                break;
+            }
+        }
+    }
 }
 
 TEST(GradeOfTheRecordInForce, TheGradeInForceKeepsItsTables) {
