@@ -135,13 +135,23 @@ TKontiParametry TVypocet::Parametry(const TVypocetVolby& volby) const {
 }
 
 // The restart file when it holds this grid, else the casting enthalpy everywhere; a
-// restart field outside the steel's table (another steel) is not used.
-std::vector<double> TVypocet::PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast) {
+// restart field outside the steel's table (another steel) is not used. With "Rušení
+// entalpie" the restart file is not read: the run starts from the casting temperature.
+std::vector<double> TVypocet::PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast,
+                                                bool ruseniEntalpie) {
     if (!(TCast >= 0.0 && TCast <= TSolverMaterialTables::Size - 2) ||
         tables.Hv.size() != static_cast<std::size_t>(TSolverMaterialTables::Size))
         return {}; // the solver refuses these with its own message
     const double Hcast = TKontiModel::EntalpieLiti(tables, TCast);
     TTemperatureFile& pole = g_.TemperatureFile;
+    if (ruseniEntalpie) {
+        pole.FillEntalpie(Hcast);
+        LogHlaseni(KodZahajeni, "Rušení entalpie: výpočet začíná z teploty lití " +
+                                    FormatFixed(TCast, 0, 1, g_.Setting.DecSepChar()) +
+                                    " °C, soubor pro pokračování výpočtu " +
+                                    NazevEbin(g_.Setting.AdrTmp).string() + " se nepoužije");
+        return {};
+    }
     pole.LoadEbin(g_.Setting.AdrTmp, Hcast);
     std::vector<double> H;
     H.reserve(static_cast<std::size_t>(pole.nw) * pole.nh * pole.nz);
@@ -189,7 +199,8 @@ bool TVypocet::Start(const TVypocetVolby& volby) {
         notify_);
     model_ = std::make_unique<TKontiModel>(*vysledky_);
     model_->Parametry = Parametry(volby);
-    const std::vector<double> H = PocatecniEntalpie(tables, model_->Parametry.TCast);
+    const std::vector<double> H =
+        PocatecniEntalpie(tables, model_->Parametry.TCast, volby.RuseniEbin);
     // One run per archive: an earlier run's archive and record file are kept aside.
     if (!model_->Init(tables, OkrajeProModel(g_.OkrajVypocet), H) ||
         !UschovejPredchoziBeh(g_.Setting.AdrData, g_.Technology.Meltage, std::time(nullptr))) {

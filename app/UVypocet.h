@@ -69,7 +69,8 @@ public:
 private:
     void Nastaveni(const TVypocetVolby& volby, bool redeni);
     TKontiParametry Parametry(const TVypocetVolby& volby) const;
-    std::vector<double> PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast);
+    std::vector<double> PocatecniEntalpie(const TSolverMaterialTables& tables, double TCast,
+                                          bool ruseniEntalpie);
     void Uklid();
     void PrevezmiOkraj();
     bool Predej(const TVypocetVolby& volby, bool material);

@@ -440,6 +440,69 @@ TEST_F(BokVypTest, ARestartFileThatCannotBeWrittenStopsTheRun) {
     EXPECT_EQ(panel->Vypocet().Vysledky()->Casy().Soubory, 1);
 }
 
+// The field of the first output of a run started from the panel, read back from the result
+// file that output leaves in the heat's archive.
+TVysledkovySoubor PrvniVystupBehu(TFBokVyp& panel, TDataGlobal& g) {
+    TVysledkovySoubor out;
+    panel.AdvSpinEditVynechani()->setValue(1); // every output leaves its result file
+    panel.CheckBoxStacionarni()->setChecked(false);
+    panel.JvImgBtnStart()->click();
+    EXPECT_TRUE(panel.RunActive()) << panel.Odmitnuti().toStdString();
+    if (!panel.RunActive())
+        return out;
+    EXPECT_TRUE(
+        apptest::WaitFor([&] { return panel.Vypocet().Vysledky()->Casy().Soubory >= 1; }, 300000));
+    panel.JvImgBtnStopClick();
+    EXPECT_TRUE(apptest::WaitFor([&] { return !panel.RunActive(); }, 300000));
+    const fs::path archiv = fs::path(g.Setting.AdrData) / (g.Technology.Meltage + ".zip");
+    std::vector<std::string> names;
+    std::string text, error;
+    EXPECT_TRUE(ziptest::ZipEntries(archiv, names));
+    EXPECT_FALSE(names.empty());
+    if (names.empty() || !ziptest::ZipReadEntry(archiv, names.front(), text))
+        return out;
+    EXPECT_TRUE(TTemperatureFile::ParseResultText(text, out, error)) << error;
+    return out;
+}
+
+// "Rušení entalpie" starts a run from the casting temperature whatever restart file the
+// temporary folder holds, and says so; unticked, a run continues from the restart file the
+// previous run left. The first output of each run is compared with that of a run that found
+// no restart file.
+TEST_F(BokVypTest, RuseniEntalpieStartsFromTheCastingTemperatureDespiteTheRestartFile) {
+    const fs::path ebin = NazevEbin(global->Setting.AdrTmp);
+    const struct {
+        const char* Nazev;
+        bool EbinPred; // the temporary folder holds a restart file at Start
+        bool Ruseni;   // "Rušení entalpie" ticked
+        bool Cerstvy;  // the first output is that of a fresh start
+    } behy[] = {
+        {"no restart file", false, false, true},
+        {"restart file, Rušení entalpie", true, true, true},
+        {"restart file, continued", true, false, false},
+        {"restart file, Rušení entalpie again", true, true, true},
+    };
+    TVysledkovySoubor cerstvy;
+    for (const auto& b : behy) {
+        SCOPED_TRACE(b.Nazev);
+        EXPECT_EQ(fs::exists(ebin), b.EbinPred);
+        panel->CheckBoxREbin()->setChecked(b.Ruseni);
+        TMessageCapture messages;
+        const TVysledkovySoubor vystup = PrvniVystupBehu(*panel, *global);
+        ASSERT_FALSE(vystup.Teploty.empty());
+        EXPECT_EQ(global->Setting.RuseniEbin, b.Ruseni);
+        EXPECT_EQ(messages.HasPart(3, "Rušení entalpie: výpočet začíná z teploty lití "), b.Ruseni);
+        EXPECT_EQ(messages.Mentions(ebin.string() + " se nepoužije"), b.Ruseni);
+        if (cerstvy.Teploty.empty()) {
+            cerstvy = vystup;
+            continue;
+        }
+        EXPECT_EQ(vystup.ModelovyCas, cerstvy.ModelovyCas);
+        EXPECT_EQ(vystup.Teploty == cerstvy.Teploty, b.Cerstvy);
+    }
+    EXPECT_TRUE(chyby.empty());
+}
+
 TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     global->Setting.VypKrok = 0.9;
     global->Setting.VypTisk = 30.0;
