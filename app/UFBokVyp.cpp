@@ -236,6 +236,11 @@ void TFBokVyp::loadFloatEdits() {
     tisk_->setValue(g_.Setting.VypTisk);
 }
 
+void TFBokVyp::NastavKrokATisk(double krok, double tisk) {
+    krok_->setValue(krok);
+    tisk_->setValue(tisk);
+}
+
 void TFBokVyp::loadSwitches() {
     const TSetting& s = g_.Setting;
     stacionarni_->setChecked(s.StacionarniKonec);

@@ -56,6 +56,12 @@ public:
 
     // The values of the controls.
     TVypocetVolby Volby() const;
+    // The values of the controls, the setting's value standing for a number field that holds
+    // no number within its range.
+    TVypocetVolby PlatneVolby() const { return platneVolby(); }
+    // The step and interval confirmed in the calculation dialog: the panel shows them, and
+    // its Start, "Změna" and Stop take them.
+    void NastavKrokATisk(double krok, double tisk);
     TVypocet& Vypocet() { return *vypocet_; }
     // What the results work of a run tells (the main window's messages and the end).
     IKontiNotify& Notify();

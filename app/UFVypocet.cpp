@@ -32,8 +32,10 @@ TFVypocet::TFVypocet(TFBokVyp& panel, TDataGlobal& global, QWidget* parent)
     setWindowTitle(QStringLiteral("Spuštění výpočtu"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
-    krok_->setValue(g_.Setting.VypKrok);
-    tisk_->setValue(g_.Setting.VypTisk);
+    // The panel's step and interval: the dialog and the panel hold one set of values.
+    const TVypocetVolby volby = panel_.PlatneVolby();
+    krok_->setValue(volby.VypKrok);
+    tisk_->setValue(volby.VypTisk);
     copyButtonStates();
     // The panel's run may end while the dialog is open: Start follows it.
     connect(&panel_, &TFBokVyp::ButtonStatesChanged, this, [this] { copyButtonStates(); });
@@ -87,6 +89,7 @@ void TFVypocet::buildControls() {
         [this] { ButtonStornoClick(); });
     ok_ = b.Ok;
     storno_ = b.Storno;
+    duvod_ = b.Duvod;
 
     // Labelled like the panel's fields; nothing fills them here.
     auto* info = new QGroupBox(QStringLiteral("Informace o průběhu výpočtu"));
@@ -130,31 +133,56 @@ void TFVypocet::copyButtonStates() {
     stop_->setEnabled(panel_.JvImgBtnStop()->isEnabled());
 }
 
-// The panel's Start takes the panel's own values, not this dialog's edits.
+// The dialog's step and interval hold numbers within their ranges; the first that does not
+// is refused by its name in this dialog. Taken, they go to the panel, whose button acts.
+bool TFVypocet::predejPanelu(const std::string& prefix) {
+    for (TCisloPole* pole : {krok_, tisk_})
+        if (!FieldHoldsValue(this, pole, KodPoli, prefix)) {
+            showOdmitnuti(QString()); // an older refusal of the panel is no longer the reason
+            return false;
+        }
+    duvod_->hide();
+    panel_.NastavKrokATisk(krok_->value(), tisk_->value());
+    return true;
+}
+
 void TFVypocet::ButtonVypocetClick() {
+    if (!predejPanelu("Výpočet nezahájen: "))
+        return;
     panel_.JvImgBtnStartClick();
     timer_->start();
     copyButtonStates();
 }
 
 void TFVypocet::JvImgBtnZmenaClick() {
+    // Nothing reaches a run that has ended.
+    if (!panel_.RunActive() || !predejPanelu("Změna nepřijata: "))
+        return;
     panel_.JvImgBtnZmenaClick();
     timer_->start();
     copyButtonStates();
 }
 
+// Stop is never refused: it keeps the dialog's values that are numbers within their ranges,
+// the panel's (or the settings') for a field that holds none.
 void TFVypocet::LbSpeedButtonStopClick() {
+    const TVypocetVolby volby = panel_.PlatneVolby();
+    panel_.NastavKrokATisk(HoldsValueInRange(krok_) ? krok_->value() : volby.VypKrok,
+                           HoldsValueInRange(tisk_) ? tisk_->value() : volby.VypTisk);
     panel_.JvImgBtnStopClick();
     timer_->stop();
     copyButtonStates();
 }
 
+// What OK confirms is the panel's step and interval too: the panel shows them and its
+// Start, "Změna" and Stop take them.
 void TFVypocet::ButtonOKClick() {
     if (!FieldsInRange(this, KodPoli, "Parametry výpočtu nezměněny: "))
         return;
     timer_->stop();
     g_.Setting.VypKrok = krok_->value();
     g_.Setting.VypTisk = tisk_->value();
+    panel_.NastavKrokATisk(krok_->value(), tisk_->value());
     accept();
 }
 

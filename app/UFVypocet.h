@@ -1,6 +1,7 @@
 // The calculation dialog "Spuštění výpočtu": Start, "Změna" and Stop acting through the
-// calculation panel, the step and interval stored by OK, and a chart of four temperature
-// curves along the strand refreshed every 10 s while the calculation runs.
+// calculation panel with the dialog's step and interval, which OK stores and the panel
+// shows, and a chart of four temperature curves along the strand refreshed every 10 s
+// while the calculation runs.
 #pragma once
 
 #include "results/UtFormular.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
 
 class QCPGraph;
 class QLabel;
@@ -49,6 +51,7 @@ public:
 private:
     void buildControls();
     void copyButtonStates();
+    bool predejPanelu(const std::string& prefix);
     void showOdmitnuti(const QString& text);
 
     TFBokVyp& panel_;
@@ -61,6 +64,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* storno_ = nullptr;
     QLabel* hlaseni_ = nullptr;
+    QLabel* duvod_ = nullptr; // the refusal line of the dialog's own fields
     QTimer* timer_ = nullptr;
     TGraphEx* chart_ = nullptr;
     std::array<QCPGraph*, 4> series_{};

@@ -571,8 +571,8 @@ TEST_F(TypedNumbersTest, ThePanelsStartRefusesAStepThatIsNoNumber) {
 // Every number field of the calculation panel and of the calculation dialog, found by walking
 // them: a number below or above the field's range and a text that is no number stay as
 // typed when the field is left (never the nearest end of the range); the panel's Start and
-// the dialog's OK refuse them with the field's name and the field focused, nothing runs and
-// no setting changes.
+// the dialog's OK and Start refuse them with the field's name and the field focused, nothing
+// runs and no setting changes.
 TEST_F(TypedNumbersTest, ThePanelAndTheCalculationDialogKeepATypedNumberOrRefuseIt) {
     global->SaveSettings();
     const std::string ini = Ini();
@@ -598,6 +598,14 @@ TEST_F(TypedNumbersTest, ThePanelAndTheCalculationDialogKeepATypedNumberOrRefuse
              return static_cast<QWidget*>(dialog.get());
          },
          [](QWidget* d) { QTest::mouseClick(TlacitkoOk(d), Qt::LeftButton); },
+         [](QWidget* d) { return Duvod(d); }},
+        {"calculation dialog, Start",
+         [&] {
+             dialog = std::make_unique<TFVypocet>(*panel, *global, main.get());
+             dialog->show();
+             return static_cast<QWidget*>(dialog.get());
+         },
+         [&](QWidget*) { QTest::mouseClick(dialog->ButtonVypocet(), Qt::LeftButton); },
          [](QWidget* d) { return Duvod(d); }},
     };
     for (const TOknoVypoctu& o : okna) {

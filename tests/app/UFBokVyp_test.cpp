@@ -40,6 +40,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -280,7 +281,7 @@ TEST_F(BokVypTest, ARefusedStepShowsTheLargestStableStepWhole) {
               500);
 
     // A start with the step named is taken, and clears the refusal.
-    Napis(panel->AdvSpinEditKrok(), krok);
+    Napis(dialog.AdvSpinEditKrok(), krok);
     dialog.ButtonVypocet()->click();
     EXPECT_TRUE(panel->RunActive());
     EXPECT_TRUE(panel->Odmitnuti().isEmpty());
@@ -503,7 +504,7 @@ TEST_F(BokVypTest, RuseniEntalpieStartsFromTheCastingTemperatureDespiteTheRestar
     EXPECT_TRUE(chyby.empty());
 }
 
-TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
+TEST_F(BokVypTest, DialogStartRunsWithItsValuesAndDrawsTheCurves) {
     global->Setting.VypKrok = 0.9;
     global->Setting.VypTisk = 30.0;
     panel->AdvSpinEditKrok()->setValue(0.7);
@@ -511,8 +512,9 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     panel->CheckBoxStacionarni()->setChecked(false);
     TFVypocet dialog(*panel, *global);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Spuštění výpočtu"));
-    EXPECT_DOUBLE_EQ(dialog.AdvSpinEditKrok()->value(), 0.9);
-    EXPECT_DOUBLE_EQ(dialog.AdvSpinEditTisk()->value(), 30.0);
+    // The dialog opens with what the panel shows.
+    EXPECT_DOUBLE_EQ(dialog.AdvSpinEditKrok()->value(), 0.7);
+    EXPECT_DOUBLE_EQ(dialog.AdvSpinEditTisk()->value(), 20.0);
     EXPECT_FALSE(dialog.Timer1()->isActive());
     EXPECT_EQ(dialog.Timer1()->interval(), 10000);
     EXPECT_TRUE(dialog.ButtonVypocet()->isEnabled());
@@ -522,8 +524,9 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     dialog.AdvSpinEditTisk()->setValue(50.0);
     dialog.ButtonVypocet()->click();
     ASSERT_TRUE(panel->RunActive());
-    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 0.7);
-    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 20.0);
+    EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
+    EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 50.0);
+    EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypKrok, 1.5);
     EXPECT_TRUE(dialog.Timer1()->isActive());
     EXPECT_FALSE(dialog.ButtonVypocet()->isEnabled());
     EXPECT_TRUE(dialog.JvImgBtnZmena()->isEnabled());
@@ -569,6 +572,136 @@ TEST_F(BokVypTest, DialogStartTakesThePanelValuesAndOkStoresItsOwn) {
     storno.ButtonStorno()->click();
     EXPECT_EQ(storno.result(), QDialog::Rejected);
     EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.5);
+    EXPECT_DOUBLE_EQ(panel->AdvSpinEditKrok()->value(), 1.5);
+}
+
+// The dialog and the panel hold one step and interval. On every path of the dialog (OK with
+// or without a run, Start, "Změna", Stop) the values typed in the dialog, every digit, are
+// what the panel shows, what the settings hold, what Stop keeps and what a run from the
+// panel takes; a value the dialog refuses is named as the dialog names its field.
+struct TCestaDialogu {
+    const char* Nazev;
+    bool BehPred; // a run goes when the dialog opens
+    std::function<void(TFVypocet&, TFBokVyp&)> Akce;
+};
+
+const QString kKrok = QStringLiteral("1,2345678"), kTisk = QStringLiteral("45,55555");
+
+void NapisDoDialogu(TFVypocet& d, const QString& krok, const QString& tisk) {
+    Napis(d.AdvSpinEditKrok(), krok);
+    Napis(d.AdvSpinEditTisk(), tisk);
+}
+
+QString DuvodDialogu(const TFVypocet& d) {
+    const auto* line = d.findChild<QLabel*>(QStringLiteral("duvodOdmitnuti"));
+    return line && line->isVisible() ? line->text() : QString();
+}
+
+const TCestaDialogu kCestyDialogu[] = {
+    {"OK", false,
+     [](TFVypocet& d, TFBokVyp&) {
+         NapisDoDialogu(d, kKrok, kTisk);
+         d.ButtonOK()->click();
+         EXPECT_EQ(d.result(), QDialog::Accepted);
+     }},
+    {"OK during a run", true,
+     [](TFVypocet& d, TFBokVyp&) {
+         NapisDoDialogu(d, kKrok, kTisk);
+         d.ButtonOK()->click();
+         EXPECT_EQ(d.result(), QDialog::Accepted);
+     }},
+    {"Start", false,
+     [](TFVypocet& d, TFBokVyp& p) {
+         NapisDoDialogu(d, kKrok, QStringLiteral("5"));
+         d.ButtonVypocet()->click();
+         EXPECT_FALSE(p.RunActive());
+         EXPECT_TRUE(DuvodDialogu(d).startsWith(QStringLiteral(
+             "Výpočet nezahájen: Čas ukládání [s]: hodnota 5,0 je mimo rozsah 10,0 až 1000,0")))
+             << DuvodDialogu(d).toStdString();
+         Napis(d.AdvSpinEditTisk(), kTisk);
+         d.ButtonVypocet()->click();
+         ASSERT_TRUE(p.RunActive()) << p.Odmitnuti().toStdString();
+         EXPECT_TRUE(DuvodDialogu(d).isEmpty());
+         EXPECT_DOUBLE_EQ(p.Vypocet().Model()->Parametry.VypKrok, 1.2345678);
+         EXPECT_DOUBLE_EQ(p.Vypocet().Model()->Parametry.VypTisk, 45.55555);
+     }},
+    {"Změna", true,
+     [](TFVypocet& d, TFBokVyp& p) {
+         NapisDoDialogu(d, kKrok, QStringLiteral("2"));
+         d.JvImgBtnZmena()->click();
+         EXPECT_TRUE(DuvodDialogu(d).startsWith(QStringLiteral(
+             "Změna nepřijata: Čas ukládání [s]: hodnota 2,0 je mimo rozsah 10,0 až 1000,0")))
+             << DuvodDialogu(d).toStdString();
+         // A step beyond the running solver's stability bound (steps alternate between the
+         // step and 1.5 times it) reaches it and is refused there.
+         const double mez = p.Vypocet().Model()->MezStability();
+         NapisDoDialogu(d, QString::fromStdString(FormatFixed(mez / 1.5 + 0.01, 0, 3, ',')),
+                        kTisk);
+         d.JvImgBtnZmena()->click();
+         EXPECT_FALSE(p.Odmitnuti().isEmpty()) << "the solver got the dialog's step";
+         Napis(d.AdvSpinEditKrok(), kKrok);
+         d.JvImgBtnZmena()->click();
+         EXPECT_TRUE(p.Odmitnuti().isEmpty()) << p.Odmitnuti().toStdString();
+         EXPECT_TRUE(DuvodDialogu(d).isEmpty());
+     }},
+    {"Stop", true,
+     [](TFVypocet& d, TFBokVyp&) {
+         NapisDoDialogu(d, kKrok, kTisk);
+         d.LbSpeedButtonStop()->click();
+     }},
+};
+
+TEST_F(BokVypTest, DialogAndPanelHoldOneStepAndIntervalOnEveryPath) {
+    main->show();
+    for (const TCestaDialogu& c : kCestyDialogu) {
+        SCOPED_TRACE(c.Nazev);
+        global->Setting.VypKrok = 1.6;
+        global->Setting.VypTisk = 40.0;
+        global->Setting.RedeniTisku = 3;
+        global->Setting.StacionarniKonec = false;
+        panel->FormShow();
+        if (c.BehPred) {
+            panel->JvImgBtnStart()->click();
+            ASSERT_TRUE(panel->RunActive());
+        }
+        {
+            TFVypocet dialog(*panel, *global, main.get());
+            dialog.show();
+            c.Akce(dialog, *panel);
+        }
+        const auto stejne = [&](const char* kdy) {
+            SCOPED_TRACE(kdy);
+            EXPECT_EQ(panel->AdvSpinEditKrok()->text(), kKrok);
+            EXPECT_EQ(panel->AdvSpinEditTisk()->text(), kTisk);
+            EXPECT_DOUBLE_EQ(global->Setting.VypKrok, 1.2345678);
+            EXPECT_DOUBLE_EQ(global->Setting.VypTisk, 45.55555);
+            EXPECT_EQ(global->Setting.RedeniTisku, 3) << "the panel's own field is kept";
+        };
+        stejne("after the dialog");
+        if (panel->RunActive())
+            Zastav();
+        stejne("after the panel's Stop");
+        panel->JvImgBtnStart()->click();
+        ASSERT_TRUE(panel->RunActive()) << panel->Odmitnuti().toStdString();
+        EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypKrok, 1.2345678);
+        EXPECT_DOUBLE_EQ(panel->Vypocet().Model()->Parametry.VypTisk, 45.55555);
+        Zastav();
+        stejne("after a run from the panel");
+    }
+    EXPECT_TRUE(chyby.empty());
+}
+
+// The dialog opens with the panel's step and interval; a panel field that holds no number
+// within its range gives the setting's value instead.
+TEST_F(BokVypTest, DialogOpensWithThePanelsValues) {
+    global->Setting.VypKrok = 0.9;
+    global->Setting.VypTisk = 30.0;
+    panel->show();
+    Napis(panel->AdvSpinEditKrok(), QStringLiteral("1,25"));
+    Napis(panel->AdvSpinEditTisk(), QStringLiteral("1,2,3"));
+    TFVypocet dialog(*panel, *global);
+    EXPECT_EQ(dialog.AdvSpinEditKrok()->text(), QStringLiteral("1,250"));
+    EXPECT_EQ(dialog.AdvSpinEditTisk()->text(), QStringLiteral("30,0"));
 }
 
 // A typed step or interval takes the separator of the settings or "." and is kept with every
