@@ -25,6 +25,8 @@ void Ukaz(QProgressDialog& dialog, const QString& text, const TPrubehPrace& stav
 }
 } // namespace
 
+std::function<void(TPrubehPrace&)> ZacatekPrace;
+
 bool PracujSPrubehem(QWidget* parent, const QString& text,
                      const std::function<void(TPrubehPrace&)>& prace) {
     QProgressDialog dialog(text, QStringLiteral("Storno"), 0, Dilku, parent);
@@ -36,7 +38,9 @@ bool PracujSPrubehem(QWidget* parent, const QString& text,
     TPrubehPrace stav;
     std::atomic<bool> hotovo{false};
     QEventLoop cekani;
-    std::thread vlakno([&] {
+    std::thread vlakno([&, zacatek = ZacatekPrace] {
+        if (zacatek)
+            zacatek(stav);
         prace(stav);
         hotovo = true;
         QMetaObject::invokeMethod(&cekani, &QEventLoop::quit, Qt::QueuedConnection);

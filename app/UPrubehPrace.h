@@ -25,6 +25,10 @@ struct TPrubehPrace {
     }
 };
 
+// For tests: when set, the worker calls it before the work, with the work's state (so that a
+// test can hold the worker at a known point until the work is cancelled).
+extern std::function<void(TPrubehPrace&)> ZacatekPrace;
+
 // Runs prace on a thread of its own and waits for it. Storno, and the end of the program
 // (a signal or the main window closed: every event loop of the GUI thread ends), set
 // Zrusit; the work must then stop at its next question, and is waited for. Returns false

@@ -18,6 +18,19 @@
 
 #include <QApplication>
 
+namespace {
+// The confirmed exit ends the application's message loop. The windows are asked to close
+// first, as at any quit; a window that refuses (the result-set chooser waiting for its
+// cancelled unpacking to give up) does not hold the exit up: every event loop ends, so the
+// work waiting in one of them unwinds as cancelled, and then the program shuts down.
+void EndMessageLoop() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    if (!quit.isAccepted())
+        QCoreApplication::exit(0);
+}
+} // namespace
+
 TZorvida::TZorvida(TStartOptions options) : options_(std::move(options)) {}
 
 TZorvida::~TZorvida() {
@@ -43,8 +56,14 @@ void TZorvida::Start() {
     if (ResultsDatabase)
         RunGuarded([this] { resultsDb_ = ResultsDatabase(*global_); });
     main_ = std::make_unique<TMain>(*global_);
-    QObject::connect(main_.get(), &TMain::ExitRequested, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // Only while the message loop runs, as QCoreApplication::quit.
+    QObject::connect(
+        main_.get(), &TMain::ExitRequested, qApp,
+        [this] {
+            if (running_)
+                EndMessageLoop();
+        },
+        Qt::QueuedConnection);
     RegisterResultViews(*main_, *global_);
     // The calculation panel: its Start, "Změna" and Stop, and the dialog of F5. Shutdown
     // stops its run through the main window before anything is freed.
@@ -73,7 +92,10 @@ void TZorvida::Start() {
 }
 
 int TZorvida::Run() {
-    return QApplication::exec();
+    running_ = true;
+    const int result = QApplication::exec();
+    running_ = false;
+    return result;
 }
 
 void TZorvida::Shutdown() {

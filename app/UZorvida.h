@@ -42,7 +42,8 @@ public:
 
     // Splash, global data module, database modules, main window; shows the main window.
     void Start();
-    // The message loop; returns when the user has confirmed the exit.
+    // The message loop; returns when the exit is confirmed (by the user or a signal), also
+    // while a long work waits in a loop of its own: the work is cancelled and unwinds first.
     int Run();
     // The message list first, then the calculation is stopped and waited for, then the
     // result views, main window, results and model database modules and the global data
@@ -59,4 +60,5 @@ private:
     TModuleHolder modelDb_;
     TModuleHolder resultsDb_;
     std::unique_ptr<TMain> main_;
+    bool running_ = false; // in the message loop
 };
