@@ -10,7 +10,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libqt
   firebird3.0-server libzip-dev zipcmp zipmerge ziptool zlib1g-dev libbz2-dev
   libjpeg62-turbo-dev libfreexl-dev libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
-  clang libclang-rt-14-dev qt6-translations-l10n)
+  clang libclang-rt-14-dev qt6-translations-l10n locales)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -18,12 +18,23 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+SUDO=""
+[[ $(id -u) -ne 0 ]] && SUDO="sudo"
 if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
   echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The optimised suite runs in the users' locale, Czech with a decimal comma.
+if ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
+  echo "setup: generating the locale cs_CZ.UTF-8"
+  if grep -qE '^#[[:space:]]*cs_CZ\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i -E 's/^#[[:space:]]*(cs_CZ\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  elif ! grep -qE '^cs_CZ\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'cs_CZ.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen
 fi
 
 JOBS=$(nproc)

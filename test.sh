@@ -17,11 +17,18 @@ else
   echo "test.sh: no Firebird server started; the server test will skip" >&2
 fi
 # Every test in the sanitizer build, then every test in the optimised build, where faults of
-# optimised code show; a failure in the first still lets the second run.
+# optimised code show; a failure in the first still lets the second run. The optimised suite
+# runs in the users' locale, Czech with a decimal comma: LANG alone decides it, no LC_*
+# variable of the caller overrides it.
+czech=(env)
+for v in $(compgen -e | grep '^LC_' || true); do czech+=(-u "$v"); done
+czech+=(LANG=cs_CZ.UTF-8)
 failed=0
 for build in build-asan build; do
   echo "test.sh: ctest in $build"
-  xvfb-run -a ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed=1
+  run=()
+  [[ $build == build ]] && run=("${czech[@]}")
+  "${run[@]}" xvfb-run -a ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed=1
 done
 # A short run of each fuzz target on its seed corpus.
 tests/fuzz/run_fuzz.sh || failed=1

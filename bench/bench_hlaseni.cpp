@@ -7,7 +7,9 @@
 //
 //   bench_hlaseni [--hours H] [--rate ROWS_PER_S]
 #include "app/UListHlaseni.h"
+#include "bench/CTisk.h"
 #include "model/UoDef.h"
+#include "platform/NumberText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +29,7 @@ struct TVolby {
 };
 
 [[noreturn]] void Pouziti() {
-    std::fprintf(stderr, "usage: bench_hlaseni [--hours H] [--rate ROWS_PER_S]\n");
+    CTisk(stderr, "usage: bench_hlaseni [--hours H] [--rate ROWS_PER_S]\n");
     std::exit(2);
 }
 
@@ -38,8 +40,8 @@ TVolby CtiVolby(int argc, char** argv) {
         if (a + 1 >= argc)
             Pouziti();
         const char* value = argv[++a];
-        if (name == "--hours")
-            v.Hours = std::atof(value);
+        if (name == "--hours" && ReadFileNumber(value, v.Hours))
+            continue;
         else if (name == "--rate")
             v.Rate = std::atoi(value);
         else
@@ -79,8 +81,8 @@ int main(int argc, char** argv) {
     const long radku = static_cast<long>(volby.Hours * 3600.0 * volby.Rate);
     const long zaHodinu = 3600L * volby.Rate;
     const double start = RssMb();
-    std::printf("rows to log %ld (%.1f h at %d a second); resident memory at the start %.1f MB\n",
-                radku, volby.Hours, volby.Rate, start);
+    CTisk(stdout, "rows to log %ld (%.1f h at %d a second); resident memory at the start %.1f MB\n",
+          radku, volby.Hours, volby.Rate, start);
     QElapsedTimer wall;
     wall.start();
     for (long n = 0; n < radku;) {
@@ -88,13 +90,14 @@ int main(int argc, char** argv) {
             LogHlaseni(999, Radek(n));
         QApplication::processEvents();
         if (n % zaHodinu == 0)
-            std::printf("after %5.1f h: %ld rows logged, %d in the list, resident %.1f MB\n",
-                        static_cast<double>(n) / zaHodinu, n, list.List()->rowCount(), RssMb());
+            CTisk(stdout, "after %5.1f h: %ld rows logged, %d in the list, resident %.1f MB\n",
+                  static_cast<double>(n) / zaHodinu, n, list.List()->rowCount(), RssMb());
     }
     QApplication::processEvents();
     const double end = RssMb();
     const double sekund = static_cast<double>(wall.elapsed()) / 1000.0;
-    std::printf("rows=%ld hours=%.1f list_rows=%d rss_start_mb=%.1f rss_end_mb=%.1f wall_s=%.1f\n",
-                radku, volby.Hours, list.List()->rowCount(), start, end, sekund);
+    CTisk(stdout,
+          "rows=%ld hours=%.1f list_rows=%d rss_start_mb=%.1f rss_end_mb=%.1f wall_s=%.1f\n", radku,
+          volby.Hours, list.List()->rowCount(), start, end, sekund);
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "app/UdFbSchema.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
+#include "bench/CTisk.h"
+#include "platform/NumberText.h"
 
 #include <QCoreApplication>
 
@@ -49,8 +51,8 @@ struct TVolbyBehu {
 };
 
 [[noreturn]] void Pouziti() {
-    std::fprintf(stderr, "usage: bench_run --dir FOLDER [--threads N] [--max-model-seconds S] "
-                         "[--krok S] [--tisk S] [--redeni N] [--grid NWxNHxNZ] [--profil FILE]\n");
+    CTisk(stderr, "usage: bench_run --dir FOLDER [--threads N] [--max-model-seconds S] "
+                  "[--krok S] [--tisk S] [--redeni N] [--grid NWxNHxNZ] [--profil FILE]\n");
     std::exit(2);
 }
 
@@ -65,12 +67,12 @@ TVolbyBehu CtiVolby(int argc, char** argv) {
             v.Dir = value;
         else if (name == "--threads")
             v.Threads = std::atoi(value);
-        else if (name == "--max-model-seconds")
-            v.MaxModelSeconds = std::atof(value);
-        else if (name == "--krok")
-            v.Krok = std::atof(value);
-        else if (name == "--tisk")
-            v.Tisk = std::atof(value);
+        else if (name == "--max-model-seconds" && ReadFileNumber(value, v.MaxModelSeconds))
+            continue;
+        else if (name == "--krok" && ReadFileNumber(value, v.Krok))
+            continue;
+        else if (name == "--tisk" && ReadFileNumber(value, v.Tisk))
+            continue;
         else if (name == "--redeni")
             v.Redeni = std::atoi(value);
         else if (name == "--grid" && std::sscanf(value, "%dx%dx%d", &v.nw, &v.nh, &v.nz) == 3)
@@ -163,9 +165,10 @@ void TiskniPostrikovanouZonu(const TDataGlobal& g) {
             zDo = std::max(zDo, k * g.Slab.dz / 1000.0);
         }
     }
-    std::printf("spray zones (%.2f to %.2f m below the meniscus), wide-face centre surface: "
-                "spray_surface_min_c=%.1f spray_surface_max_c=%.1f\n",
-                zOd, zDo, tMin, tMax);
+    CTisk(stdout,
+          "spray zones (%.2f to %.2f m below the meniscus), wide-face centre surface: "
+          "spray_surface_min_c=%.1f spray_surface_max_c=%.1f\n",
+          zOd, zDo, tMin, tMax);
 }
 
 // The final field along the strand with the boundary maps at the face centres.
@@ -193,45 +196,48 @@ void Tiskni(const TVolbyBehu& v, const TDataGlobal& g, const TBenchNotify& notif
     const double model = p.AktualniCas;
     const double metLength = p.MetalurgickaDelka / 1000.0;
     const int n = std::max(c.Vyhodnocene, 1);
-    std::printf("grid %d x %d x %d, dz %.3f mm, solver threads %d, step %.3f s, output every "
-                "%.1f s, result file every %d outputs\n",
-                g.Slab.nw, g.Slab.nh, g.Slab.nz, g.Slab.dz, v.Threads, v.Krok, v.Tisk, v.Redeni);
-    std::printf("end: %s%s\n", notify.Stacionarni() ? "steady state" : "stopped",
-                notify.Chyba().empty() ? "" : (" (" + notify.Chyba() + ")").c_str());
-    std::printf("start sequence (field, channels, boundary, solver init): %.3f s\n", start);
-    std::printf(
-        "wall time %.3f s, model time %.1f s, cast length %.2f m, %.1f model s per wall s\n", wall,
-        model, p.Odlitadelka(), wall > 0 ? model / wall : 0.0);
-    std::printf("outputs %d (evaluated %d), result files %d\n", c.Vystupy, c.Vyhodnocene,
-                c.Soubory);
-    std::printf("solver thread blocked by the hand-over copy: %.2f ms per output, %.3f s in all\n",
-                Ms(c.KopieReseni, c.Vystupy), c.KopieReseni);
-    std::printf("per evaluated output on the results worker (ms): copy %.2f, boundary %.2f, "
-                "evaluation %.2f, channels+record %.2f, copy for the GUI %.2f\n",
-                Ms(c.Kopie, n), Ms(c.Okraj, n), Ms(c.Vyhodnoceni, n), Ms(c.Kanaly, n),
-                Ms(c.Predani, n));
-    std::printf("per result file (ms): result file+zip+E.BIN %.2f (result file %.2f, archive "
-                "move %.2f; E.BIN beside them %.2f)\n",
-                Ms(c.Soubor, c.Soubory), Ms(c.SouborText, c.Soubory), Ms(c.SouborArchiv, c.Soubory),
-                Ms(c.SouborEbin, c.Soubory));
+    CTisk(stdout,
+          "grid %d x %d x %d, dz %.3f mm, solver threads %d, step %.3f s, output every "
+          "%.1f s, result file every %d outputs\n",
+          g.Slab.nw, g.Slab.nh, g.Slab.nz, g.Slab.dz, v.Threads, v.Krok, v.Tisk, v.Redeni);
+    CTisk(stdout, "end: %s%s\n", notify.Stacionarni() ? "steady state" : "stopped",
+          notify.Chyba().empty() ? "" : (" (" + notify.Chyba() + ")").c_str());
+    CTisk(stdout, "start sequence (field, channels, boundary, solver init): %.3f s\n", start);
+    CTisk(stdout,
+          "wall time %.3f s, model time %.1f s, cast length %.2f m, %.1f model s per wall s\n",
+          wall, model, p.Odlitadelka(), wall > 0 ? model / wall : 0.0);
+    CTisk(stdout, "outputs %d (evaluated %d), result files %d\n", c.Vystupy, c.Vyhodnocene,
+          c.Soubory);
+    CTisk(stdout,
+          "solver thread blocked by the hand-over copy: %.2f ms per output, %.3f s in all\n",
+          Ms(c.KopieReseni, c.Vystupy), c.KopieReseni);
+    CTisk(stdout,
+          "per evaluated output on the results worker (ms): copy %.2f, boundary %.2f, "
+          "evaluation %.2f, channels+record %.2f, copy for the GUI %.2f\n",
+          Ms(c.Kopie, n), Ms(c.Okraj, n), Ms(c.Vyhodnoceni, n), Ms(c.Kanaly, n), Ms(c.Predani, n));
+    CTisk(stdout,
+          "per result file (ms): result file+zip+E.BIN %.2f (result file %.2f, archive "
+          "move %.2f; E.BIN beside them %.2f)\n",
+          Ms(c.Soubor, c.Soubory), Ms(c.SouborText, c.Soubory), Ms(c.SouborArchiv, c.Soubory),
+          Ms(c.SouborEbin, c.Soubory));
     const double prace = c.Kopie + c.Okraj + c.Vyhodnoceni + c.Kanaly + c.Predani + c.Soubor;
-    std::printf("results worker busy %.3f s in all (%.0f %% of the wall time)\n", prace,
-                wall > 0 ? 100.0 * prace / wall : 0.0);
+    CTisk(stdout, "results worker busy %.3f s in all (%.0f %% of the wall time)\n", prace,
+          wall > 0 ? 100.0 * prace / wall : 0.0);
     // The solver's own time: the wall time less its waits for the results work.
     const double vlastni = wall - c.CekaniReseni;
-    std::printf("solver waited for the results work %.3f s; solver's own time %.3f s; wall / "
-                "own %.3f; most outputs waiting %d; field buffers %d\n",
-                c.CekaniReseni, vlastni, vlastni > 0 ? wall / vlastni : 0.0, c.NejvicCekajicich,
-                c.Bufery);
-    std::printf("bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
-                static_cast<double>(c.Bajty) / 1e6);
-    std::printf("metallurgical length %.3f m%s, solidification constant %.2f mm/min^0.5\n",
-                metLength, p.MetalurgickaDelkaDosazena ? "" : " (never reached)",
-                p.KonstantaTuhnuti);
+    CTisk(stdout,
+          "solver waited for the results work %.3f s; solver's own time %.3f s; wall / "
+          "own %.3f; most outputs waiting %d; field buffers %d\n",
+          c.CekaniReseni, vlastni, vlastni > 0 ? wall / vlastni : 0.0, c.NejvicCekajicich,
+          c.Bufery);
+    CTisk(stdout, "bytes written %llu (%.1f MB)\n", static_cast<unsigned long long>(c.Bajty),
+          static_cast<double>(c.Bajty) / 1e6);
+    CTisk(stdout, "metallurgical length %.3f m%s, solidification constant %.2f mm/min^0.5\n",
+          metLength, p.MetalurgickaDelkaDosazena ? "" : " (never reached)", p.KonstantaTuhnuti);
     TiskniPostrikovanouZonu(g);
-    std::printf(
-        "wall_s=%.3f model_s_per_wall_s=%.2f metallurgical_length_m=%.3f peak_rss_mb=%.1f\n", wall,
-        wall > 0 ? model / wall : 0.0, metLength, PeakRssMb());
+    CTisk(stdout,
+          "wall_s=%.3f model_s_per_wall_s=%.2f metallurgical_length_m=%.3f peak_rss_mb=%.1f\n",
+          wall, wall > 0 ? model / wall : 0.0, metLength, PeakRssMb());
 }
 
 int Run(const TVolbyBehu& v) {
@@ -242,7 +248,7 @@ int Run(const TVolbyBehu& v) {
     TDataGlobal g(fs::absolute(v.Dir), "bench_run");
     SetMessageListSink([](int code, const std::string& text) {
         if (code >= 800 && code != 999)
-            std::fprintf(stderr, "[%d] %s\n", code, text.c_str());
+            CTisk(stderr, "[%d] %s\n", code, text.c_str());
     });
     auto db = ConnectModelDatabase(g);
     if (v.nw > 0) {
@@ -265,7 +271,7 @@ int Run(const TVolbyBehu& v) {
         volby.Vlakna = v.Threads;
         const auto t0 = std::chrono::steady_clock::now();
         if (!vypocet.Start(volby)) {
-            std::fprintf(stderr, "the calculation did not start\n");
+            CTisk(stderr, "the calculation did not start\n");
             rc = 1;
         } else {
             const double start =
@@ -286,9 +292,10 @@ int Run(const TVolbyBehu& v) {
                         .count());
             }
             std::sort(okraj.begin(), okraj.end());
-            std::printf("boundary recompute of the final field on one thread: median %.2f ms "
-                        "(min %.2f) of %zu\n",
-                        okraj[okraj.size() / 2], okraj.front(), okraj.size());
+            CTisk(stdout,
+                  "boundary recompute of the final field on one thread: median %.2f ms "
+                  "(min %.2f) of %zu\n",
+                  okraj[okraj.size() / 2], okraj.front(), okraj.size());
             if (!v.Profil.empty())
                 PisProfil(g, v.Profil);
             Tiskni(v, g, notify, vypocet.Vysledky()->Casy(), wall, start);

@@ -20,6 +20,7 @@
 #include "app/UdFbSchema.h"
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
+#include "bench/CTisk.h"
 #include "model/UoDef.h"
 #include "results/UFHTC3D.h"
 #include "results/UFHTCPasma.h"
@@ -61,8 +62,8 @@ struct TVolby {
 };
 
 [[noreturn]] void Pouziti() {
-    std::fprintf(stderr, "usage: bench_views --dir FOLDER [--views all|none] [--page KIND] "
-                         "[--platform NAME] [--shot FILE]\n");
+    CTisk(stderr, "usage: bench_views --dir FOLDER [--views all|none] [--page KIND] "
+                  "[--platform NAME] [--shot FILE]\n");
     std::exit(2);
 }
 
@@ -194,7 +195,7 @@ int PageInFront(TMain& main) {
 
 // Each open view's ReDraw once more on the final field, timed on the GUI thread.
 void CasyPrekresleni(TMain& main) {
-    std::printf("ReDraw on the GUI thread, final field (ms):");
+    CTisk(stdout, "ReDraw on the GUI thread, final field (ms):");
     for (const TPanelList& p : main.Panels()) {
         main.RightPager()->setCurrentWidget(p.Page);
         QCoreApplication::processEvents();
@@ -202,9 +203,9 @@ void CasyPrekresleni(TMain& main) {
         t.start();
         p.View->ReDraw();
         QCoreApplication::processEvents();
-        std::printf(" %d:%.1f", p.Kind, static_cast<double>(t.nsecsElapsed()) / 1e6);
+        CTisk(stdout, " %d:%.1f", p.Kind, static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
-    std::printf("\n");
+    CTisk(stdout, "\n");
 }
 
 int Run(const TVolby& v) {
@@ -220,7 +221,7 @@ int Run(const TVolby& v) {
     main.resize(1600, 1000);
     auto* panel = main.findChild<TFBokVyp*>();
     if (!panel) {
-        std::fprintf(stderr, "no calculation panel\n");
+        CTisk(stderr, "no calculation panel\n");
         return 1;
     }
     TSetting& s = g.Setting;
@@ -285,28 +286,30 @@ int Run(const TVolby& v) {
     QCoreApplication::processEvents();
 
     const int vpredu = PageInFront(main);
-    std::printf("views: %s (%d docked pages%s), page in front %d, platform %s\n",
-                v.Views ? "all" : "none", main.PanelCount(),
-                v.Views ? ", 3 heat-transfer views, calculation dialog" : "", vpredu,
-                qPrintable(QGuiApplication::platformName()));
-    std::printf("wall time %.3f s, model time %.1f s, outputs reaching the window %d, result "
-                "files written %d\n",
-                wall, g.TemperatureFile.AktualniCas, pocitadlo.Vystupy, vystupy);
-    std::printf(
-        "start sequence on the GUI thread %.3f s; longest gap ends %.3f s after the start\n", start,
-        sonda.KonecNejdelsi());
-    std::printf("event loop: %zu probe ticks of %d ms; longest gap %.1f ms, %zu gaps over "
-                "%.0f ms, 99th percentile %.1f ms, median %.1f ms; busy %.1f %% of the run\n",
-                sonda.Pocet(), ProbeMs, sonda.Nejdelsi(), sonda.Delsi(DlouhaMs), DlouhaMs,
-                sonda.Percentil(0.99), sonda.Percentil(0.5), sonda.Zaneprazdneni());
+    CTisk(stdout, "views: %s (%d docked pages%s), page in front %d, platform %s\n",
+          v.Views ? "all" : "none", main.PanelCount(),
+          v.Views ? ", 3 heat-transfer views, calculation dialog" : "", vpredu,
+          qPrintable(QGuiApplication::platformName()));
+    CTisk(stdout,
+          "wall time %.3f s, model time %.1f s, outputs reaching the window %d, result "
+          "files written %d\n",
+          wall, g.TemperatureFile.AktualniCas, pocitadlo.Vystupy, vystupy);
+    CTisk(stdout,
+          "start sequence on the GUI thread %.3f s; longest gap ends %.3f s after the start\n",
+          start, sonda.KonecNejdelsi());
+    CTisk(stdout,
+          "event loop: %zu probe ticks of %d ms; longest gap %.1f ms, %zu gaps over "
+          "%.0f ms, 99th percentile %.1f ms, median %.1f ms; busy %.1f %% of the run\n",
+          sonda.Pocet(), ProbeMs, sonda.Nejdelsi(), sonda.Delsi(DlouhaMs), DlouhaMs,
+          sonda.Percentil(0.99), sonda.Percentil(0.5), sonda.Zaneprazdneni());
     if (v.Views)
         CasyPrekresleni(main);
     main.removeEventFilter(&pocitadlo);
-    std::printf("views=%s page=%d platform=%s wall_s=%.3f stall_max_ms=%.1f "
-                "stalls_over_200ms=%zu stall_p99_ms=%.1f gui_busy_pct=%.1f\n",
-                v.Views ? "all" : "none", vpredu, qPrintable(QGuiApplication::platformName()),
-                wall, sonda.Nejdelsi(), sonda.Delsi(DlouhaMs), sonda.Percentil(0.99),
-                sonda.Zaneprazdneni());
+    CTisk(stdout,
+          "views=%s page=%d platform=%s wall_s=%.3f stall_max_ms=%.1f "
+          "stalls_over_200ms=%zu stall_p99_ms=%.1f gui_busy_pct=%.1f\n",
+          v.Views ? "all" : "none", vpredu, qPrintable(QGuiApplication::platformName()), wall,
+          sonda.Nejdelsi(), sonda.Delsi(DlouhaMs), sonda.Percentil(0.99), sonda.Zaneprazdneni());
     modalni.clear();
     main.ConfirmExit = [] { return true; };
     program.Shutdown();

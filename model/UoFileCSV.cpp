@@ -181,9 +181,9 @@ bool VejdeSe(const std::string& soubor, std::uint64_t dostupnaPamet) {
     if (odhad <= dostupnaPamet)
         return true;
     constexpr double MiB = 1024.0 * 1024.0;
-    char text[160];
-    std::snprintf(text, sizeof text, "%.0f MiB paměti, volných je jen %.0f MiB",
-                  static_cast<double>(odhad) / MiB, static_cast<double>(dostupnaPamet) / MiB);
+    const std::string text = FormatFixed(static_cast<double>(odhad) / MiB, 0, 0) +
+                             " MiB paměti, volných je jen " +
+                             FormatFixed(static_cast<double>(dostupnaPamet) / MiB, 0, 0) + " MiB";
     LogHlaseni(1180, "Soubor " + soubor + " je příliš velký a nebyl načten: zabral by až " + text);
     return false;
 }

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -73,10 +72,12 @@ bool IsRoundedLargest(std::string_view core) {
     if (!SignificantDigits(core, digits, exponent) || digits.size() < 15 || digits.size() > 16)
         return false;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(digits.size()) - 1,
-                  std::numeric_limits<double>::max());
-    return SignificantDigits(buf, largest, largestExponent) && largest == digits &&
-           largestExponent == exponent;
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::numeric_limits<double>::max(),
+                      std::chars_format::scientific, static_cast<int>(digits.size()) - 1);
+    return SignificantDigits(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)),
+                             largest, largestExponent) &&
+           largest == digits && largestExponent == exponent;
 }
 
 bool ReadDouble(std::string_view core, double& out) {

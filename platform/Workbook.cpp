@@ -1,5 +1,6 @@
 #include "platform/Workbook.h"
 
+#include "platform/CNumbersScope.h"
 #include "platform/WorkbookXlsx.h"
 #include "platform/XlsxNumbers.h"
 #include "platform/XlsxPackage.h"
@@ -513,6 +514,8 @@ bool TWorkbook::Save(const fs::path& file, std::string* error) const {
         return false;
     }
     fs::path tmp = tempNameBeside(file);
+    // libxlsxwriter prints its numbers with the C library's printf.
+    const TCNumbersScope cNumbers;
     lxw_workbook* wb = workbook_new(tmp.c_str());
     if (!wb) {
         setError(error, "nelze vytvořit sešit " + file.string());

@@ -1,5 +1,6 @@
 #include "platform/WorkbookXlsx.h"
 
+#include "platform/CNumbersScope.h"
 #include "platform/NumberText.h"
 #include "platform/XlsxPackage.h"
 
@@ -418,6 +419,8 @@ void takePackageCells(const TXlsxPackage& package, const std::vector<TPosition>&
 std::vector<std::vector<TPosition>> takeDocument(const fs::path& file, const TXlsxPackage& package,
                                                  TWorkbookContents& book,
                                                  const TWorkbookProgress& progress) {
+    // liborcus reads some of its numbers with the C library's strtod.
+    const TCNumbersScope cNumbers;
     ss::document doc({MaxRows, MaxCols});
     TTapFactory factory(doc, progress);
     orcus::orcus_xlsx reader(&factory);

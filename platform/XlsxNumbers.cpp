@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 std::string ExactNumberText(double value) {
@@ -12,14 +11,16 @@ std::string ExactNumberText(double value) {
 }
 
 namespace {
-// As libxlsxwriter writes a number: "%.16G", read back strictly (the largest double, which
-// it writes rounded past itself, gets its exact text).
+// As libxlsxwriter writes a number ("%.16G" in the C locale, which std::to_chars writes
+// whatever the process locale), read back strictly (the largest double, which it writes
+// rounded past itself, gets its exact text).
 bool writtenExactly(double value) {
     char buf[32];
-    const int length = std::snprintf(buf, sizeof buf, "%.16G", value);
+    const char* const end =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16).ptr;
     double back = 0.0;
-    const auto res = std::from_chars(buf, buf + length, back);
-    return res.ec == std::errc() && res.ptr == buf + length && back == value &&
+    const auto res = std::from_chars(buf, end, back);
+    return res.ec == std::errc() && res.ptr == end && back == value &&
            std::signbit(back) == std::signbit(value);
 }
 

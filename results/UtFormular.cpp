@@ -29,7 +29,6 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 QLocale DisplayLocale(char decSep) {
     QLocale locale = decSep == ',' ? QLocale(QLocale::Czech, QLocale::CzechRepublic) : QLocale::c();
@@ -40,10 +39,11 @@ QLocale DisplayLocale(char decSep) {
 QString PlainFloat(double value, char decSep) {
     if (!std::isfinite(value))
         return QString::number(value);
+    // "%.15g" of the C locale, whatever the process locale; then the separator asked for.
     char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    QString s = QString::fromLatin1(text);
-    // "%g" writes the C locale's point whatever the process locale.
+    const char* const end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    QString s = QString::fromLatin1(text, static_cast<qsizetype>(end - text));
     s.replace(QLatin1Char('.'), QLatin1Char(decSep));
     return s;
 }

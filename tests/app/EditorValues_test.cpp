@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <charconv>
 #include <functional>
 #include <map>
 #include <set>
@@ -47,8 +48,7 @@ using TSnimek = std::map<std::string, std::vector<std::map<std::string, TDbValue
 std::string Popis(const TDbValue& v) {
     if (const auto* d = std::get_if<double>(&v)) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", *d);
-        return buf;
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, *d).ptr);
     }
     if (const auto* i = std::get_if<std::int64_t>(&v))
         return std::to_string(*i);

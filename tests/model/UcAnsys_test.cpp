@@ -1,5 +1,6 @@
 #include "model/UcAnsys.h"
 
+#include "platform/NumberText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,19 @@ TAnsysInputs machineInputs(int nw, int nh, int nz) {
     return in;
 }
 
+double ReadNumber(const std::string& text) {
+    double v = 0.0;
+    EXPECT_TRUE(ReadFileNumber(text, v)) << text;
+    return v;
+}
+
 std::vector<double> numbers(const std::string& line) {
     std::vector<double> v;
     std::stringstream s(line);
     std::string tok;
     while (std::getline(s, tok, ','))
         if (!tok.empty() && tok.find_first_not_of(" -.0123456789") == std::string::npos)
-            v.push_back(std::stod(tok));
+            v.push_back(ReadNumber(tok));
     return v;
 }
 } // namespace

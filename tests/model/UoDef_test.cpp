@@ -1,5 +1,6 @@
 #include "model/UoDef.h"
 #include "platform/LogFile.h"
+#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,9 @@ TEST(Formatters, FlowListItemsStaySeparate) {
     ASSERT_EQ(items.size(), flows.size()) << s;
     for (std::size_t i = 0; i < flows.size(); ++i) {
         EXPECT_EQ(items[i].find(','), std::string::npos) << s;
-        EXPECT_EQ(std::stod(items[i]), flows[i]) << s;
+        double v = 0.0;
+        EXPECT_TRUE(ReadFileNumber(items[i], v)) << s;
+        EXPECT_EQ(v, flows[i]) << s;
     }
 }
 

@@ -1,6 +1,7 @@
 // A number cell is read as the closest double to its text and written with the shortest
 // text that reads back to the same double: every bit survives a save and a load.
 #include "platform/Workbook.h"
+#include "platform/NumberText.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/XlsxTestSupport.h"
@@ -43,6 +44,14 @@ struct TNumbers {
 };
 
 // The first places where column B of the sheet does not hold exactly the values.
+// The number stored in a <v> element from its text's first character.
+double valueAt(const std::string& xml, std::size_t from) {
+    const std::size_t end = xml.find('<', from);
+    double v = 0.0;
+    EXPECT_TRUE(ReadFileNumber(std::string_view(xml).substr(from, end - from), v));
+    return v;
+}
+
 std::string differences(const TWorkbookSheet& sheet, const std::vector<double>& values) {
     std::string text;
     int count = 0;
@@ -86,7 +95,7 @@ TEST(WorkbookNumbers, TenthsOfAnotherProgramAreReadAndWrittenExactly) {
     const std::string stored = xlsxtest::Part(fixture, "xl/worksheets/sheet1.xml");
     std::vector<double> texts;
     for (std::size_t v = stored.find("<v>"); v != std::string::npos; v = stored.find("<v>", v + 1))
-        texts.push_back(std::strtod(stored.c_str() + v + 3, nullptr));
+        texts.push_back(valueAt(stored, v + 3));
     ASSERT_EQ(texts.size(), 1000u);
     ASSERT_EQ(texts[901], 90.10000000000001);
     TWorkbook wb;

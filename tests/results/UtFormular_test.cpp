@@ -1,5 +1,6 @@
 #include "results/UtFormular.h"
 
+#include "support/CzechDesktopLocale.h"
 #include "support/Psani.h"
 
 #include <QGuiApplication>
@@ -149,6 +150,22 @@ TEST(OkStornoRow, WithoutStornoTheRowHasOkAloneAfterTheLeftButtons) {
     EXPECT_LT(b2.Storno->geometry().right(), b2.Ok->geometry().left());
     b2.Storno->click();
     EXPECT_EQ(storno, 1);
+}
+
+// The machine editor's tables: a plain number with the separator chosen, whatever the
+// process locale.
+TEST(PlainFloat, WritesTheChosenSeparatorOnACzechDesktop) {
+    ZORVIDA_IN_CZECH_DESKTOP_LOCALE(locale);
+    const struct {
+        double Value;
+        char Sep;
+        const char* Text;
+    } cases[] = {{2.5, '.', "2.5"},          {2.5, ',', "2,5"},
+                 {-1541.125, '.', "-1541.125"}, {0.1, '.', "0.1"},
+                 {1e-7, ',', "1e-07"},        {1234567.0, '.', "1234567"},
+                 {123456789012345678.0, '.', "1.23456789012346e+17"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainFloat(c.Value, c.Sep).toStdString(), c.Text) << c.Value << c.Sep;
 }
 
 } // namespace
