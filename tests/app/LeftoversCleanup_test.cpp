@@ -11,6 +11,7 @@
 #include "platform/FolderLock.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ResultSetGuiFixture.h"
+#include "tests/support/UserXattrs.h"
 #include "tests/support/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,7 @@ protected:
 };
 
 TEST_F(LeftoversTest, TheStartRemovesAKilledProgramsLeftoversAndNothingElse) {
+    SKIP_WITHOUT_USER_XATTRS();
     const std::vector<fs::path> pozustatky = Pozustatky();
     std::vector<fs::path> vlastni = Vlastni();
     // The earlier version's file replaced by the user's is his now.
@@ -164,6 +166,7 @@ TEST_F(LeftoversTest, TheStartRemovesAKilledProgramsLeftoversAndNothingElse) {
 // another program's or the user's files and folders, whatever the heat part of the name,
 // are kept beside each kind of real leftover, which goes.
 TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
+    SKIP_WITHOUT_USER_XATTRS();
     struct TPripad {
         fs::path Cesta;
         bool Slozka; // a folder with a file in it
@@ -221,6 +224,7 @@ TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
 
 // Folders that another running program holds are left as they are.
 TEST_F(LeftoversTest, FoldersAnotherRunningProgramHoldsAreNotCleaned) {
+    SKIP_WITHOUT_USER_XATTRS();
     const std::vector<fs::path> pozustatky = Pozustatky();
     std::vector<TFolderLock> jiny;
     for (const fs::path& f : {folder.Path(), Data(), Tmp()}) {

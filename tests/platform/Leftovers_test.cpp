@@ -5,6 +5,7 @@
 #include "platform/HeldFolders.h"
 
 #include "support/TempFolder.h"
+#include "support/UserXattrs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 // What the program makes for itself is known by its name and its mark together: the same
 // names made by anyone else, and links to the program's own, are not its own.
 TEST(MarkedTemporary, OnlyWhatTheProgramMadeIsItsOwn) {
+    SKIP_WITHOUT_USER_XATTRS();
     TTempFolder folder;
     const auto vlastni = [&](const std::string& base, bool slozka) {
         std::string cesta = (folder.Path() / MarkedTemplate(base)).string();
