@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -19,6 +20,9 @@ namespace {
 // "-1" or ".zorvida-backup", but only this program gives one the attribute.
 constexpr const char* MarkAttribute = "user.zorvida";
 constexpr std::string_view MarkValue = "docasny";
+// The name a folder is made and marked under before it gets its MarkedTemplate name: no
+// start claims it, and no user names his folders so.
+constexpr std::string_view NewFolderMark = ".zorvida-novy-XXXXXX";
 constexpr std::string_view Letters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -44,6 +48,13 @@ std::string_view NamedBase(std::string_view name) {
 
 bool Mark(int fd) {
     return ::fsetxattr(fd, MarkAttribute, MarkValue.data(), MarkValue.size(), 0) == 0;
+}
+
+// The mark taken off a finished file before it gets its final name: a copy of the file a
+// user makes keeps its attributes (cp -a, rsync -X, tar --xattrs) and must never look like
+// a leftover. A file system without attributes has none to take.
+bool Unmark(int fd) {
+    return ::fremovexattr(fd, MarkAttribute) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
 bool Marked(const std::filesystem::path& entry) {
@@ -85,6 +96,21 @@ int CreateMarkedUnnamed(std::string& path) {
     return -1;
 }
 
+// Renames without ever replacing what is there; where the file system cannot promise that,
+// a name found free just before (six random letters of 62).
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
@@ -116,14 +142,30 @@ int CreateMarkedFile(std::string& path) {
 }
 
 bool CreateMarkedFolder(std::string& path) {
-    if (!::mkdtemp(path.data()))
+    // Made and marked under a name that is neither the program's nor a user's, then given
+    // the program's name: a folder under that name is always marked where it can be.
+    if (path.size() < MarkedTail) {
+        errno = EINVAL;
         return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
+    }
+    std::string vznikajici = path.substr(0, path.size() - MarkedTail) + std::string(NewFolderMark);
+    if (!::mkdtemp(vznikajici.data()))
+        return false;
+    if (const int fd = ::open(vznikajici.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
         Mark(fd);
         ::close(fd);
     }
-    return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FillLetters(path);
+        if (RenameNoReplace(vznikajici, path))
+            return true;
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            break;
+    }
+    const int code = errno;
+    ::rmdir(vznikajici.c_str());
+    errno = code;
+    return false;
 }
 
 std::string MarkedBase(const std::filesystem::path& entry) {
@@ -147,7 +189,10 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         return Fail(error,
                     SystemReason("nelze vytvořit dočasný soubor pro " + file.string(), errno));
     ::fchmod(fd, static_cast<mode_t>(mode));
-    if (!WriteAll(fd, content)) {
+    // Unmarked before it is renamed: the file never carries the mark under its final name.
+    // A kill after this leaves the temporary unmarked, to the user, like a file system
+    // without attributes does.
+    if (!WriteAll(fd, content) || !Unmark(fd)) {
         const int code = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -174,7 +219,8 @@ bool CreateFileOnce(const std::filesystem::path& file, std::string_view content,
     if (fd < 0)
         return Fail(error, std::strerror(errno));
     ::fchmod(fd, static_cast<mode_t>(mode));
-    bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    // Unmarked before it is linked in place, as in WriteFileAtomic.
+    bool ok = WriteAll(fd, content) && Unmark(fd) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     // A link, unlike a rename, never replaces a file another writer has just created.
     if (ok && ::link(tmp.c_str(), file.c_str()) != 0) {
@@ -205,6 +251,32 @@ bool AppendLines(const std::filesystem::path& file, std::string_view lines, std:
     if (::close(fd) != 0 && ok)
         ok = Fail(error, std::strerror(errno));
     return ok;
+}
+
+bool FolderRefusesMarks(const std::filesystem::path& folder) {
+    // Without a name where the file system allows, so that nothing of it can stay.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    std::string tmp;
+    if (fd < 0) {
+        tmp = (folder / MarkedTemplate(".zkouska-znacky")).string();
+        fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    }
+    if (fd < 0)
+        return false;
+    const bool refused = !Mark(fd);
+    ::close(fd);
+    if (!tmp.empty())
+        ::unlink(tmp.c_str());
+    return refused;
+}
+
+bool UnmarkFinished(const std::filesystem::path& entry) {
+    std::error_code ec;
+    if (!NamedBase(entry.filename().string()).empty() ||
+        std::filesystem::symlink_status(entry, ec).type() != std::filesystem::file_type::regular ||
+        !Marked(entry))
+        return false;
+    return ::lremovexattr(entry.c_str(), MarkAttribute) == 0;
 }
 
 bool CanCreateFilesIn(const std::filesystem::path& folder, std::string* error) {

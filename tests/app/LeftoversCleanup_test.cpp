@@ -4,20 +4,30 @@
 // whatever its name looks like, and nothing in folders that another running program holds.
 #include "app/UMain.h"
 #include "app/UResultSet.h"
+#include "app/UUklid.h"
 #include "app/UZorvida.h"
 #include "app/Udglobal.h"
 #include "model/UoJmenoVysledku.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderLock.h"
+#include "platform/IniStore.h"
+#include "platform/ZipArchive.h"
+#include "results/UtSaveFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ResultSetGuiFixture.h"
+#include "tests/support/UserXattrs.h"
 #include "tests/support/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -131,6 +141,48 @@ protected:
         vse.push_back(Tmp() / "H4.2.DAT");
         return vse;
     }
+    // A copy as a user makes it, by the commands he uses, attributes and all.
+    static bool Kopiruj(const fs::path& z, const fs::path& kam, const std::string& jak) {
+        const std::string a = "'" + z.string() + "'", b = "'" + kam.string() + "'";
+        std::string prikaz;
+        if (jak == "cp -a")
+            prikaz = "cp -a " + a + " " + b;
+        else if (jak == "mv") // a copy kept under a name of its own, then renamed
+            prikaz = "cp -a " + a + " " + b + ".kopie && mv " + b + ".kopie " + b;
+        else if (jak == "tar --xattrs")
+            prikaz = "tar --xattrs --xattrs-include='*' -C '" + z.parent_path().string() +
+                     "' --transform='s,^" + z.filename().string() + "$," + kam.filename().string() +
+                     ",' -cf - '" + z.filename().string() +
+                     "' | tar --xattrs --xattrs-include='*' -C '" + kam.parent_path().string() +
+                     "' -xf -";
+        return std::system(prikaz.c_str()) == 0 && fs::exists(kam);
+    }
+    // Every kind of file the program finishes, each made by the routine that makes it.
+    std::vector<fs::path> HotoveSoubory() {
+        const fs::path archiv = Data() / "500001.zip";
+        const fs::path obrazek = Data() / "H8.jpg", graf = Data() / "H8.png";
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        bool existuje = false;
+        EXPECT_TRUE(TIniStore(folder.Path() / "Zorvida.ini").Save());
+        EXPECT_TRUE(CreateFileOnce(Data() / "H8.CSV", "a;b;\n", existuje));
+        EXPECT_TRUE(WriteFileAtomic(Data() / "H8.12.DAT", apptest::Vysledek(12)));
+        EXPECT_TRUE(WriteFileAtomic(Data() / "500001.1.DAT", apptest::Vysledek(1)));
+        EXPECT_TRUE(MoveToZip(archiv, Data() / "500001.1.DAT"));
+        EXPECT_TRUE(WriteFileAtomic(ZurnalZip(Data() / "H8.zip"), "zurnal"));
+        EXPECT_TRUE(WriteFileAtomic(Tmp() / "E.BIN", std::string(12, '\0')));
+        EXPECT_TRUE(SaveJpeg(image, QString::fromStdString(obrazek.string())));
+        EXPECT_TRUE(SaveRenderedFile(QString::fromStdString(graf.string()),
+                                     [&](QIODevice& out) { return image.save(&out, "PNG"); }));
+        return {folder.Path() / "Zorvida.ini",
+                Data() / "H8.CSV",
+                Data() / "H8.12.DAT",
+                archiv,
+                ZurnalZip(Data() / "H8.zip"),
+                Tmp() / "E.BIN",
+                obrazek,
+                graf};
+    }
     std::unique_ptr<TZorvida> Spust() {
         auto program =
             std::make_unique<TZorvida>(TStartOptions{folder.Path(), "zorvida", {}, false});
@@ -142,6 +194,7 @@ protected:
 };
 
 TEST_F(LeftoversTest, TheStartRemovesAKilledProgramsLeftoversAndNothingElse) {
+    SKIP_WITHOUT_USER_XATTRS();
     const std::vector<fs::path> pozustatky = Pozustatky();
     std::vector<fs::path> vlastni = Vlastni();
     // The earlier version's file replaced by the user's is his now.
@@ -162,8 +215,10 @@ TEST_F(LeftoversTest, TheStartRemovesAKilledProgramsLeftoversAndNothingElse) {
 
 // Names that look like the program's temporaries or unpacked sets but are not its own:
 // another program's or the user's files and folders, whatever the heat part of the name,
-// are kept beside each kind of real leftover, which goes.
+// are kept beside each kind of real leftover, which goes. So are the copies a user makes
+// of every kind of file the program finishes, with their attributes, under such names.
 TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
+    SKIP_WITHOUT_USER_XATTRS();
     struct TPripad {
         fs::path Cesta;
         bool Slozka; // a folder with a file in it
@@ -206,6 +261,32 @@ TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
     const std::vector<fs::path> pozustatky = Pozustatky();
     for (const TPripad& p : podobne)
         Zapis(p.Slozka ? p.Cesta / "soubor" : p.Cesta, "cizi");
+
+    // Copies of what the program finished, and of an unpacked set's file and folder.
+    std::vector<fs::path> hotove = HotoveSoubory();
+    TRozbaleneSoubory nactena;
+    {
+        ASSERT_TRUE(ziptest::WriteZip(Data() / "H9.zip", {{"H9.1.DAT", apptest::Vysledek(1)}}));
+        TRozbaleni rizeni;
+        rizeni.Predchozi = &nactena;
+        ASSERT_EQ(RozbalSadu(Data() / "H9.zip", Tmp(), rizeni).size(), 1u);
+        hotove.push_back(nactena.Slozka() / "H9.1.DAT");
+    }
+    std::vector<std::pair<fs::path, std::string>> kopie; // each copy, what it holds
+    for (const fs::path& z : hotove) {
+        const fs::path kam = z.parent_path() == nactena.Slozka() ? Tmp() : z.parent_path();
+        const std::string jmeno = z.filename().string();
+        for (const auto& [pripona, jak] :
+             {std::pair{".zorvida-zaloha", "cp -a"}, std::pair{".zorvida-old002", "mv"},
+              std::pair{".zorvida-tar001", "tar --xattrs"}}) {
+            const fs::path k = kam / (jmeno + pripona);
+            EXPECT_TRUE(Kopiruj(z, k, jak)) << jak << " " << k;
+            kopie.emplace_back(k, apptest::ReadText(z));
+        }
+    }
+    const fs::path kopieSady = Tmp() / "sada.zorvida-kopie1";
+    ASSERT_TRUE(Kopiruj(nactena.Slozka(), kopieSady, "cp -a"));
+    nactena.Odstran(); // the copies outlive the set
     // A link under a temporary's name: the program makes no links.
     const fs::path odkaz = apptest::DocasnyZapisu(Tmp() / "E.BIN");
     fs::remove(odkaz);
@@ -215,12 +296,80 @@ TEST_F(LeftoversTest, NamesLikeTheProgramsOwnAreKept) {
     for (const TPripad& p : podobne)
         EXPECT_EQ(apptest::ReadText(p.Slozka ? p.Cesta / "soubor" : p.Cesta), "cizi") << p.Cesta;
     EXPECT_TRUE(fs::is_symlink(odkaz));
+    for (const auto& [k, obsah] : kopie)
+        EXPECT_TRUE(fs::exists(k) && apptest::ReadText(k) == obsah) << k;
+    EXPECT_EQ(apptest::ReadText(kopieSady / "H9.1.DAT"), apptest::Vysledek(1));
     for (const fs::path& p : pozustatky)
         EXPECT_FALSE(fs::exists(p)) << p;
 }
 
+// The finished files an earlier version left marked lose the mark at the start, so the
+// user's copies of them are his own from then on.
+TEST_F(LeftoversTest, AnEarlierVersionsFinishedFilesLoseTheMark) {
+    SKIP_WITHOUT_USER_XATTRS();
+    const fs::path hotove[] = {Data() / "500001.zip", Data() / "500001.CSV", Tmp() / "E.BIN",
+                               folder.Path() / "Zorvida.ini"};
+    for (const fs::path& p : hotove)
+        fs::rename(apptest::DocasnyZapisu(p), p); // finished as an earlier version did
+    Spust()->Shutdown();
+    for (const fs::path& p : hotove)
+        ASSERT_TRUE(Kopiruj(p, p.string() + ".zorvida-backup", "cp -a")) << p;
+    Spust()->Shutdown();
+    for (const fs::path& p : hotove)
+        EXPECT_TRUE(fs::exists(p.string() + ".zorvida-backup")) << p;
+}
+
+// Where a folder keeps no marks the start says so, once for each folder: what a kill
+// leaves there stays, in the temporary folder an unpacked set too.
+TEST_F(LeftoversTest, TheStartSaysWhichFoldersKeepNoMarks) {
+    const std::string dat = "dočasné soubory přerušených zápisů, které další start neodstraní";
+    const std::string sada = "dočasné soubory a rozbalená sada výsledků načítané tavby (u "
+                             "ukázkové tavby asi 230 MB), které další start neodstraní";
+    const auto text = [](const fs::path& f, const std::string& zbude) {
+        return "Adresář " + f.string() +
+               " neuchovává značky dočasných souborů (rozšířené atributy): po násilném "
+               "ukončení programu v něm zůstanou " +
+               zbude;
+    };
+    struct TPripad {
+        const char* Nazev;
+        std::set<fs::path> BezZnacek;
+        std::vector<apptest::MessageCapture::TMessage> Hlaseni;
+    };
+    const TPripad pripady[] = {
+        {"all keep marks", {}, {}},
+        {"temporary folder", {Tmp()}, {{1165, text(Tmp(), sada)}}},
+        {"data and program folders",
+         {Data(), folder.Path()},
+         {{1165, text(folder.Path(), dat)}, {1165, text(Data(), dat)}}},
+        {"every folder",
+         {folder.Path(), Data(), Tmp()},
+         {{1165, text(folder.Path(), dat)}, {1165, text(Data(), dat)}, {1165, text(Tmp(), sada)}}},
+    };
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(p.Nazev);
+        int zkousek = 0;
+        apptest::MessageCapture log;
+        // The temporary folder named twice, and a folder not there.
+        OhlasSlozkyBezZnacek(
+            {folder.Path(), Data(), Tmp(), Data() / ".." / "tmp", folder.Path() / "chybi"}, Tmp(),
+            [&](const fs::path& f) {
+                ++zkousek;
+                return p.BezZnacek.count(f) > 0;
+            });
+        EXPECT_EQ(log.Messages(), p.Hlaseni);
+        EXPECT_EQ(zkousek, 3); // each existing folder once
+    }
+    // The real start on the test's folders says it exactly where they keep no marks.
+    apptest::MessageCapture log;
+    Spust()->Shutdown();
+    EXPECT_EQ(log.Count(1165, text(Tmp(), sada)), TempFolderKeepsUserXattrs() ? 0 : 1);
+    EXPECT_EQ(log.Count(1165), TempFolderKeepsUserXattrs() ? 0 : 3);
+}
+
 // Folders that another running program holds are left as they are.
 TEST_F(LeftoversTest, FoldersAnotherRunningProgramHoldsAreNotCleaned) {
+    SKIP_WITHOUT_USER_XATTRS();
     const std::vector<fs::path> pozustatky = Pozustatky();
     std::vector<TFolderLock> jiny;
     for (const fs::path& f : {folder.Path(), Data(), Tmp()}) {

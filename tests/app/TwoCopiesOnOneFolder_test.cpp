@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ResultSetGuiFixture.h"
+#include "tests/support/UserXattrs.h"
 #include "tests/support/ZipTestSupport.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ protected:
 // "Nastavení", or made by Start) is held from then on: the second copy's start leaves the
 // first copy's temporary there alone.
 TEST_F(DveKopieTest, FoldersACopyTookUpAfterItsStartAreHeld) {
+    SKIP_WITHOUT_USER_XATTRS(); // unmarked, the temporary is kept whoever holds the folder
     struct TPripad {
         const char* Nazev;
         const char* Pole; // the folder's field in "Nastavení"

@@ -3,24 +3,36 @@
 #include "platform/AtomicFile.h"
 #include "platform/FolderLock.h"
 #include "platform/HeldFolders.h"
+#include "platform/ZipArchive.h"
 
 #include "support/TempFolder.h"
+#include "support/UserXattrs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace {
+bool CarriesTheMark(const fs::path& entry) {
+    char value[64];
+    return ::lgetxattr(entry.c_str(), "user.zorvida", value, sizeof value) >= 0;
+}
+} // namespace
+
 // What the program makes for itself is known by its name and its mark together: the same
 // names made by anyone else, and links to the program's own, are not its own.
 TEST(MarkedTemporary, OnlyWhatTheProgramMadeIsItsOwn) {
+    SKIP_WITHOUT_USER_XATTRS();
     TTempFolder folder;
     const auto vlastni = [&](const std::string& base, bool slozka) {
         std::string cesta = (folder.Path() / MarkedTemplate(base)).string();
@@ -80,6 +92,83 @@ TEST(MarkedTemporary, AWholeWriteLeavesNothingBeside) {
         jmena.push_back(e.path().filename().string());
     std::sort(jmena.begin(), jmena.end());
     EXPECT_EQ(jmena, (std::vector<std::string>{"E.BIN", "H5.CSV"}));
+}
+
+// A file the program has finished carries nothing that tells it from a user's file, so a
+// copy of it that keeps its attributes is never taken for a leftover; whatever writes it.
+TEST(MarkedTemporary, AFinishedFileCarriesNoMark) {
+    SKIP_WITHOUT_USER_XATTRS();
+    TTempFolder folder;
+    struct TZapis {
+        const char* Soubor;
+        std::function<bool(const fs::path&)> Zapis;
+    };
+    const TZapis zapisy[] = {
+        {"Zorvida.ini", [](const fs::path& p) { return WriteFileAtomic(p, "[INI]\n", 0600); }},
+        {"H5.CSV",
+         [](const fs::path& p) {
+             bool existuje = false;
+             return CreateFileOnce(p, "a;b;\n", existuje);
+         }},
+        {"H5.zip",
+         [&](const fs::path& p) {
+             const fs::path dat = folder.Path() / "H5.1.DAT";
+             return WriteFileAtomic(dat, "vysledek") && MoveToZip(p, dat);
+         }},
+        {"E.BIN", [](const fs::path& p) { return WriteFileAtomic(p, std::string(12, '\0')); }},
+    };
+    for (const TZapis& z : zapisy) {
+        const fs::path p = folder.Path() / z.Soubor;
+        ASSERT_TRUE(z.Zapis(p)) << p;
+        EXPECT_FALSE(CarriesTheMark(p)) << p;
+    }
+    // A folder made for the program alone is marked under the program's name, and nothing
+    // stays beside it.
+    std::string sada = (folder.Path() / MarkedTemplate(".sada")).string();
+    ASSERT_TRUE(CreateMarkedFolder(sada));
+    EXPECT_EQ(MarkedBase(sada), ".sada");
+    std::size_t slozek = 0;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        slozek += e.is_directory();
+    EXPECT_EQ(slozek, 1u);
+}
+
+// A finished file an earlier version left marked loses the mark; the program's
+// temporaries and what is no plain file keep what they have.
+TEST(MarkedTemporary, AnEarlierVersionsFinishedFileLosesTheMark) {
+    SKIP_WITHOUT_USER_XATTRS();
+    TTempFolder folder;
+    const auto oznaceny = [&](const std::string& base) {
+        std::string cesta = (folder.Path() / MarkedTemplate(base)).string();
+        const int fd = CreateMarkedFile(cesta);
+        EXPECT_GE(fd, 0) << cesta;
+        ::close(fd);
+        return fs::path(cesta);
+    };
+    const fs::path archiv = folder.Path() / "500001.zip";
+    fs::rename(oznaceny("500001.zip"), archiv); // as an earlier version finished it
+    ASSERT_TRUE(CarriesTheMark(archiv));
+    EXPECT_TRUE(UnmarkFinished(archiv));
+    EXPECT_FALSE(CarriesTheMark(archiv));
+    EXPECT_FALSE(UnmarkFinished(archiv));
+    const fs::path docasny = oznaceny("E.BIN");
+    EXPECT_FALSE(UnmarkFinished(docasny));
+    EXPECT_TRUE(CarriesTheMark(docasny));
+    std::string sada = (folder.Path() / MarkedTemplate(".sada")).string();
+    ASSERT_TRUE(CreateMarkedFolder(sada));
+    const fs::path slozka = folder.Path() / "slozka";
+    fs::rename(sada, slozka);
+    EXPECT_FALSE(UnmarkFinished(slozka));
+    EXPECT_TRUE(CarriesTheMark(slozka));
+}
+
+// Where the folder keeps the mark, the program says nothing about it; a folder where no
+// file can be made is not one that refuses marks.
+TEST(MarkedTemporary, AFolderThatKeepsMarksIsNotReported) {
+    TTempFolder folder;
+    EXPECT_EQ(FolderRefusesMarks(folder.Path()), !TempFolderKeepsUserXattrs());
+    EXPECT_FALSE(FolderRefusesMarks(folder.Path() / "chybi"));
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
 // The lock of a running program: exclusive only while no other holds the folder, shared
