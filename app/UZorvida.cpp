@@ -12,11 +12,21 @@
 #include "app/UResultViews.h"
 #include "app/USplash.h"
 #include "app/UUklid.h"
+#include "app/UdFirebirdDb.h"
 #include "app/Udglobal.h"
 #include "results/UFNozzle.h"
 #include "results/UFNozzleNew.h"
 
 #include <QApplication>
+
+namespace {
+// Where the program builds a new local model database beside its place.
+std::vector<std::filesystem::path> SlozkyLokalnichDatabazi(const TSetting& setting) {
+    if (setting.FIBDatabase.empty() || !IsLocalDatabasePath(setting.FIBDatabase))
+        return {};
+    return {std::filesystem::path(FirebirdDatabaseName(setting.FIBDatabase)).parent_path()};
+}
+} // namespace
 
 TZorvida::TZorvida(TStartOptions options) : options_(std::move(options)) {}
 
@@ -36,7 +46,7 @@ void TZorvida::Start() {
                                             options_.Params);
     // Once the settings name the working folders; they stay held until the end.
     UklidPozustatky(global_->DrzeneSlozky, options_.ProgramFolder, global_->Setting.AdrData,
-                    global_->Setting.AdrTmp);
+                    global_->Setting.AdrTmp, SlozkyLokalnichDatabazi(global_->Setting));
     // A failure that escapes a module's creation is reported and start-up goes on.
     if (ModelDatabase)
         RunGuarded([this] { modelDb_ = ModelDatabase(*global_); });

@@ -126,6 +126,10 @@ bool CreateMarkedFolder(std::string& path) {
     return true;
 }
 
+void Unmark(const std::filesystem::path& entry) {
+    ::lremovexattr(entry.c_str(), MarkAttribute);
+}
+
 std::string MarkedBase(const std::filesystem::path& entry) {
     const std::string name = entry.filename().string();
     const std::string_view base = NamedBase(name);

@@ -29,6 +29,9 @@ int CreateMarkedFile(std::string& path);
 // Creates a folder named after path (a MarkedTemplate) and marks it; false with errno. A
 // kill in the instant between the two leaves the folder, empty, to the user.
 bool CreateMarkedFolder(std::string& path);
+// Takes the program's mark off a file it made for itself under a temporary name and has
+// since moved to its lasting place (a database built whole beside it).
+void Unmark(const std::filesystem::path& entry);
 // The base of a file or folder that the program made for itself (its name and its mark),
 // else empty; a link is never the program's.
 std::string MarkedBase(const std::filesystem::path& entry);
