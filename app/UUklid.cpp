@@ -71,9 +71,11 @@ void OhlasSlozkyBezZnacek(const std::vector<fs::path>& folders, const fs::path& 
 }
 
 void UklidPozustatky(THeldFolders& drzene, const fs::path& programFolder, const fs::path& adrData,
-                     const fs::path& adrTmp) {
+                     const fs::path& adrTmp, const std::vector<fs::path>& slozkyDatabazi) {
+    std::vector<fs::path> slozky = {programFolder, adrData, adrTmp};
+    slozky.insert(slozky.end(), slozkyDatabazi.begin(), slozkyDatabazi.end());
     std::vector<fs::path> volne; // held by no other program
-    for (const fs::path& folder : {programFolder, adrData, adrTmp})
+    for (const fs::path& folder : slozky)
         if (drzene.HoldExclusive(folder))
             volne.push_back(folder);
     const auto volna = [&](const fs::path& folder) {

@@ -12,6 +12,7 @@
 #include "app/UResultViews.h"
 #include "app/USplash.h"
 #include "app/UUklid.h"
+#include "app/UdFirebirdDb.h"
 #include "app/Udglobal.h"
 #include "results/UFNozzle.h"
 #include "results/UFNozzleNew.h"
@@ -28,6 +29,13 @@ void EndMessageLoop() {
     QCoreApplication::sendEvent(qApp, &quit);
     if (!quit.isAccepted())
         QCoreApplication::exit(0);
+}
+
+// Where the program builds a new local model database beside its place.
+std::vector<std::filesystem::path> SlozkyLokalnichDatabazi(const TSetting& setting) {
+    if (setting.FIBDatabase.empty() || !IsLocalDatabasePath(setting.FIBDatabase))
+        return {};
+    return {std::filesystem::path(FirebirdDatabaseName(setting.FIBDatabase)).parent_path()};
 }
 } // namespace
 
@@ -49,7 +57,7 @@ void TZorvida::Start() {
                                             options_.Params);
     // Once the settings name the working folders; they stay held until the end.
     UklidPozustatky(global_->DrzeneSlozky, options_.ProgramFolder, global_->Setting.AdrData,
-                    global_->Setting.AdrTmp);
+                    global_->Setting.AdrTmp, SlozkyLokalnichDatabazi(global_->Setting));
     // A failure that escapes a module's creation is reported and start-up goes on.
     if (ModelDatabase)
         RunGuarded([this] { modelDb_ = ModelDatabase(*global_); });

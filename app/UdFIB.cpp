@@ -1,7 +1,9 @@
 #include "app/UdFIB.h"
 
 #include "app/UdFbSchema.h"
+#include "app/UdNovaDatabaze.h"
 #include "model/UoDef.h"
+#include "platform/HeldFolders.h"
 
 #include <exception>
 #include <stdexcept>
@@ -10,7 +12,14 @@ namespace {
 void defaultDemoData(TFirebirdDb& db) {
     std::string error;
     if (!LoadDemoData(db, error))
-        LogHlaseni(514, "Chyba při zápisu do databáze, demo data: " + error);
+        throw std::runtime_error("demo data: " + error);
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 std::string exceptionText(std::exception_ptr failure) {
@@ -39,18 +48,18 @@ void TDMFIB::Connect(const TFbConnection& conn) {
     databaze_ = FirebirdDatabaseName(conn.Database);
     try {
         EnsureFirebirdLockFolder(tmpDir_);
-        const bool created = createIfMissing(conn);
+        createIfMissing(conn);
         std::string error;
         // A connection that does not open is a failed attempt: the message asks to check
         // the paths.
         if (!db_.Open(conn, error))
             throw std::runtime_error(error);
-        if (db_.IsConnected()) {
+        if (db_.IsConnected() && hasAllTables()) {
             LogHlaseni(706, "Připojeno lokální databázi");
             connected_ = true;
-            if (created)
-                fillDemoData();
             UpgradeModelSchema(db_);
+        } else if (!chyba_.empty()) {
+            db_.Close();
         } else {
             chyba_ = "Nelze se připojit na lokální databázi";
             LogHlaseni(705, chyba_);
@@ -74,31 +83,44 @@ void TDMFIB::Disconnect() {
     db_.Close();
 }
 
-bool TDMFIB::createIfMissing(const TFbConnection& conn) {
+void TDMFIB::createIfMissing(const TFbConnection& conn) {
     if (conn.Database.empty() || !IsLocalDatabasePath(conn.Database) ||
         std::filesystem::exists(FirebirdDatabaseName(conn.Database)))
-        return false;
+        return;
+    const std::filesystem::path folder =
+        std::filesystem::path(FirebirdDatabaseName(conn.Database)).parent_path();
     std::error_code ec; // a folder that cannot be made shows in the creation's error
-    std::filesystem::create_directories(
-        std::filesystem::path(FirebirdDatabaseName(conn.Database)).parent_path(), ec);
+    std::filesystem::create_directories(folder, ec);
+    if (held_)
+        held_->Hold(folder);
+    TNovaDatabaze nova{SplitSqlScript(ModelSchemaScript()), demoHook_, stageHook_};
     std::string error;
-    if (!CreateFirebirdDatabase(conn, SplitSqlScript(ModelSchemaScript()), error)) {
+    switch (VytvorCelouDatabazi(conn, nova, error)) {
+    case TVytvoreni::Vytvorena:
+        LogHlaseni(707, "Vytvořena nová lokální databáze " + FirebirdDatabaseName(conn.Database));
+        break;
+    case TVytvoreni::Existuje: // another copy of the program made it meanwhile
+        break;
+    case TVytvoreni::Chyba:
         LogHlaseni(708, "Nelze vytvořit lokální databázi: " + error);
-        return false;
+        break;
     }
-    LogHlaseni(707, "Vytvořena nová lokální databáze " + FirebirdDatabaseName(conn.Database));
-    return true;
 }
 
-void TDMFIB::fillDemoData() {
-    if (!demoHook_)
-        return;
-    try {
-        demoHook_(db_);
-    } catch (...) {
-        LogHlaseni(514, "Chyba při zápisu do databáze, demo data: " +
-                            exceptionText(std::current_exception()));
-    }
+// A database without the program's tables is never used as a whole one: the message names
+// the file and what it lacks, and says what to do.
+bool TDMFIB::hasAllTables() {
+    const std::vector<std::string> missing = MissingModelTables(db_);
+    if (missing.empty())
+        return true;
+    chyba_ = "Databáze " + databaze_ + " není úplná, chybí tabulky: " + joined(missing);
+    const std::string rada =
+        IsLocalDatabasePath(databaze_)
+            ? "; program pracuje bez databáze. Soubor přejmenujte nebo odstraňte, při dalším "
+              "startu bude vytvořena nová databáze s ukázkovým případem"
+            : "; program pracuje bez databáze. Doplňte tabulky skriptem schématu";
+    LogHlaseni(710, chyba_ + rada);
+    return false;
 }
 
 void TDMFIB::LoadModel() {

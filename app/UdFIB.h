@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class THeldFolders;
 // One loader or saver of a model object. Run returns true when it did its work and false
 // when it failed and reported that itself; an exception is a failure it did not handle.
 struct TDbStep {
@@ -20,8 +21,11 @@ using TDbSteps = std::vector<TDbStep>;
 
 class TDMFIB {
 public:
-    // Called once after a new model database was created and connected.
+    // Fills a new model database, connected, before it takes its place; an exception is a
+    // failure (then no database is made).
     using TDemoHook = std::function<void(TFirebirdDb&)>;
+    // Called at each named stage of the building of a new database (TNovaDatabaze::Stadium).
+    using TStageHook = std::function<void(const char* stage)>;
 
     // tmpDir: the temporary folder of the settings (lock folder of the embedded engine).
     explicit TDMFIB(std::filesystem::path tmpDir);
@@ -36,9 +40,15 @@ public:
     void SetSaveSteps(TDbSteps steps) { saveSteps_ = std::move(steps); }
     // Replaces the filling of a new database with the demo casting case.
     void SetDemoHook(TDemoHook hook) { demoHook_ = std::move(hook); }
+    void SetStageHook(TStageHook hook) { stageHook_ = std::move(hook); }
+    // The folder of a new local database is held from before anything is built in it, so
+    // that another copy's start never takes the building for a killed program's leftover.
+    void SetHeldFolders(THeldFolders* held) { held_ = held; }
 
-    // (Re)connects with the settings values; a missing local database file is created
-    // first and filled by the demo hook. Ends with LoadModel whatever the outcome.
+    // (Re)connects with the settings values; a missing local database file is first built
+    // whole, filled by the demo hook, beside its place and renamed into it. A database that
+    // lacks tables of the schema is reported (naming the file and the tables) and closed:
+    // the program then runs as not connected. Ends with LoadModel whatever the outcome.
     void Connect(const TFbConnection& conn);
     void Disconnect();
     // Runs the loaders in order; the first failure one does not handle ends the load.
@@ -60,14 +70,16 @@ public:
     TFirebirdDb& Database() { return db_; }
 
 private:
-    bool createIfMissing(const TFbConnection& conn);
-    void fillDemoData();
+    void createIfMissing(const TFbConnection& conn);
+    bool hasAllTables();
 
     std::filesystem::path tmpDir_;
     TFirebirdDb db_;
     bool connected_ = false;
     TDbSteps loadSteps_, saveSteps_;
     TDemoHook demoHook_;
+    TStageHook stageHook_;
+    THeldFolders* held_ = nullptr;
     std::set<std::string> loaded_, changed_;
     std::string chyba_, databaze_;
 };

@@ -8,6 +8,8 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <sstream>
 
 namespace {
 
@@ -36,14 +38,11 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string quotedLiteral(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 std::string statusText(const ISC_STATUS* status) {
@@ -67,13 +66,34 @@ std::string withoutSecret(std::string text, const std::string& secret) {
     return text;
 }
 
-std::string createStatement(const TFbConnection& conn) {
-    std::string sql = "CREATE DATABASE " + quotedLiteral(FirebirdDatabaseName(conn.Database));
+// A database parameter block item of text.
+void addText(std::string& dpb, char tag, const std::string& value) {
+    dpb += tag;
+    dpb += static_cast<char>(std::min<std::size_t>(value.size(), 255));
+    dpb.append(value, 0, std::min<std::size_t>(value.size(), 255));
+}
+
+// A database parameter block item of a number, four bytes, least significant first.
+void addNumber(std::string& dpb, char tag, std::uint32_t value) {
+    dpb += tag;
+    dpb += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i)
+        dpb += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string createParameters(const TFbConnection& conn, bool overwrite) {
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
     if (!conn.User.empty())
-        sql += " USER " + quotedLiteral(conn.User);
+        addText(dpb, isc_dpb_user_name, conn.User);
     if (!conn.Password.empty())
-        sql += " PASSWORD " + quotedLiteral(conn.Password);
-    return sql + " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
+        addText(dpb, isc_dpb_password, conn.Password);
+    addNumber(dpb, isc_dpb_page_size, 8192);
+    addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+    addText(dpb, isc_dpb_set_db_charset, "UTF8");
+    addText(dpb, isc_dpb_lc_ctype, "UTF8");
+    if (overwrite)
+        addNumber(dpb, isc_dpb_overwrite, 1);
+    return dpb;
 }
 
 bool runStatement(isc_db_handle& db, const std::string& sql, std::string& error) {
@@ -136,15 +156,19 @@ std::string_view DemoDataScript() {
 }
 
 bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::string>& statements,
-                            std::string& error) {
+                            std::string& error, const TCreateOptions& options) {
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-    const std::string create = createStatement(conn);
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, create.c_str(), 3, nullptr) != 0) {
+    const std::string name = FirebirdDatabaseName(conn.Database);
+    const std::string dpb = createParameters(conn, options.Overwrite);
+    if (isc_create_database(status, 0, name.c_str(), &db, static_cast<short>(dpb.size()),
+                            dpb.data(), 0) != 0) {
         error = withoutSecret(statusText(status), conn.Password);
         return false;
     }
+    std::size_t done = 0;
+    if (options.Progress)
+        options.Progress(done);
     for (const std::string& sql : statements) {
         if (!runStatement(db, sql, error)) {
             error = withoutSecret(error, conn.Password);
@@ -152,9 +176,36 @@ bool CreateFirebirdDatabase(const TFbConnection& conn, const std::vector<std::st
                 isc_detach_database(status, &db);
             return false;
         }
+        if (options.Progress)
+            options.Progress(++done);
     }
     isc_detach_database(status, &db);
     return true;
+}
+
+std::vector<std::string> ModelSchemaTables() {
+    std::vector<std::string> tables;
+    for (const std::string& sql : SplitSqlScript(ModelSchemaScript())) {
+        std::istringstream words(sql);
+        std::string create, table, name;
+        words >> create >> table >> name;
+        if (upper(create) != "CREATE" || upper(table) != "TABLE" || name.empty())
+            continue;
+        name = name.substr(0, name.find('('));
+        if (name.size() > 1 && name.front() == '"' && name.back() == '"')
+            tables.push_back(name.substr(1, name.size() - 2));
+        else
+            tables.push_back(upper(name));
+    }
+    return tables;
+}
+
+std::vector<std::string> MissingModelTables(const TFirebirdDb& db) {
+    std::vector<std::string> missing;
+    for (const std::string& table : ModelSchemaTables())
+        if (db.ColumnNames(table).empty())
+            missing.push_back(table);
+    return missing;
 }
 
 namespace {

@@ -77,6 +77,7 @@ std::shared_ptr<TDMFIB> ConnectModelDatabase(TDataGlobal& g) {
     auto module = std::make_shared<TDMFIB>(g.Setting.AdrTmp);
     module->SetLoadSteps(ModelLoadSteps(g));
     module->SetSaveSteps(ModelSaveSteps(g));
+    module->SetHeldFolders(&g.DrzeneSlozky);
     module->Connect(TFbConnection{g.Setting.FIBDatabase, g.Setting.FIBUser, g.Setting.FIBPass});
     // The field was sized for the slab's constructor grid: now it takes the loaded case's
     // grid and segments, so that every view counts the case's sections before any run.

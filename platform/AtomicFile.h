@@ -58,8 +58,9 @@ bool AppendLines(const std::filesystem::path& file, std::string_view lines,
 // user extended attributes: FAT, NFS before 4.2, tmpfs before Linux 6.6); false also where
 // no file can be made at all. Nothing of the trial stays in the folder.
 bool FolderRefusesMarks(const std::filesystem::path& folder);
-// Takes the mark off a finished file an earlier version left marked: a plain file without
-// a temporary's name. True when it had one and it is gone.
+// Takes the mark off a finished file: one an earlier version left marked, or one built under
+// a temporary name and since moved to its lasting place (a database built whole beside it);
+// only a plain file without a temporary's name. True when it had one and it is gone.
 bool UnmarkFinished(const std::filesystem::path& entry);
 
 // Whether files can be created in the folder: a temporary file is made there and removed
