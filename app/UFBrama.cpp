@@ -5,6 +5,7 @@
 #include "app/UdModelSteps.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "model/UoZachytHlaseni.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -258,8 +259,11 @@ void TFBrama::JvImgBtnOKClick() {
     if (!(byCounts ? takeCounts(slab) : takeSizes(slab)))
         return;
     slab.nodeyes = byCounts;
-    if (!(byCounts ? slab.ComputeSpacing() : slab.ComputeNodes()))
+    TZachytHlaseni zachyt;
+    if (!(byCounts ? slab.ComputeSpacing() : slab.ComputeNodes())) {
+        ShowRefusal(this, zachyt.Posledni()); // the mesh refused, as logged
         return;
+    }
     Ready = false;
     const TSlab predtim = g_.Slab;
     g_.Slab = slab;

@@ -9,6 +9,7 @@
 #include "model/UoFileT.h"
 #include "model/UoSetting.h"
 #include "model/UoTechnology.h"
+#include "model/UoZachytHlaseni.h"
 #include "results/UtFormular.h"
 #include "results/UtGrafPasma.h"
 #include "results/UtGraphEx.h"
@@ -303,16 +304,22 @@ void TFCSVwork::Nacti(const std::string& name) {
     auto csv = std::make_unique<TFileCSV>();
     csv->FileName = name;
     bool statistika = false;
+    std::string odmitnuti;
     const int nMaxKanaly = Kanaly.NMaxKanaly();
     const QString text = QStringLiteral("Načítám soubor %1…").arg(QString::fromStdString(name));
     const bool dokonceno =
         PracujSPrubehem(isVisible() ? this : parentWidget(), text, [&](TPrubehPrace& prubeh) {
+            TZachytHlaseni zachyt; // of the thread that reads
             auto hlas = [&prubeh](std::uint64_t h, std::uint64_t c) {
                 return prubeh.Pokracuj(h, c);
             };
             if (csv->LoadFromFile(nMaxKanaly, hlas))
                 statistika = csv->ComputeStatistika();
+            else
+                odmitnuti = zachyt.Posledni();
         });
+    // A file refused is told in the window too, not only in the message list.
+    ShowRefusal(this, dokonceno ? odmitnuti : std::string());
     MaStatistiku_ = dokonceno && statistika;
     FileCSV_ = dokonceno ? std::move(csv) : std::make_unique<TFileCSV>();
     if (!dokonceno)

@@ -6,6 +6,7 @@
 #include "app/UdFIB.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "model/UoZachytHlaseni.h"
 #include "results/UtGrafKonvence.h"
 #include "results/UtGraphEditor.h"
 #include "results/UtGraphEx.h"
@@ -527,13 +528,19 @@ void TFMaterial::SouborZmenen(const QString& fileName) {
     ToMaterial pokus = kopie_;
     pokus.SetFileName(fileName.toStdString());
     pokus.SetIDSYes(true);
+    TZachytHlaseni zachyt;
     const bool precteno = pokus.Recompute(g_.Setting.AdrMaterial);
     if (precteno && !pokus.IDSYes())
         LogHlaseni(254, "Soubor IDS neexistuje: " + fileName.toStdString());
     if (!precteno || !pokus.IDSYes()) {
+        // The steel shown stays the one before: the editor tells why.
+        ShowRefusal(this, zachyt.Posledni().empty()
+                              ? "Soubor IDS nenačten: " + fileName.toStdString()
+                              : zachyt.Posledni());
         ukazVolbu();
         return;
     }
+    ShowRefusal(this, {});
     kopie_ = pokus;
     kopie_.CopySlozeniIDS();
     redraw();
@@ -547,10 +554,12 @@ void TFMaterial::JakostVybrana(int row) {
         return;
     const QVariant znacka = item->data(Qt::UserRole);
     if (!znacka.isValid()) {
-        LogHlaseni(235, "Ocel tohoto názvu neexistuje");
+        Refuse(this, nullptr, 235, "Ocel tohoto názvu neexistuje");
         return;
     }
-    kopie_.LoadZnacka(*db_, znacka.toInt());
+    TZachytHlaseni zachyt;
+    const bool nacteno = kopie_.LoadZnacka(*db_, znacka.toInt()) >= 0;
+    ShowRefusal(this, nacteno ? std::string() : zachyt.Posledni());
     kopie_.CopySlozeniIDS();
     redraw();
     ukazVolbu();

@@ -4,6 +4,7 @@
 #include "app/UEditorPrvky.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "model/UoZachytHlaseni.h"
 #include "results/UtGraphEx.h"
 
 #include <QButtonGroup>
@@ -209,10 +210,13 @@ void TFSekundarni::drawKrivka() {
 
 void TFSekundarni::ButtonKrivkaClick() {
     takeOkruh();
-    if (TModelDb* db = ConnectedDb(module_))
-        kopie_.LoadKrivka(*db, krivka_->value(), g_.Slab.Height);
-    else
+    TZachytHlaseni zachyt;
+    TModelDb* db = ConnectedDb(module_);
+    const bool nacteno = db && kopie_.LoadKrivka(*db, krivka_->value(), g_.Slab.Height);
+    if (!db)
         LogHlaseni(KodCteniKrivky, "Chyba čtení chladicí křivky");
+    // A curve not read is told in the editor too: the flows below come from the curves held.
+    ShowRefusal(this, nacteno ? std::string() : zachyt.Posledni());
     // Without a new curve the curves already held give the flows.
     const double speed = g_.Technology.CastSpeed;
     for (int i = 0; i < PocetOkruhu; ++i) {

@@ -5,6 +5,7 @@
 #include "app/UPrubehPrace.h"
 #include "app/Udglobal.h"
 #include "model/UoDef.h"
+#include "model/UoZachytHlaseni.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -213,12 +214,21 @@ void TFStroj::JvImgBtnXlsClick() {
     TStroj s = kopie_;
     const std::string soubor = g_.Setting.SouborStroj;
     bool nacteno = false;
+    std::string odmitnuti;
     const bool dokonceno =
         PracujSPrubehem(this, QStringLiteral("Načítám sešit stroje…"), [&](TPrubehPrace& p) {
+            TZachytHlaseni zachyt; // of the thread that reads
             nacteno = s.LoadFromXls(
                 soubor, [&p](std::uint64_t h, std::uint64_t c) { return p.Pokracuj(h, c); });
+            odmitnuti = zachyt.Posledni();
+            if (!nacteno && odmitnuti.empty())
+                odmitnuti = "Sešit stroje " + soubor + " nenačten";
         });
-    if (!dokonceno || !nacteno)
+    if (!dokonceno)
+        return;
+    // A refused workbook is told in the editor too: its fields, unchanged, are no import.
+    ShowRefusal(this, nacteno ? std::string() : odmitnuti);
+    if (!nacteno)
         return;
     kopie_ = s;
     fillRozmer();

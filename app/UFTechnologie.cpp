@@ -175,7 +175,7 @@ void TFTechnologie::fillPrehratiTable() {
     const TDbParams rozmer = {
         {"ROZMER", static_cast<std::int64_t>(std::nearbyint(g_.Slab.Height))}};
     if (db && !db->Select("PREHRATI", rozmer, "ID", rows, error))
-        LogHlaseni(874, "Chyba čtení tabulky přehřátí: " + error);
+        Refuse(this, nullptr, 874, "Chyba čtení tabulky přehřátí: " + error);
     FillDbTable(prehratiTable_, prehratiSloupce(), rows, g_.Setting.DecSepChar());
 }
 

@@ -173,7 +173,7 @@ QLayout* TFxls::BuildHorniRadek() {
 bool TFxls::Nacteni() {
     const std::string soubor = EditJmena_->text().trimmed().toStdString();
     if (soubor.empty()) {
-        LogHlaseni(KodSesitu, "Není zadáno jméno souboru sešitu");
+        Refuse(this, EditJmena_, KodSesitu, "Není zadáno jméno souboru sešitu");
         return false;
     }
     // Read on a thread of its own with progress and Storno: a workbook may be large.
@@ -191,9 +191,11 @@ bool TFxls::Nacteni() {
         return false;
     }
     if (!nacteno) {
-        LogHlaseni(KodSesitu, "Chyba čtení sešitu " + soubor + ": " + error);
+        // Told in the window too: the sheets shown are still the workbook read before.
+        Refuse(this, nullptr, KodSesitu, "Chyba čtení sešitu " + soubor + ": " + error);
         return false;
     }
+    ShowRefusal(this, {});
     // Cells the reader could not give are not in the sheets and not written back.
     if (novy.LeftOut().Count > 0)
         LogHlaseni(KodSesitu, "Sešit " + soubor + ": " + novy.LeftOut().Describe());

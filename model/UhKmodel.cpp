@@ -1,10 +1,13 @@
 #include "model/UhKmodel.h"
 
+#include "platform/NumberText.h"
 #include "platform/ProcessorCount.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
+#include <system_error>
 
 namespace {
 
@@ -62,6 +65,45 @@ double AlfaLimit(double alfaMapMax, double tokoliMin, double TCast) {
 
 std::string Cislo(double x, int decimals, char sep) {
     return FormatFixed(x, 0, decimals, sep);
+}
+
+std::string Separatorem(std::string text, char sep) {
+    std::replace(text.begin(), text.end(), '.', sep);
+    return text;
+}
+
+// Trailing zeros dropped down to `decimals` decimals.
+std::string BezNulNaKonci(std::string text, int decimals) {
+    const std::size_t tecka = text.find('.');
+    if (tecka == std::string::npos)
+        return text;
+    const std::size_t nejkratsi = tecka + 1 + static_cast<std::size_t>(std::max(decimals, 0));
+    while (text.size() > nejkratsi && text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// The shortest fixed text that reads back as the same double, with `decimals` decimals at
+// least ("." as separator).
+std::string ShortestFixed(double x, int decimals) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return FormatFixed(x, 0, decimals);
+    std::string text(buf, r.ptr);
+    std::size_t tecka = text.find('.');
+    if (tecka == std::string::npos && decimals > 0) {
+        tecka = text.size();
+        text += '.';
+    }
+    if (tecka != std::string::npos) {
+        const auto mist = static_cast<int>(text.size() - tecka - 1);
+        if (mist < decimals)
+            text.append(static_cast<std::size_t>(decimals - mist), '0');
+    }
+    return text;
 }
 
 // Built by appending: GCC 12 takes a literal joined to a temporary string for an overlapping
@@ -250,20 +292,44 @@ bool TKontiModel::CheckStability(const TKontiParametry& p) const {
         return true;
     const char sep = p.DecSep;
     const int mist = MistaKroku;
+    const TTextyKroku texty = TextyKroku(p.VypKrok, mez, mist);
     const std::string proc = " s překračuje mez stability výpočtu (kroky se střídají " +
-                             Cislo(p.VypKrok, mist, sep) + " s a " +
-                             Cislo(1.5 * p.VypKrok, mist, sep) + " s, mez jednoho kroku je " +
-                             Cislo(mez, mist, sep) + " s)";
+                             Separatorem(texty.Krok, sep) + " s a " +
+                             Separatorem(texty.DelsiKrok, sep) + " s, mez jednoho kroku je " +
+                             Separatorem(texty.Mez, sep) + " s)";
     // The step the user can take comes first: a status line that cuts the text keeps it.
     const double nejvetsi = NejvetsiStabilniKrok(mez);
     if (nejvetsi > 0.0)
         LogHlaseni(KodChyby, "Největší stabilní časový krok je " + Cislo(nejvetsi, mist, sep) +
-                                 " s: krok " + Cislo(p.VypKrok, mist, sep) + proc);
+                                 " s: krok " + Separatorem(texty.Krok, sep) + proc);
     else
         LogHlaseni(KodChyby, "Žádný časový krok od " + Cislo(NejmensiKrok, mist, sep) +
                                  " s není stabilní, síť je příliš jemná: krok " +
-                                 Cislo(p.VypKrok, mist, sep) + proc);
+                                 Separatorem(texty.Krok, sep) + proc);
     return false;
+}
+
+TKontiModel::TTextyKroku TKontiModel::TextyKroku(double krok, double mez, int decimals) {
+    TTextyKroku t;
+    // The step as typed: the shortest text that reads back as the same double.
+    t.Krok = ShortestFixed(krok, decimals);
+    // 1.5 times a number of n decimals has at most n + 1 of them.
+    const std::size_t tecka = t.Krok.find('.');
+    const int mistKroku =
+        tecka == std::string::npos ? 0 : static_cast<int>(t.Krok.size() - tecka - 1);
+    t.DelsiKrok = BezNulNaKonci(FormatFixed(1.5 * krok, 0, mistKroku + 1), decimals);
+    // The limit with as many decimals as it takes to show it below the longer step.
+    double delsi = 1.5 * krok;
+    ReadFileNumber(t.DelsiKrok, delsi);
+    constexpr int NejviceMist = 17;
+    int mist = std::max(decimals, 0);
+    for (; mist < NejviceMist; ++mist) {
+        double ukazana = 0.0;
+        if (ReadFileNumber(FormatFixed(mez, 0, mist), ukazana) && ukazana < delsi)
+            break;
+    }
+    t.Mez = FormatFixed(mez, 0, mist);
+    return t;
 }
 
 bool TKontiModel::Init(const TSolverMaterialTables& tables, const TKontiOkraje& okraje,

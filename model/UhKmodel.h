@@ -148,6 +148,14 @@ public:
     // within the single-step bound `mez` (the check of a run in its own arithmetic); 0 when
     // even NejmensiKrok does not.
     static double NejvetsiStabilniKrok(double mez);
+    // The texts ("." as separator) of a refused step: the step with all its digits (the
+    // shortest text that reads back as it, `decimals` at least), the longer step of the
+    // alternation (1.5 times it) and the single-step bound `mez` with as many decimals as it
+    // takes to show it below the longer step.
+    struct TTextyKroku {
+        std::string Krok, DelsiKrok, Mez;
+    };
+    static TTextyKroku TextyKroku(double krok, double mez, int decimals);
 
     const TKontiKernel* Kernel() const { return kernel_.get(); }
 

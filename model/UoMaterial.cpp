@@ -301,6 +301,12 @@ TQuality ToMaterial::TStav::GetQuality() {
     return Quality;
 }
 
+void ToMaterial::TStav::PrepocitejOdvozene() {
+    GetTlikvidus();
+    GetTSolidus();
+    GetQuality();
+}
+
 double ToMaterial::TStav::GetCekvivalent() const {
     const double ce = Prvek(E::C) + 0.1 * Prvek(E::Si) + 0.04 * Prvek(E::Mn) - 0.04 * Prvek(E::Cr) +
                       0.1 * Prvek(E::Ni) - 0.1 * Prvek(E::Mo);
@@ -359,9 +365,9 @@ TDbRow ToMaterial::TStav::RadekOcel() {
     for (TPrvek e : SloupceOcel)
         row.SetDouble(SloupecPrvku(e), Prvek(e));
     row.SetDouble(SloupecPrvku(SloupecKysliku), Prvek(SloupecKysliku));
-    // Liquidus first: the solidus is checked against the liquidus just computed.
-    row.SetDouble("TLIKVIDUS", GetTlikvidus());
-    row.SetDouble("TSOLIDUS", GetTSolidus());
+    PrepocitejOdvozene();
+    row.SetDouble("TLIKVIDUS", Tlikvidus);
+    row.SetDouble("TSOLIDUS", TSolidus);
     return row;
 }
 
@@ -485,7 +491,8 @@ void ToMaterial::SaveToIni(TIniStore& store) {
     TStav s;
     {
         std::lock_guard lock(mutex_);
-        d_.GetQuality();
+        // The same values the database gets, so that the settings file and the database agree.
+        d_.PrepocitejOdvozene();
         s = d_;
     }
     store.SetPath("INI\\Material");

@@ -263,6 +263,9 @@ private:
         double GetTlikvidus();
         double GetTSolidus();
         TQuality GetQuality();
+        // The phase temperatures and the quality computed from the composition in force, as
+        // every saver stores them (the liquidus first: the solidus rule uses it).
+        void PrepocitejOdvozene();
         double GetCekvivalent() const;
 
         double ComputeLatentni() const;

@@ -85,6 +85,7 @@ public:
 
     QCPGraph* Series(int slot) const { return Pasma->Series(slot); }
     QCPAxis* OsaSlotu(int slot) const { return Pasma->OsaSlotu(slot); }
+    QString TitulSlotu(int slot) const { return Pasma->TitulSlotu(slot); }
     const TSlotTavby& Slot(int slot) const { return Sloty[static_cast<std::size_t>(slot - 1)]; }
     QLineEdit* EditCas() const { return Edit1; }
     QLineEdit* EditDelka() const { return EditDelkaOdlitku; }

@@ -77,7 +77,9 @@ std::string shortestText(double value, int decimals) {
     return s;
 }
 
-void markRange(QAbstractSpinBox* spin, bool inRange, const QString& range) {
+const QString MimoRozsah = QStringLiteral("Hodnota mimo rozsah ");
+
+void markRange(QAbstractSpinBox* spin, bool inRange, const QString& outHint) {
     QPalette p = spin->palette();
     p.setColor(QPalette::Text,
                inRange ? QApplication::palette(spin).color(QPalette::Text) : QColor(Qt::red));
@@ -85,8 +87,9 @@ void markRange(QAbstractSpinBox* spin, bool inRange, const QString& range) {
     // The hint tells the range while the value lies outside it.
     if (!spin->property("napoveda").isValid())
         spin->setProperty("napoveda", spin->toolTip());
-    spin->setToolTip(inRange ? spin->property("napoveda").toString()
-                             : QStringLiteral("Hodnota mimo rozsah ") + range);
+    const QString hint = inRange ? spin->property("napoveda").toString() : outHint;
+    if (spin->toolTip() != hint)
+        spin->setToolTip(hint);
 }
 // The size of a spin box wide enough for the longer of its two end texts (the box polished,
 // its style option filled).
@@ -127,8 +130,7 @@ void opustPole(QLineEdit* edit, bool cislo, const std::function<void()>& zakladn
 }
 
 void oznacNeniCislo(QAbstractSpinBox* spin, const QString& proc) {
-    markRange(spin, false, QString());
-    spin->setToolTip(proc);
+    markRange(spin, false, proc);
 }
 
 QString neniCislo(const QString& napsano, const char* co) {
@@ -190,7 +192,8 @@ void TCisloPole::oznacRozsah() {
         return;
     }
     const bool inRange = !zmeneno_ || (typed >= min_ && typed <= max_);
-    markRange(this, inRange, textFromValue(min_) + QStringLiteral(" až ") + textFromValue(max_));
+    markRange(this, inRange, MimoRozsah + textFromValue(min_) + QStringLiteral(" až ") +
+                                 textFromValue(max_));
 }
 
 void TCisloPole::SetDecSep(char decSep) {
@@ -289,6 +292,11 @@ void TCisloPole::focusOutEvent(QFocusEvent* event) {
         [this] { oznacRozsah(); });
 }
 
+void TCisloPole::paintEvent(QPaintEvent* event) {
+    oznacRozsah();
+    QDoubleSpinBox::paintEvent(event);
+}
+
 QSize TCisloPole::sizeHint() const {
     ensurePolished();
     QStyleOptionSpinBox opt;
@@ -343,7 +351,7 @@ void TCelePole::oznacRozsah() {
         return;
     }
     markRange(this, !zmeneno_ || (typed >= min_ && typed <= max_),
-              QStringLiteral("%1 až %2").arg(min_).arg(max_));
+              MimoRozsah + QStringLiteral("%1 až %2").arg(min_).arg(max_));
 }
 
 QValidator::State TCelePole::validate(QString& input, int& pos) const {
@@ -397,6 +405,11 @@ void TCelePole::stepBy(int steps) {
     zmeneno_ = true;
     setValue(std::clamp(value() + steps * singleStep(), min_, max_));
     selectAll();
+}
+
+void TCelePole::paintEvent(QPaintEvent* event) {
+    oznacRozsah();
+    QSpinBox::paintEvent(event);
 }
 
 QSize TCelePole::sizeHint() const {
@@ -475,15 +488,24 @@ void showPagesOf(QWidget* field) {
 }
 } // namespace
 
+void ShowRefusal(QWidget* dialog, const std::string& reason) {
+    QLabel* line = dialog ? dialog->findChild<QLabel*>(QStringLiteral("duvodOdmitnuti")) : nullptr;
+    if (!line)
+        return;
+    if (reason.empty()) {
+        line->clear();
+        line->hide();
+        return;
+    }
+    // A refusal repeated word for word is shown again, not taken for the old one.
+    line->setText(QString::fromStdString(reason));
+    line->show();
+    QApplication::beep();
+}
+
 void Refuse(QWidget* dialog, QWidget* field, int code, const std::string& reason) {
     LogHlaseni(code, reason);
-    if (QLabel* line =
-            dialog ? dialog->findChild<QLabel*>(QStringLiteral("duvodOdmitnuti")) : nullptr) {
-        // A refusal repeated word for word is shown again, not taken for the old one.
-        line->setText(QString::fromStdString(reason));
-        line->show();
-        QApplication::beep();
-    }
+    ShowRefusal(dialog, reason);
     if (field) {
         showPagesOf(field);
         field->setFocus(Qt::OtherFocusReason);

@@ -74,6 +74,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Marked before it is drawn: a text the program put back (a value shown again sends no
+    // signal when it is the value held) is red no longer.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void oznacRozsah();
@@ -116,6 +119,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Marked before it is drawn: a text the program put back (a value shown again sends no
+    // signal when it is the value held) is red no longer.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void oznacRozsah();
@@ -149,6 +155,9 @@ QLabel* AddRefusalLine(QBoxLayout* layout);
 // OK refused: the reason is logged with its code, shown in the dialog's refusal line, and
 // the field (if any) is shown and focused with its text selected. The dialog stays open.
 void Refuse(QWidget* dialog, QWidget* field, int code, const std::string& reason);
+// A refusal the model has logged already (of an import or load the dialog ran) is shown in
+// the dialog's refusal line; an empty reason hides the line: what it told no longer holds.
+void ShowRefusal(QWidget* dialog, const std::string& reason);
 // Why the text of a number field (TCisloPole, TCelePole) is no number it can hold; empty
 // when it is one, or for any other widget.
 QString ProcNeniCislo(const QWidget* field);

@@ -4,6 +4,7 @@ namespace {
 
 const QColor BarvaKurzoru = Qt::cyan;
 const QColor BarvaDeliciCary = Qt::darkGray;
+const char* const PlnyTitul = "plnyTitul"; // the axis's whole title
 
 // A line along the top edge of a band: the boundary to the band above it.
 QCPItemLine* VodorovnaCara(QCustomPlot* plot, QCPAxisRect* rect) {
@@ -68,6 +69,8 @@ void TGrafPasma::BuildBands() {
         }
     }
     SetOsaXCasem(true);
+    // Once the bands have their heights, before they are drawn.
+    connect(plot, &QCustomPlot::afterLayout, this, &TGrafPasma::ZkratTituly);
     VodorovnaCara(plot, Pasma[0]);
     VodorovnaCara(plot, Pasma[1]);
 }
@@ -104,10 +107,32 @@ void TGrafPasma::BuildSeries() {
 void TGrafPasma::StylSlotu(int slot, const QString& titul, const QColor& barva) {
     Series(slot)->setPen(QPen(barva, 2));
     QCPAxis* osa = OsaSlotu(slot);
+    osa->setProperty(PlnyTitul, titul);
     osa->setLabel(titul);
+    ZkratTituly();
     osa->setLabelColor(barva);
     osa->setTickLabelColor(barva);
     osa->setBasePen(QPen(barva));
+}
+
+QString TGrafPasma::TitulSlotu(int slot) const {
+    return OsaSlotu(slot)->property(PlnyTitul).toString();
+}
+
+// A title along a side axis is drawn centred on the band: no longer than the band is high,
+// it keeps within the band.
+void TGrafPasma::ZkratTituly() {
+    for (QCPAxis* osa : Osy) {
+        const QString titul = osa->property(PlnyTitul).toString();
+        // A few pixels spare: the drawn text is a little longer than its advance.
+        const int delka = osa->axisRect()->height() - 4;
+        if (titul.isEmpty() || delka <= 0)
+            continue;
+        const QString zkraceny =
+            QFontMetrics(osa->labelFont()).elidedText(titul, Qt::ElideRight, delka);
+        if (osa->label() != zkraceny)
+            osa->setLabel(zkraceny);
+    }
 }
 
 void TGrafPasma::BuildCursors() {

@@ -39,6 +39,9 @@ public:
 
     // Axis title, colours of the axis, its labels and the series.
     void StylSlotu(int slot, const QString& titul, const QColor& barva);
+    // The whole title of a slot's axis; the axis shows it shortened ("…") to the height of
+    // its band, so that the titles of the bands stand apart and within the chart.
+    QString TitulSlotu(int slot) const;
     // Bottom axes as times of day "hh:mm:ss" (keys from TGraphEx::DateTimeKey) or as plain
     // numbers.
     void SetOsaXCasem(bool casem);
@@ -68,4 +71,5 @@ private:
     void BuildCursors();
     static void NastavKurzor(QCPItemLine* kurzor, double key);
     void MouseMove(QMouseEvent* event);
+    void ZkratTituly();
 };

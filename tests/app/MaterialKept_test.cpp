@@ -6,12 +6,17 @@
 
 #include "EditorTestSupport.h"
 #include "platform/IniStore.h"
+#include "support/Psani.h"
 
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <cctype>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +126,91 @@ TEST_F(MaterialKeptTest, AGradeChosenShowsAndStoresItsOwnPhaseTemperatures) {
     EXPECT_EQ(ulozeny.ReadInteger("Jakost", 0), 11375);
     EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("TLiquidus", 0), likvidus);
     EXPECT_DOUBLE_EQ(ulozeny.ReadFloat("TSolidus", 0), solidus);
+}
+
+// The values the settings file and the model database both hold agree after every OK and the
+// exit (the phase temperatures recomputed from a new composition among them), so that a
+// plain OK after a restart changes neither.
+TEST_F(MaterialKeptTest, TheSettingsFileAndTheDatabaseAgreeAfterEveryOk) {
+    struct TZmena {
+        const char* Nazev;
+        std::function<void(TFMaterial&)> Proved;
+    };
+    const auto prvek = [](TPrvek e, const char* text) {
+        return [e, text](TFMaterial& f) { Napis(f.PrvekEdit(e), QString::fromLatin1(text)); };
+    };
+    const TZmena zmeny[] = {
+        {"C 0.45", prvek(TPrvek::C, "0.45")},
+        {"Si 0.9", prvek(TPrvek::Si, "0.9")},
+        {"Mn 1.4", prvek(TPrvek::Mn, "1.4")},
+        {"Ni 2", prvek(TPrvek::Ni, "2")},
+        {"group", [](TFMaterial& f) { Napis(f.SkupinaEdit(), QStringLiteral("3")); }},
+        {"grade 11375", [](TFMaterial& f) { VyberJakost(f, 11375); }},
+    };
+    // Settings file key (section, key) and the column of TOCEL that hold the same value.
+    struct TDvojice {
+        const char* Sekce;
+        std::string Klic, Sloupec;
+    };
+    std::vector<TDvojice> dvojice = {{"INI\\Material", "Nazev", "NAZEV"},
+                                     {"INI\\Material", "Jakost", "CISELNAJKST"},
+                                     {"INI\\Material", "SkupinaOceli", "SKUPINA"},
+                                     {"INI\\Material", "TLiquidus", "TLIKVIDUS"},
+                                     {"INI\\Material", "TSolidus", "TSOLIDUS"}};
+    for (TPrvek e : PoradiSlozeni) {
+        std::string sloupec = SymbolPrvku(e);
+        for (char& c : sloupec)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        dvojice.push_back({"INI\\MaterialCompound", SymbolPrvku(e), sloupec});
+    }
+    const auto restart = [this] {
+        module.reset();
+        global.reset();
+        global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+        module = ConnectModelDatabase(*global);
+        ASSERT_TRUE(module->Connected());
+    };
+    for (const TZmena& z : zmeny) {
+        SCOPED_TRACE(z.Nazev);
+        {
+            const auto editor = Editor();
+            ASSERT_NO_FATAL_FAILURE(z.Proved(*editor));
+            editor->OkClick();
+            ASSERT_EQ(editor->result(), QDialog::Accepted);
+        }
+        ASSERT_NO_FATAL_FAILURE(restart()); // exit and start again
+        const TDbRows radky = Rows("TOCEL");
+        ASSERT_EQ(radky.size(), 1u);
+        const TDbRow& radek = radky.front();
+        TIniStore ini(global->Storage().File());
+        ASSERT_TRUE(ini.Load());
+        for (const TDvojice& d : dvojice) {
+            SCOPED_TRACE(d.Klic);
+            ini.SetPath(d.Sekce);
+            ASSERT_TRUE(ini.HasKey(d.Klic));
+            if (d.Sloupec == "NAZEV") {
+                EXPECT_EQ(ini.ReadString(d.Klic, ""), radek.GetString(d.Sloupec));
+            } else {
+                EXPECT_EQ(ini.ReadFloat(d.Klic, -1), radek.GetDouble(d.Sloupec));
+            }
+        }
+        // A plain OK now changes nothing, in the file or in the database.
+        const std::string souborPred = ReadFileBytes(global->Storage().File());
+        {
+            const auto editor = Editor();
+            editor->OkClick();
+            ASSERT_EQ(editor->result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(ReadFileBytes(global->Storage().File()), souborPred);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        const TDbRows po = Rows("TOCEL");
+        ASSERT_EQ(po.size(), 1u);
+        for (const TDvojice& d : dvojice) {
+            if (d.Sloupec != "NAZEV") {
+                EXPECT_EQ(po.front().GetDouble(d.Sloupec), radek.GetDouble(d.Sloupec)) << d.Klic;
+            }
+        }
+    }
 }
 
 TEST_F(MaterialKeptTest, TheEnthalpyIsLabelledWithTheUnitOfItsValues) {

@@ -1215,4 +1215,77 @@ TEST(KontiStability, TheLargestStableStepIsTypeableAndStable) {
     EXPECT_EQ(TKontiModel::NejvetsiStabilniKrok(0.0), 0.0);
 }
 
+TEST(KontiStability, TextsOfARefusedStep) {
+    struct Pripad {
+        double krok, mez;
+        const char *Krok, *DelsiKrok, *Mez;
+    };
+    const Pripad pripady[] = {
+        {0.18015, 0.27021, "0.18015", "0.270225", "0.2702"},
+        {0.1802, 0.27029, "0.1802", "0.2703", "0.27029"}, // 0.2703 would read as within
+        {1.0, 0.43079, "1.0000", "1.5000", "0.4308"},
+        {0.18, 0.269996, "0.1800", "0.2700", "0.269996"},
+        {0.00015, 0.0002, "0.00015", "0.000225", "0.0002"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.krok);
+        const auto t = TKontiModel::TextyKroku(p.krok, p.mez, TKontiModel::MistaKroku);
+        EXPECT_EQ(t.Krok, p.Krok);
+        EXPECT_EQ(t.DelsiKrok, p.DelsiKrok);
+        EXPECT_EQ(t.Mez, p.Mez);
+    }
+}
+
+// The number between `pred` and `za` in the text, read with "," as separator.
+double CisloMezi(const std::string& text, const std::string& pred, const std::string& za) {
+    const std::size_t od = text.find(pred);
+    if (od == std::string::npos)
+        return NAN;
+    const std::size_t zacatek = od + pred.size();
+    const std::size_t konec = text.find(za, zacatek);
+    double x = NAN;
+    if (konec == std::string::npos || !ReadUserNumber(text.substr(zacatek, konec - zacatek), ',', x))
+        return NAN;
+    return x;
+}
+
+// A refused step is named as typed, with all its digits, and the bound with the digits that
+// show it below the longer step of the alternation: a step hidden by rounding to four
+// decimals (0,18015 read as 0,1802) never reads as if it were within the bound.
+TEST(KontiStability, ARefusedStepIsNamedAsTypedAndTheBoundShowsWhy) {
+    const TKontiSit s{5, 6, 20, 0.2, 0.1, 0.02};
+    const auto tables = ConstantTables(30.0, 4.0e6);
+    const TKontiOkraje faces = UniformFaces(s, 1000.0, 0.0, 20.0);
+    const double speed = 1.2;
+    const double bound = TKontiModel::MezStability(s, tables, speed,
+                                                   TKontiModel::MaxAlfaOkraje(faces, s, 1540.0));
+    const double mezKroku = bound / 1.5;
+    // Five decimals just beyond the bound; many digits just beyond it; a plain step; four
+    // decimals whose longer step rounds to the bound's four decimals.
+    const double kroky[] = {std::ceil(mezKroku * 1e5 + 0.5) / 1e5, mezKroku * (1.0 + 1e-9), 1.0,
+                            std::ceil(mezKroku * 1e4 + 0.5) / 1e4};
+    for (double krok : kroky) {
+        SCOPED_TRACE(krok);
+        ASSERT_GT(1.5 * krok, bound);
+        MessageCapture log;
+        Recorder rec;
+        TKontiModel m(rec);
+        m.Parametry = Params(s, 1540.0, speed, krok, 10.0);
+        m.Parametry.DecSep = ',';
+        EXPECT_FALSE(m.Init(tables, faces));
+        const auto zpravy = log.Messages();
+        const auto zprava = std::ranges::find_if(zpravy, [](const auto& z) { return z.first == 889; });
+        ASSERT_NE(zprava, zpravy.end());
+        const std::string& text = zprava->second;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CisloMezi(text, ": krok ", " s "), krok) << "the step as typed";
+        const double delsi = CisloMezi(text, " a ", " s, mez");
+        EXPECT_NEAR(delsi, 1.5 * krok, 1e-15);
+        const double mez = CisloMezi(text, "mez jednoho kroku je ", " s)");
+        EXPECT_LT(mez, delsi) << "the bound shown lies below the longer step";
+        EXPECT_NEAR(mez, bound, 0.5e-4);
+        EXPECT_EQ(text.find('.'), std::string::npos) << "the separator of the settings";
+    }
+}
+
 } // namespace

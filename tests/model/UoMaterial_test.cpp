@@ -625,9 +625,13 @@ TEST(UoMaterial, SaveToIniWritesBothSections) {
     m.SetSkupinaOceli(2);
     m.SetFileName("/data/11375.um");
     m.SetIDSYes(true);
-    m.SetTlikvidus(1500.5); // stored values are written, not recomputed
+    m.SetTlikvidus(1500.5); // stale: the composition's own are written, as to the database
     m.SetTSolidus(1450.25);
     m.SetCo(0.9);
+    ToMaterial vzor = m;
+    const double likvidus = vzor.GetTlikvidus();
+    const double solidus = vzor.GetTSolidus();
+    ASSERT_NE(likvidus, 1500.5);
     m.SaveToIni(store);
 
     store.SetPath("INI\\Material");
@@ -636,8 +640,8 @@ TEST(UoMaterial, SaveToIniWritesBothSections) {
     EXPECT_EQ(store.ReadString("Nazev", ""), "11375");
     EXPECT_EQ(store.ReadInteger("Jakost", -1), 11375);
     EXPECT_EQ(store.ReadInteger("SkupinaOceli", -1), 2);
-    EXPECT_EQ(store.ReadFloat("TLiquidus", 0), 1500.5);
-    EXPECT_EQ(store.ReadFloat("TSolidus", 0), 1450.25);
+    EXPECT_EQ(store.ReadFloat("TLiquidus", 0), likvidus);
+    EXPECT_EQ(store.ReadFloat("TSolidus", 0), solidus);
     EXPECT_EQ(store.ReadString("FileName", ""), "/data/11375.um");
     store.SetPath("INI\\MaterialCompound");
     EXPECT_EQ(store.ReadFloat("C", 0), 0.125);

@@ -8,6 +8,7 @@
 #include "support/Psani.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -139,6 +141,61 @@ TEST(TypedNumbers, AreTakenAsMeantOrKeptAndRefusedNeverTurnedIntoAnother) {
         auto* celeZ = NewIntSpin(-100, 100);
         celeZ->setValue(static_cast<int>(Puvodni));
         Over("whole -100..100", celeZ, n.Text, n.CeleZ);
+    }
+}
+
+// Whether the field draws its text in red, as the user sees it.
+bool KresliCervene(QAbstractSpinBox* pole) {
+    const QImage obraz = pole->grab().toImage();
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+// A field is red only while its text is refused: a text the program puts back (the value
+// held shown again, as a panel does when a run ends) is drawn as any valid value.
+TEST(TypedNumbers, AFieldIsRedOnlyWhileItsTextIsRefused) {
+    struct TPripad {
+        const char* Druh;
+        const char* Napsano;
+        double Vraceno; // the value the program shows then
+    };
+    const TPripad pripady[] = {
+        {"decimal", "abc", Puvodni},   {"decimal", "2000", Puvodni},
+        {"decimal", "abc", 8.0},       {"whole", "abc", Puvodni},
+        {"whole", "99999999", Puvodni}, {"whole", "abc", 8.0},
+    };
+    for (const TPripad& p : pripady) {
+        SCOPED_TRACE(std::string(p.Druh) + ": \"" + p.Napsano + "\", then " +
+                     std::to_string(p.Vraceno));
+        const bool desetinne = std::string(p.Druh) == "decimal";
+        QAbstractSpinBox* pole = nullptr;
+        if (desetinne) {
+            auto* d = NewFloatSpin(0, 1000, 1, 1, ',');
+            d->setValue(Puvodni);
+            pole = d;
+        } else {
+            auto* c = NewIntSpin(0, 1000);
+            c->setValue(static_cast<int>(Puvodni));
+            pole = c;
+        }
+        TDialog d(pole);
+        Zadej(d, QString::fromLatin1(p.Napsano));
+        // The text's colour (a number confirmed with Return is drawn selected).
+        EXPECT_EQ(pole->palette().color(QPalette::Text), QColor(Qt::red)) << "refused, not red";
+        if (desetinne)
+            static_cast<QDoubleSpinBox*>(pole)->setValue(p.Vraceno);
+        else
+            static_cast<QSpinBox*>(pole)->setValue(static_cast<int>(p.Vraceno));
+        ASSERT_EQ(Hodnota(pole), p.Vraceno);
+        // As drawn: a text the program put back is marked when it is drawn.
+        EXPECT_FALSE(KresliCervene(pole)) << pole->text().toStdString();
+        EXPECT_NE(pole->palette().color(QPalette::Text), QColor(Qt::red));
+        EXPECT_FALSE(pole->toolTip().startsWith(QStringLiteral("hodnota"), Qt::CaseInsensitive));
     }
 }
 

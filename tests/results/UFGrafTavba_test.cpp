@@ -7,6 +7,7 @@
 #include "tests/results/ResultsTestSupport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -247,7 +252,7 @@ TEST(ChannelChartView, ADateChannelHasDateTicksThatStayApart) {
         QApplication::processEvents();
         view.ReDraw();
         QCPAxis* osa = view.OsaSlotu(1);
-        EXPECT_EQ(osa->label(), QStringLiteral("Kanál 0 [datum, čas]"));
+        EXPECT_EQ(view.TitulSlotu(1), QStringLiteral("Kanál 0 [datum, čas]"));
         const QVector<QString> popisky = osa->tickVectorLabels();
         const QVector<double> ticky = osa->tickVector();
         ASSERT_GE(popisky.size(), 2);
@@ -288,6 +293,54 @@ TEST(ChannelChartView, CursorsOfTheLowerBandsFollowEveryCursor) {
     view.PosunKurzor(TPasmo::Dolni, 300.0);
     EXPECT_EQ(view.PolohaKurzoru(TPasmo::Stredni), 300.0);
     EXPECT_EQ(view.PolohaKurzoru(TPasmo::Horni), 100.0);
+}
+
+// Where the chart draws a side axis's title: across the axis, the strip QCustomPlot gives
+// the title (its label part under the mouse, found along the middle of the band); along
+// it, the text's length centred on the band, as QCustomPlot centres it.
+QRect BoxOfTheTitle(const QCPAxis* osa, QSize plocha) {
+    const int stred = osa->axisRect()->center().y();
+    int od = plocha.width() + 50, po = -50;
+    for (int x = -50; x < plocha.width() + 50; ++x)
+        if (osa->getPartAt(QPointF(x, stred)) == QCPAxis::spAxisLabel) {
+            od = std::min(od, x);
+            po = std::max(po, x);
+        }
+    if (po < od || osa->label().isEmpty())
+        return {};
+    const int delka = QFontMetrics(osa->labelFont())
+                          .boundingRect(QRect(), Qt::TextDontClip, osa->label())
+                          .width();
+    return QRect(od, stred - delka / 2, po - od + 1, delka);
+}
+
+TEST(ChannelChartView, TheTitlesOfTheBandsStandApartAndWithinTheChart) {
+    Tavba t;
+    const std::string dlouhy = "Teplota povrchu bramy na konci sekundárního chlazení";
+    for (int i = 0; i < t.kanaly.NMaxKanaly(); ++i)
+        t.kanaly.GetItem(i).Nazev = dlouhy + " " + std::to_string(i);
+    for (const QSize velikost : {QSize(760, 330), QSize(1000, 460), QSize(1800, 900)}) {
+        SCOPED_TRACE(velikost.height());
+        TFGrafTavba view(t.k, t.nastaveni, t.kanaly);
+        view.resize(velikost);
+        view.show();
+        QApplication::processEvents();
+        QCustomPlot* plot = view.Chart()->Plot();
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+        std::vector<std::pair<int, QRect>> tituly;
+        for (int n = 1; n <= 6; ++n) {
+            EXPECT_EQ(view.TitulSlotu(n).toStdString(),
+                      dlouhy + " " + std::to_string(n + 2) + " [°C]");
+            const QRect box = BoxOfTheTitle(view.OsaSlotu(n), plot->size());
+            ASSERT_FALSE(box.isEmpty()) << "slot " << n << " shows no title";
+            EXPECT_TRUE(plot->rect().contains(box)) << "slot " << n << " beyond the chart";
+            tituly.emplace_back(n, box);
+        }
+        for (std::size_t a = 0; a < tituly.size(); ++a)
+            for (std::size_t b = a + 1; b < tituly.size(); ++b)
+                EXPECT_FALSE(tituly[a].second.intersects(tituly[b].second))
+                    << "slots " << tituly[a].first << " and " << tituly[b].first;
+    }
 }
 
 TEST(ChannelChartView, OkLogsItsMessage) {
