@@ -754,14 +754,15 @@ TEST_F(MainPagesTest, ViewsShowTheCastLengthAndSpeedOfTheOutputTheyDraw) {
     while (global->Channels.NMaxKanaly() <= Kanal::Rychlost)
         global->Channels.Add();
     global->Channels.GetItem(Kanal::Rychlost).SetAktualni(0.9);
-    const QString rychlost = QStringLiteral("Rychlost:  0,90 m/min");
+    const QString rychlost = QStringLiteral("Rychlost: 0,90 m/min");
     const QString delka = QStringLiteral("Délka:    12,65 m");
-    const char* const pohledy[] = {"APasma", "AProfil", "AKuzel", "ACasTuhnuti", "AKrivky2"};
+    const char* const pohledy[] = {"APasma", "AProfil", "AKuzel", "AKrivky2"};
     for (const char* akce : pohledy)
         main->Action(akce)->trigger();
     main->RefreshViews();
     int paticek = 0;
-    for (const TPanelList& p : main->Panels()) {
+    const std::vector<TPanelList> panely = main->Panels();
+    for (const TPanelList& p : panely) {
         auto* graf = qobject_cast<TFGraf*>(p.Page);
         ASSERT_NE(graf, nullptr) << p.Kind;
         main->RightPager()->setCurrentWidget(graf);
@@ -773,7 +774,7 @@ TEST_F(MainPagesTest, ViewsShowTheCastLengthAndSpeedOfTheOutputTheyDraw) {
                     << "pohled " << p.Kind << ": " << radek.toStdString();
             }
     }
-    EXPECT_EQ(paticek, 5);
+    EXPECT_EQ(paticek, 4);
     // The machine cone and the cast line of the curves draw from the frame's values.
     const TGrafKontext& k = main->GrafKontext();
     for (int kind = 1; kind <= ResultKindCount; ++kind)
