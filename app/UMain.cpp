@@ -211,16 +211,28 @@ QString FormatStepCounter(int steps) {
     return QStringLiteral("%1").arg(steps, 7, 10, QLatin1Char('0'));
 }
 
+// The casting speed of the output shown (its channel), the technology's before any output.
+double RychlostVystupu(const TDataGlobal& g) {
+    if (g.Channels.IsValidIndex(Kanal::Rychlost)) {
+        const double v = g.Channels.GetItem(Kanal::Rychlost).Aktualni();
+        if (std::isfinite(v) && v > 0)
+            return v;
+    }
+    return g.Technology.CastSpeed;
+}
+
 void FillGrafKontext(TGrafKontext& k, TDataGlobal& g) {
     k.DecSep = g.Setting.DecSepChar();
     k.Meltage = g.Technology.Meltage;
-    k.CastSpeed = g.Technology.CastSpeed;
+    // The speed and cast length of the output the views draw, a run's or a file's: the
+    // technology keeps the values of the last file read, not those of a run's output.
+    k.CastSpeed = RychlostVystupu(g);
     // The superheat as the technology computes it, without its complaint about a
     // non-positive value at every redraw.
     const double tLikvidus = g.Material.StoredTlikvidus();
     const double prehrati = g.Technology.TCast - tLikvidus;
     k.Prehrati = std::isfinite(prehrati) && prehrati > 0 ? prehrati : 0.0;
-    k.OdlitaDelka = g.Technology.OdlitaDelka;
+    k.OdlitaDelka = g.TemperatureFile.Odlitadelka();
     k.OdlitaDelkaStart = g.Technology.OdlitaDelkaStart;
     k.Level = g.Technology.Level;
     k.Znacka = g.Material.Znacka();
@@ -253,16 +265,16 @@ std::array<std::string, 9> InfoProhlizeni(TDataGlobal& g, const std::string& sou
     const char sep = g.Setting.DecSepChar();
     const TChannels& kanaly = g.Channels;
     const double doba = kanaly.IsValidIndex(Kanal::ModelovyCas)
-                            ? kanaly.GetItem(Kanal::ModelovyCas).Filtrovany()
+                            ? kanaly.GetItem(Kanal::ModelovyCas).Aktualni()
                             : 0.0;
     const int cislo = cisloVystupu(soubor);
     return {g.Technology.Meltage,
             g.Material.Nazev(),
-            FormatFixed(g.Technology.OdlitaDelka, 0, 2, sep),
+            FormatFixed(g.TemperatureFile.Odlitadelka(), 0, 2, sep),
             FormatFixed(doba, 0, 1, sep),
             cislo > 0 ? std::to_string(cislo) : std::string(),
             FormatFixed(g.Technology.TCast, 0, 1, sep),
-            FormatFixed(g.Technology.CastSpeed, 0, 2, sep),
+            FormatFixed(RychlostVystupu(g), 0, 2, sep),
             g.TemperatureFile.MetalurgickaDelkaDosazena
                 ? FormatFixed(g.TemperatureFile.MetalurgickaDelka / 1000.0, 0, 2, sep)
                 : std::string("nedosaženo"),
@@ -834,6 +846,9 @@ void TMain::Prepocet() {
 void TMain::SetCalculationRunning(bool running) {
     calculationRunning_ = running;
     if (running) {
+        // A run casts from the top: its outputs' cast lengths count from 0, not from the
+        // length of the file read last.
+        global_.Technology.OdlitaDelkaStart = 0.0;
         navigace_->ZastavAnimaci();
         novaHistorie();
     }

@@ -45,6 +45,10 @@ public:
     int Error = 0;
     std::array<double, 101> Historie{};
 
+    // The value is a date read from a file that keeps no time of day (the output time of a
+    // result file read again): the time is not known, not midnight.
+    bool BezCasuDne = false;
+
     double& MaxHodnota() { return Max; }
     double& MinHodnota() { return Min; }
 

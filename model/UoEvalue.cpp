@@ -80,6 +80,11 @@ double AktualniDatumCas() {
     return static_cast<double>(dny) + sekundy / 86400.0;
 }
 
+double DenDatumu(long long y, unsigned m, unsigned d) {
+    // 1899-12-30 lies 25569 days before 1970-01-01.
+    return static_cast<double>(DnyOdEpochy(y, m, d) + 25569);
+}
+
 // ---------------------------------------------------------------- channel access
 
 void TEvalue::Aktualni(int kanal, double v) {
@@ -99,10 +104,14 @@ bool TEvalue::Cti(int kanal, double& v) const {
     return true;
 }
 
-bool TEvalue::CtiFiltrovany(int kanal, double& v) const {
-    if (!m_.Channels.IsValidIndex(kanal))
+bool TEvalue::CtiJakoVZaznamu(int kanal, double& v) const {
+    if (!Cti(kanal, v))
         return false;
-    v = m_.Channels.GetItem(kanal).Filtrovany();
+    // A result file read again holds the value with the channel's decimals: so does the run.
+    double zpet = 0;
+    const TChannel& c = m_.Channels.GetItem(kanal);
+    if (std::isfinite(v) && ReadFileNumber(FormatFixed(v, 0, std::clamp(c.Ndec, 0, 15)), zpet))
+        v = zpet;
     return true;
 }
 
@@ -123,6 +132,8 @@ void TEvalue::ModelToChannels() {
 void TEvalue::ZapisTechnologii() {
     const TTechnology& t = m_.Technology;
     Aktualni(0, AktualniDatumCas());
+    if (m_.Channels.IsValidIndex(Kanal::Cas))
+        m_.Channels.GetItem(Kanal::Cas).BezCasuDne = false;
     Aktualni(1, m_.TemperatureFile.AktualniCas);
     Aktualni(2, m_.TemperatureFile.Odlitadelka());
     Aktualni(3, CisloTavby(t.Meltage));
@@ -258,10 +269,11 @@ void TEvalue::FieldToChannels() {
 }
 
 void TEvalue::ZapisHmotnost() {
-    // Taken from the filtered values, that is from the previous output's record.
+    // The output's own length and size, as its record keeps them: a run writes no filtered
+    // value, so those would be whatever result was read last (or 0).
     double delka = 0, sirka = 0, tloustka = 0;
-    if (CtiFiltrovany(Kanal::OdlitaDelka, delka) && CtiFiltrovany(Kanal::Sirka, sirka) &&
-        CtiFiltrovany(Kanal::Tloustka, tloustka))
+    if (CtiJakoVZaznamu(Kanal::OdlitaDelka, delka) && CtiJakoVZaznamu(Kanal::Sirka, sirka) &&
+        CtiJakoVZaznamu(Kanal::Tloustka, tloustka))
         Filtrovany(Kanal::OdlitaHmotnost,
                    delka * sirka * tloustka * HustotaOdlitku(TeplotaHustoty) / 1e9);
 }
@@ -303,10 +315,11 @@ void TEvalue::ZapisPyrometry() {
         p.VypocetPyrometrKr1, p.VypocetPyrometrKr2, p.VypocetPyrometrKr3, p.VypocetPyrometrKr4};
     for (std::size_t i = 0; i < vypocet.size(); ++i)
         Aktualni(462 + static_cast<int>(i), vypocet[i]);
+    // Measured less computed, both the output's own (see ZapisHmotnost).
     double zmereno = 0;
-    if (CtiFiltrovany(Kanal::TPyrometr1, zmereno))
+    if (CtiJakoVZaznamu(Kanal::TPyrometr1, zmereno))
         Filtrovany(212, zmereno - p.VypocetPyrometr1);
-    if (CtiFiltrovany(Kanal::TPyrometr2, zmereno))
+    if (CtiJakoVZaznamu(Kanal::TPyrometr2, zmereno))
         Filtrovany(213, zmereno - p.VypocetPyrometr2);
 }
 

@@ -72,6 +72,8 @@ int CisloTavby(const std::string& meltage);
 double HustotaOdlitku(double T);
 // Current local date and time as days since 1899-12-30.
 double AktualniDatumCas();
+// The civil date y-m-d (proleptic Gregorian) as days since 1899-12-30.
+double DenDatumu(long long y, unsigned m, unsigned d);
 
 class TEvalue {
 public:
@@ -92,7 +94,8 @@ private:
     void Aktualni(int kanal, double v);
     void Filtrovany(int kanal, double v);
     bool Cti(int kanal, double& v) const;
-    bool CtiFiltrovany(int kanal, double& v) const;
+    // The current value as the record keeps it (with the channel's decimals).
+    bool CtiJakoVZaznamu(int kanal, double& v) const;
 
     void ZapisTechnologii();
     void ZapisKrystalizator();

@@ -99,6 +99,9 @@ struct TVysledkovySoubor {
     std::vector<double> Kanaly; // value of channel c at [c - 2]
     // Model time of the output (s), from the progress line; none when it does not give one.
     std::optional<double> ModelovyCas;
+    // Date of the output (days since 1899-12-30) from the channel record, which keeps no time
+    // of day; none when the record gives no date.
+    std::optional<double> Datum;
     int nw = 0, nh = 0, nz = 0;
     double dw = 0, dh = 0, dz = 0; // mm
     std::vector<double> Teploty;   // T(i, j, k) at (k * nh + j) * nw + i, °C

@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -192,6 +194,26 @@ bool Chyba(std::string& error, const std::string& text) {
 
 std::string NaRadku(int radek) {
     return " na řádku " + std::to_string(radek);
+}
+
+// The date the channel record starts with (dd.mm.yyyy); none for another text or the date of
+// day 0, written for an output that had no time.
+std::optional<double> DatumZaznamu(std::string_view radek) {
+    const std::string_view text = radek.substr(0, radek.find_first_of(" ;\t"));
+    int d = 0, m = 0, y = 0;
+    const auto cast = [&](std::size_t od, std::size_t n, int& v) {
+        if (od + n > text.size())
+            return false;
+        const auto r = std::from_chars(text.data() + od, text.data() + od + n, v);
+        return r.ec == std::errc() && r.ptr == text.data() + od + n;
+    };
+    if (text.size() != 10 || text[2] != '.' || text[5] != '.' || !cast(0, 2, d) ||
+        !cast(3, 2, m) || !cast(6, 4, y) || d < 1 || d > 31 || m < 1 || m > 12 || y < 1900)
+        return std::nullopt;
+    const double den = DenDatumu(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+    if (!(den > 0))
+        return std::nullopt;
+    return den;
 }
 
 // The progress line: cast length, model time (s) and output number. Only the model time is
@@ -546,6 +568,7 @@ bool TTemperatureFile::ParseResultText(std::string_view text, TVysledkovySoubor&
         out.MaKanaly = true;
         if (!ParseChannelLine(prvni, out.Kanaly, error))
             return false;
+        out.Datum = DatumZaznamu(prvni);
         if (!radky.Dalsi(prubeh))
             return Chyba(error, "soubor je zkrácen");
     }
@@ -588,7 +611,12 @@ bool TTemperatureFile::ReadResultFile(TChannels& channels, TSlab& slab,
     for (int c = 2; c < n; ++c)
         channels.GetItem(c).SetFiltrovany(f.Kanaly[static_cast<std::size_t>(c - 2)]);
     // The record's own time columns are a date and a time of day; the model time of the
-    // output is the progress line's.
+    // output is the progress line's. The output's time is its date alone (never the time of
+    // an output shown before), marked as keeping no time of day.
+    if (channels.IsValidIndex(Kanal::Cas)) {
+        channels.GetItem(Kanal::Cas).SetFiltrovany(f.Datum.value_or(0.0));
+        channels.GetItem(Kanal::Cas).BezCasuDne = true;
+    }
     if (f.ModelovyCas && channels.IsValidIndex(Kanal::ModelovyCas))
         channels.GetItem(Kanal::ModelovyCas).SetFiltrovany(*f.ModelovyCas);
     nw = f.nw;

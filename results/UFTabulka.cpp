@@ -74,6 +74,8 @@ std::string FormatHodnotyKanalu(const TChannel& c, double value, char decSep) {
 
 std::string HodnotaTabulky(const TChannels& channels, int i, char decSep) {
     const TChannel& c = channels.GetItem(i);
+    if (i == 0 && c.BezCasuDne)
+        return TextDataBezCasu(c);
     if (i == 0)
         return FormatCasDne(c.Merena(), false);
     if (i == 1)
@@ -95,7 +97,9 @@ TWorkbook TabulkaWorkbook(const TChannels& channels) {
         sheet.SetText(row, 2, c.Jednotka);
         // Files of the system use "." whatever the display separator.
         std::string hodnota;
-        if (i == 0)
+        if (i == 0 && c.BezCasuDne)
+            hodnota = TextDataBezCasu(c);
+        else if (i == 0)
             hodnota = FormatCasDne(c.Merena(), true);
         else if (i == 1)
             hodnota = FormatCasModelu(c.Merena());

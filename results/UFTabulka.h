@@ -24,7 +24,7 @@ std::string FormatCasModelu(double sekundy);
 std::string FormatHodnotyKanalu(const TChannel& c, double value, char decSep);
 
 // Column 3 of the table row of channel i: channel 0's raw value (a date-time) as a time
-// of day, channel 1's (model seconds) as a model time, "nedosaženo" for a front never
+// of day (the date and "čas neuložen" when its file kept no time), channel 1's (model seconds) as a model time, "nedosaženo" for a front never
 // reached (NikdyNedosazeno), every other channel's current value.
 std::string HodnotaTabulky(const TChannels& channels, int i, char decSep);
 

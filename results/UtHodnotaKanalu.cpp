@@ -56,10 +56,22 @@ QString TextHodnotyKanalu(const TChannels& channels, int kanal, char decSep) {
     if (NikdyNedosazeno(channels, kanal))
         return QStringLiteral("nedosaženo");
     const TChannel& c = channels.GetItem(kanal);
+    if (kanal == Kanal::Cas && c.BezCasuDne)
+        return QString::fromStdString(TextDataBezCasu(c));
     if (kanal == Kanal::Cas && std::isfinite(c.Aktualni()))
         return TGraphEx::TDateTimeToQDateTime(c.Aktualni())
             .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     if (kanal == Kanal::ModelovyCas)
         return QString::fromStdString(FormatCasModelu(c.Aktualni()));
     return QString::fromStdString(FormatHodnotyKanalu(c, c.Aktualni(), decSep));
+}
+
+std::string TextDataBezCasu(const TChannel& cas) {
+    if (!cas.BezCasuDne)
+        return {};
+    if (!(std::isfinite(cas.Aktualni()) && cas.Aktualni() >= 1.0))
+        return "neuloženo";
+    const QString datum =
+        TGraphEx::TDateTimeToQDateTime(cas.Aktualni()).toString(QStringLiteral("dd.MM.yyyy"));
+    return datum.toStdString() + ", čas neuložen";
 }

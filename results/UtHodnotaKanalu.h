@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 class TChannels;
 
 // The channel holds a front position, or a value reckoned from one, whose front was never
@@ -18,3 +20,8 @@ bool NikdyNedosazeno(const TChannels& channels, int kanal);
 // the output's date and time as "dd.mm.yyyy hh:mm:ss", the model time as "hh:mm:ss.zzz",
 // any other value "%*.*f" with the channel's width and decimals and the separator.
 QString TextHodnotyKanalu(const TChannels& channels, int kanal, char decSep);
+
+class TChannel;
+// The output's time when its file kept only the date (a result read again): the date and
+// "čas neuložen", or "neuloženo" without a date; empty for an output that has its time.
+std::string TextDataBezCasu(const TChannel& cas);

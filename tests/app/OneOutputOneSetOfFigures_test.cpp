@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -81,14 +83,31 @@ TCisla Cisla(const TTemperatureFile& pole, const std::vector<TChannel>& kanaly) 
     c["největší doba tuhnutí"] = FormatFixed(pole.CasTuhnutiMax, 0, 1);
     c["Tmin"] = FormatFixed(pole.Tmin, 0, 1);
     c["Tmax"] = FormatFixed(pole.Tmax, 0, 1);
+    // Every channel the record keeps, the cast mass and the measured less computed pyrometer
+    // temperatures included.
     for (std::size_t n = 2; n < kanaly.size(); ++n)
         c["kanál " + std::to_string(n)] = FormatHodnotyKanalu(kanaly[n], kanaly[n].Aktualni(), '.');
-    // Reckoned from the filtered values of the previous output's record (as described): the
-    // cast mass and the measured less computed pyrometer temperatures; a stored output, read
-    // alone, cannot give the numbers the run gave them.
-    for (int k : {Kanal::OdlitaHmotnost, 212, 213})
-        c.erase("kanál " + std::to_string(k));
     return c;
+}
+
+// The channels an evaluation reckons from the length, size and measured temperatures.
+const int ZeVstupu[] = {Kanal::OdlitaHmotnost, 212, 213};
+
+// The record's rows of channels 2 and on, in the order of the outputs.
+std::vector<std::vector<double>> RadkyZaznamu(const fs::path& soubor) {
+    std::vector<std::vector<double>> radky;
+    std::ifstream in(soubor, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string chyba;
+    std::size_t od = text.find('\n') + 1; // the header
+    while (od > 0 && od < text.size()) {
+        const std::size_t konec = text.find('\n', od);
+        std::vector<double> hodnoty;
+        if (TTemperatureFile::ParseChannelLine(text.substr(od, konec - od), hodnoty, chyba))
+            radky.push_back(hodnoty);
+        od = konec == std::string::npos ? 0 : konec + 1;
+    }
+    return radky;
 }
 
 std::vector<TChannel> Kanaly(const TChannels& kanaly) {
@@ -98,7 +117,14 @@ std::vector<TChannel> Kanaly(const TChannels& kanaly) {
     return v;
 }
 
-class OneOutputTest : public ::testing::Test {
+// How the session came to the run: fresh, or after "Načti tavbu" of an output of a longer
+// strand with other measured pyrometer temperatures.
+struct TZacatek {
+    const char* Nazev;
+    bool PoNacteni;
+};
+
+class OneOutputTest : public ::testing::TestWithParam<TZacatek> {
 protected:
     void SetUp() override {
         UseProcessLockFolder();
@@ -107,6 +133,23 @@ protected:
         ASSERT_EQ(global->Slab.nz, 1601) << "the demo case is loaded";
         apptest::HrubaSitDema(global->Slab);
         main = std::make_unique<TMain>(*global);
+    }
+    // A result file of the same heat at 24.3 m cast, read as "Načti tavbu" reads it: its
+    // record leaves its values (filtered and current) in the channels.
+    void NactiJinyVystup() {
+        global->ResetField();
+        global->Evalue.ModelToChannels();
+        TChannels& k = global->Channels;
+        k.GetItem(Kanal::OdlitaDelka).SetAktualni(24.3);
+        k.GetItem(Kanal::TPyrometr1).SetAktualni(1000.0);
+        k.GetItem(Kanal::TPyrometr2).SetAktualni(900.0);
+        const fs::path jiny = folder.Path() / "jiny";
+        fs::create_directories(jiny);
+        global->TemperatureFile.cislovypoctu = 7;
+        ASSERT_TRUE(global->TemperatureFile.SaveToFile(k, global->Slab, jiny.string(), "500001"));
+        const std::string soubor = global->TemperatureFile.FileNameVysledky;
+        ASSERT_TRUE(main->NactiVysledek(soubor));
+        ASSERT_EQ(k.GetItem(Kanal::OdlitaDelka).Filtrovany(), 24.3);
     }
     void TearDown() override {
         main.reset();
@@ -125,7 +168,9 @@ protected:
 // A short run to the steady state with a result file at every output; every output's
 // figures, read again from its result file as "Načti tavbu" reads it, are those the run
 // showed and recorded.
-TEST_F(OneOutputTest, EveryOutputShowsTheSameFiguresLiveAndFromItsResultFile) {
+TEST_P(OneOutputTest, EveryOutputShowsTheSameFiguresLiveAndFromItsResultFile) {
+    if (GetParam().PoNacteni)
+        ASSERT_NO_FATAL_FAILURE(NactiJinyVystup());
     TZachyt zachyt;
     {
         TVypocet vypocet(*global, zachyt);
@@ -146,10 +191,21 @@ TEST_F(OneOutputTest, EveryOutputShowsTheSameFiguresLiveAndFromItsResultFile) {
     ASSERT_TRUE(ziptest::ZipEntries(zip, jmena));
     ASSERT_GT(jmena.size(), 20u);
     ASSERT_EQ(jmena.size(), vystupy.size());
+    // The record keeps a row of every output, in their order.
+    const auto zaznam = RadkyZaznamu(fs::path(global->Setting.AdrData) / "500001.CSV");
+    ASSERT_EQ(zaznam.size(), vystupy.size());
     const fs::path sada = folder.Path() / "sada";
     fs::create_directories(sada);
     int dosazenych = 0;
+    std::size_t radek = 0;
     for (const auto& [n, zive] : vystupy) {
+        for (int k : ZeVstupu) {
+            const TChannel& c = zive->Kanaly[static_cast<std::size_t>(k)];
+            EXPECT_EQ(FormatHodnotyKanalu(c, zaznam[radek][static_cast<std::size_t>(k - 2)], '.'),
+                      FormatHodnotyKanalu(c, c.Aktualni(), '.'))
+                << "záznam, výstup " << n << ", kanál " << k;
+        }
+        ++radek;
         const std::string jmeno = "500001." + std::to_string(n) + ".DAT";
         std::string obsah;
         ASSERT_TRUE(ziptest::ZipReadEntry(zip, jmeno, obsah)) << jmeno;
@@ -165,3 +221,8 @@ TEST_F(OneOutputTest, EveryOutputShowsTheSameFiguresLiveAndFromItsResultFile) {
     // The pool's tip lies in the strand in most outputs: the case the file's tenths decide.
     EXPECT_GT(dosazenych, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zacatky, OneOutputTest,
+                         ::testing::Values(TZacatek{"VNovemSezeni", false},
+                                           TZacatek{"PoNacteniTavby", true}),
+                         [](const auto& info) { return std::string(info.param.Nazev); });

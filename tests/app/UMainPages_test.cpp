@@ -5,7 +5,9 @@
 
 #include "app/UProhlizeni.h"
 #include "app/Udglobal.h"
+#include "model/UoEvalue.h"
 #include "results/UFGraf.h"
+#include "results/UtGrafKonvence.h"
 
 #include "AppTestSupport.h"
 #include "tests/app/SlabTestSupport.h"
@@ -736,6 +738,52 @@ TEST_F(MainPagesTest, MetallurgicalLengthShownWhereverItWasReached) {
         EXPECT_TRUE(patickaKrivek[0].startsWith(delka))
             << p.co << ": " << patickaKrivek[0].toStdString();
     }
+}
+
+// A run started after "Načti tavbu": the technology keeps the file's cast length and speed
+// (24.30 m, 1.00 m/min), the output drawn is the run's (12.65 m, 0.90 m/min). Every footer,
+// the machine cone's picture, the cast line of the curves and the browsing panel show the
+// output's.
+TEST_F(MainPagesTest, ViewsShowTheCastLengthAndSpeedOfTheOutputTheyDraw) {
+    RegisterResultViews(*main, *global);
+    global->TemperatureFile = frontytest::PoleSeStredem(18456.0, 15000);
+    global->Technology.OdlitaDelka = global->Technology.OdlitaDelkaStart = 24.3;
+    global->Technology.CastSpeed = 1.0;
+    main->SetCalculationRunning(true);
+    global->TemperatureFile.SetOdlitadelka(12.65, global->Slab.dz);
+    while (global->Channels.NMaxKanaly() <= Kanal::Rychlost)
+        global->Channels.Add();
+    global->Channels.GetItem(Kanal::Rychlost).SetAktualni(0.9);
+    const QString rychlost = QStringLiteral("Rychlost: 0,90 m/min");
+    const QString delka = QStringLiteral("Délka:    12,65 m");
+    const char* const pohledy[] = {"APasma", "AProfil", "AKuzel", "AKrivky2"};
+    for (const char* akce : pohledy)
+        main->Action(akce)->trigger();
+    main->RefreshViews();
+    int paticek = 0;
+    const std::vector<TPanelList> panely = main->Panels();
+    for (const TPanelList& p : panely) {
+        auto* graf = qobject_cast<TFGraf*>(p.Page);
+        ASSERT_NE(graf, nullptr) << p.Kind;
+        main->RightPager()->setCurrentWidget(graf);
+        drain();
+        for (const QString& radek : graf->Chart()->Footer())
+            if (radek.contains(QStringLiteral("Délka:"))) {
+                ++paticek;
+                EXPECT_TRUE(radek.contains(delka) && radek.contains(rychlost))
+                    << "pohled " << p.Kind << ": " << radek.toStdString();
+            }
+    }
+    EXPECT_EQ(paticek, 4);
+    // The machine cone and the cast line of the curves draw from the frame's values.
+    const TGrafKontext& k = main->GrafKontext();
+    for (int kind = 1; kind <= ResultKindCount; ++kind)
+        EXPECT_EQ(RadekRychlost(k, DelkaOdlitku(kind, k)).contains(delka), true) << kind;
+    EXPECT_DOUBLE_EQ(k.OdlitaDelka - k.OdlitaDelkaStart, 12.65);
+    const auto panel = InfoProhlizeni(*global, "");
+    EXPECT_EQ(panel[2], "12,65");
+    EXPECT_EQ(panel[6], "0,90");
+    main->SetCalculationRunning(false);
 }
 
 TEST_F(MainPagesTest, TheProgramsOwnViewsOpenOnTheirPagesAndCloseByTheirOk) {

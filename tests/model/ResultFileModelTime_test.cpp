@@ -46,6 +46,38 @@ TEST(ResultFileModelTime, ReadingAFileGivesChannelOneTheModelTimeOfItsOutput) {
     }
 }
 
+// The channel record keeps the date of its output and the model time: a file read again gives
+// channel 0 that date, marked as keeping no time of day, whatever output was shown before;
+// the next output of a run has its time again.
+TEST(ResultFileModelTime, ReadingAFileGivesChannelZeroItsDateAloneNeverAnEarlierTime) {
+    const double den = DenDatumu(2026, 12, 10);
+    const double predtim = DenDatumu(2026, 12, 13) + (19 * 3600 + 48 * 60 + 12) / 86400.0;
+    const struct {
+        const char* co;
+        double cas;  // the output's time when its file was written
+        double datum; // what reading gives back
+    } pripady[] = {
+        {"an output of the evening", den + 0.8, den},
+        {"an output at midnight", den, den},
+        {"an output with no time", 0.0, 0.0},
+    };
+    for (const auto& p : pripady) {
+        TModel m;
+        m.Slab.dw = m.Slab.dh = m.Slab.dz = 10;
+        m.Pole3D(3, 2, 4, [](int, int, int) { return 1500.0; });
+        m.K(Kanal::Cas).SetAktualni(p.cas);
+        ASSERT_TRUE(m.Pole.SaveToFile(m.Channels, m.Slab, (m.Slozka / "data").string(), "H1"));
+        m.K(Kanal::Cas).SetAktualni(predtim); // the time of a live output shown before
+        m.Pole.FileName = m.Pole.FileNameVysledky;
+        ASSERT_TRUE(m.Pole.ReadResultFile(m.Channels, m.Slab)) << p.co;
+        EXPECT_DOUBLE_EQ(m.K(Kanal::Cas).Aktualni(), p.datum) << p.co;
+        EXPECT_TRUE(m.K(Kanal::Cas).BezCasuDne) << p.co;
+        TEvalue evalue(m.Vazby());
+        evalue.ModelToChannels();
+        EXPECT_FALSE(m.K(Kanal::Cas).BezCasuDne) << p.co << ": a run's output has its time";
+    }
+}
+
 TEST(ResultFileModelTime, TheProgressLineGivesAModelTimeOnlyWhereItHoldsOne) {
     const struct {
         const char* prubeh;

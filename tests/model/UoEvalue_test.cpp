@@ -190,18 +190,27 @@ TEST(UoEvalue, SolidificationConstant) {
     }
 }
 
-TEST(UoEvalue, CastMassFromTheFilteredValues) {
+// A run writes the current values only: the filtered ones are those of the result read last
+// (or 0). The cast mass and the pyrometer differences are the output's own.
+TEST(UoEvalue, CastMassAndPyrometerDifferencesFromTheOutputsOwnValues) {
     TModel m;
-    m.K(2).SetFiltrovany(10);
-    m.K(104).SetFiltrovany(1530);
-    m.K(105).SetFiltrovany(250);
-    // Current values differ: only the filtered ones count.
-    m.K(2).SetAktualni(20);
+    const struct {
+        int kanal;
+        double driv, ted;
+    } vstupy[] = {{2, 24, 10}, {104, 1000, 1530}, {105, 200, 250}, {106, 0, 1030}, {107, 0, 990}};
+    for (const auto& v : vstupy) {
+        m.K(v.kanal).SetFiltrovany(v.driv); // a result read before
+        m.K(v.kanal).SetAktualni(v.ted);    // the output's own
+    }
+    m.Pole.VypocetPyrometr1 = 1000;
+    m.Pole.VypocetPyrometr2 = 1000;
     TEvalue(m.Vazby()).FieldToChannels();
     // ρ(800 °C) = 7601.7059 kg/m³.
     EXPECT_NEAR(HustotaOdlitku(800), 7601.706, 0.001);
-    EXPECT_NEAR(m.K(357).Filtrovany(), 10 * 1530 * 250 * 7601.70590 / 1e9, 1e-6);
-    EXPECT_NEAR(m.K(357).Filtrovany(), 29.08, 0.005);
+    EXPECT_NEAR(m.K(357).Aktualni(), 10 * 1530 * 250 * 7601.70590 / 1e9, 1e-6);
+    EXPECT_NEAR(m.K(357).Aktualni(), 29.08, 0.005);
+    EXPECT_EQ(m.K(212).Aktualni(), 30);
+    EXPECT_EQ(m.K(213).Aktualni(), -10);
 }
 
 TEST(UoEvalue, MouldInletMeanOfThreeSetsAllFour) {

@@ -1,6 +1,8 @@
 #include "results/UFTabulka.h"
 
+#include "model/UoChannel.h"
 #include "platform/Workbook.h"
+#include "results/UtHodnotaKanalu.h"
 #include "tests/results/ChannelViewsSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
@@ -42,6 +44,32 @@ TEST(TableTexts, TimeOfDayRoundsToTheMillisecond) {
     for (const Pripad& p : pripady) {
         EXPECT_EQ(FormatCasDne(p.cas, false), p.sekundy) << p.cas;
         EXPECT_EQ(FormatCasDne(p.cas, true), p.ms) << p.cas;
+    }
+}
+
+// A result file read again keeps the date of its output, not its time of day: the table,
+// the exported workbook and the heat chart's field show that date and that the time was not
+// stored, never a time of day (of midnight, or of an output shown before).
+TEST(TableTexts, AnOutputTimeItsFileDidNotKeepIsShownAsItsDateAlone) {
+    struct Pripad {
+        double datum;
+        const char* text;
+    } pripady[] = {
+        {45292.0, "01.01.2024, čas neuložen"},
+        {0.0, "neuloženo"}, // a file without a date
+    };
+    for (const Pripad& p : pripady) {
+        Tabulka t;
+        TChannel& cas = t.kanaly.GetItem(0);
+        cas.SetFiltrovany(p.datum);
+        cas.BezCasuDne = true;
+        const std::pair<const char*, std::string> ukazano[] = {
+            {"tabulka", HodnotaTabulky(t.kanaly, 0, ',')},
+            {"sešit", TabulkaWorkbook(t.kanaly).Sheet(0).Cell("D3").Text},
+            {"pole grafu tavby", TextHodnotyKanalu(t.kanaly, 0, ',').toStdString()},
+        };
+        for (const auto& [kde, text] : ukazano)
+            EXPECT_EQ(text, p.text) << kde << ", " << p.datum;
     }
 }
 
