@@ -590,10 +590,10 @@ TEST(UoMaterial, TocelLoadFailures) {
     {
         // Without a row of ID 1 the first row by ID is the steel, written back to it.
         TMemoryDb db;
-        TDbRow r;
-        r.SetInt("ID", 2);
-        r.SetString("NAZEV", "Ocel pod ID 2");
-        db.tables["TOCEL"] = {r};
+        ToMaterial ulozena;
+        ulozena.SetNazev("Ocel pod ID 2");
+        ASSERT_TRUE(ulozena.SaveToDB(db));
+        db.tables["TOCEL"][0].SetInt("ID", 2);
         ToMaterial m;
         EXPECT_TRUE(m.LoadFromDB(db));
         EXPECT_EQ(m.Nazev(), "Ocel pod ID 2");

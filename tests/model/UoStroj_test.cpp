@@ -218,9 +218,10 @@ TEST(Stroj, SaveNeverReadsPastTheArrays) {
     m.NSegmentu = 25;
     ASSERT_TRUE(m.SaveToDB(db));
     EXPECT_EQ(db.tables["SEGMENTY"].size(), 20u);
+    // No segment in use: no row written, and the rows the machine did not read stay.
     m.NSegmentu = -1;
     ASSERT_TRUE(m.SaveToDB(db));
-    EXPECT_TRUE(db.tables["SEGMENTY"].empty());
+    EXPECT_EQ(db.tables["SEGMENTY"].size(), 20u);
 }
 
 TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {
