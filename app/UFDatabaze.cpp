@@ -215,7 +215,7 @@ bool TFDatabaze::ZapisKanaly() {
     if (!Confirm(QStringLiteral("Přepsat tabulku KANALY v databázi seznamem %1 kanálů programu?")
                      .arg(Kanaly.NMaxKanaly())))
         return false;
-    const bool ok = Kanaly.SaveToDB(Db);
+    const bool ok = Kanaly.SaveToDB(Db, true);
     if (ok)
         LogHlaseni(KodDatabaze, "Tabulka KANALY přepsána seznamem kanálů programu");
     Stranka(QStringLiteral("&Kanály")).Navigator->Refresh();

@@ -241,8 +241,15 @@ void TFSekundarni::JvImgBtnOKClick() {
     g_.SekudarniChlazeni = kopie_;
     if (SaveEdited(module_, "SekudarniChlazeni", "sekundární chlazení",
                    [this](TModelDb& db, std::string& e) {
-                       e = "zápis okruhů se nezdařil";
-                       return g_.SekudarniChlazeni.SaveToDB(db);
+                       // The circuits and the cooling columns of the technology record
+                       // together: the temperatures and the curve live in the latter.
+                       TDbTableWrite circuits;
+                       if (!g_.SekudarniChlazeni.CircuitsWrite(circuits)) {
+                           e = "zápis okruhů se nezdařil: okruhů je méně než 13";
+                           return false;
+                       }
+                       return db.Write(
+                           {circuits, g_.Technology.CoolingWrite(g_.SekudarniChlazeni)}, e);
                    }))
         LogHlaseni(KodUlozeno, "Sekundární chlazení uloženo");
     accept();

@@ -11,6 +11,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -327,16 +328,28 @@ bool updateRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
     return true;
 }
 
-// The stored rows are read in the rewrite's own transaction, so what is kept is what is
+// The stored rows are read in the write's own transaction, so what is kept is what is
 // replaced.
-bool rewriteRows(QSqlDatabase& db, const std::string& table, const TDbRows& rows,
-                 std::string& error) {
+bool rewriteRows(QSqlDatabase& db, const TDbTableWrite& write, std::string& error) {
     TDbRows stored;
-    if (!readStored(db, table, stored, error))
+    if (!readStored(db, write.Table, stored, error))
         return false;
-    const TDbRewritePlan plan = PlanRewrite(stored, rows);
-    return deleteRows(db, table, plan.Delete, error) &&
-           updateRows(db, table, plan.Update, error) && insertRows(db, table, plan.Insert, error);
+    const TDbRewritePlan plan = PlanRewrite(stored, write);
+    return deleteRows(db, write.Table, plan.Delete, error) &&
+           updateRows(db, write.Table, plan.Update, error) &&
+           insertRows(db, write.Table, plan.Insert, error);
+}
+
+bool checkWrite(const TDbWrite& tables, std::string& error) {
+    for (const TDbTableWrite& write : tables) {
+        if (!isIdentifier(write.Table)) {
+            error = "invalid table name: " + write.Table;
+            return false;
+        }
+        if (!checkColumns(write.Rows, error))
+            return false;
+    }
+    return true;
 }
 
 bool executeAll(QSqlDatabase& db, const std::vector<std::string>& statements, std::string& error) {
@@ -467,18 +480,55 @@ bool TFirebirdDb::Select(const std::string& table, const TDbParams& where,
     return readAll(query, rows, error);
 }
 
-bool TFirebirdDb::Rewrite(const std::string& table, const TDbRows& rows, std::string& error) {
+// The write without the optional columns the table lacks; each one lacking is reported
+// once for the life of the connection object.
+TDbTableWrite TFirebirdDb::withColumnsOfTable(const TDbTableWrite& write) {
+    if (write.Optional.empty())
+        return write;
+    const std::vector<std::string> columns = ColumnNames(write.Table);
+    TDbTableWrite kept = write;
+    for (const std::string& column : write.Optional) {
+        if (columns.empty() || std::find(columns.begin(), columns.end(), column) != columns.end())
+            continue;
+        for (TDbRow& row : kept.Rows) {
+            TDbRow without;
+            for (const auto& [name, value] : row.Columns())
+                if (name != column)
+                    without.Set(name, value);
+            row = std::move(without);
+        }
+        if (lackingReported_.insert(write.Table + "." + column).second)
+            LogHlaseni(713, "Tabulka " + write.Table + " v databázi nemá sloupec " + column +
+                                ", zapisuje se bez něj");
+    }
+    return kept;
+}
+
+bool TFirebirdDb::Write(const TDbWrite& tables, std::string& error) {
     error.clear();
-    if (!isIdentifier(table))
-        error = "invalid table name: " + table;
-    else if (checkColumns(rows, error) && !IsConnected())
+    if (checkWrite(tables, error) && !IsConnected())
         error = "not connected";
+    TDbWrite written;
+    if (error.empty())
+        for (const TDbTableWrite& write : tables)
+            written.push_back(withColumnsOfTable(write));
+    std::string table; // the table whose write failed
     const bool ok =
         error.empty() &&
-        inTransaction(QSqlDatabase::database(name_, false), error,
-                      [&](QSqlDatabase& db) { return rewriteRows(db, table, rows, error); });
-    if (!ok)
-        LogHlaseni(514, "Chyba při zápisu do databáze, tabulka " + table + ": " + error);
+        inTransaction(QSqlDatabase::database(name_, false), error, [&](QSqlDatabase& db) {
+            for (const TDbTableWrite& write : written) {
+                table = write.Table;
+                if (!rewriteRows(db, write, error))
+                    return false;
+            }
+            return true;
+        });
+    if (!ok) {
+        std::string names = table; // the failing table, or all when none had begun
+        for (std::size_t i = 0; table.empty() && i < tables.size(); ++i)
+            names += (i == 0 ? "" : ", ") + tables[i].Table;
+        LogHlaseni(514, "Chyba při zápisu do databáze, tabulka " + names + ": " + error);
+    }
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ public:
     bool IsConnected() const override;
     bool Select(const std::string& table, const TDbParams& where, const std::string& orderBy,
                 TDbRows& rows, std::string& error) override;
-    // Reads the stored rows and deletes, updates and inserts as PlanRewrite says, in one
-    // transaction; a failure rolls back, is logged and returns false.
-    bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) override;
+    // Reads the stored rows of each table and deletes, updates and inserts as PlanRewrite
+    // says, every table in one transaction; a failure rolls back, is logged and returns
+    // false. An optional column the table lacks is left out (logged once, 713).
+    bool Write(const TDbWrite& tables, std::string& error) override;
 
     // The column names of the table in upper case; empty when there is no such table or
     // no connection.
@@ -57,5 +59,8 @@ public:
     const QString& ConnectionName() const { return name_; }
 
 private:
+    TDbTableWrite withColumnsOfTable(const TDbTableWrite& write);
+
     QString name_;
+    std::set<std::string> lackingReported_;
 };

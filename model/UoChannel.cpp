@@ -126,7 +126,7 @@ bool TChannels::LoadFromDB(TModelDb& db) {
     return true;
 }
 
-bool TChannels::SaveToDB(TModelDb& db) const {
+bool TChannels::SaveToDB(TModelDb& db, bool wholeTable) const {
     if (!db.IsConnected()) {
         LogHlaseni(301, "Chyba při zápisu do tabulky kanálů");
         return false;
@@ -136,7 +136,7 @@ bool TChannels::SaveToDB(TModelDb& db) const {
     for (const auto& c : items_)
         rows.push_back(channelRow(*c));
     std::string error;
-    if (!db.Rewrite(Table, rows, error)) {
+    if (!db.Write({{Table, rows, {}, wholeTable, {}}}, error)) {
         LogHlaseni(301, "Chyba při zápisu do tabulky kanálů");
         return false;
     }

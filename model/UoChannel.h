@@ -102,8 +102,9 @@ public:
     // Appends the rows of KANALY in ID order, each channel keeping its own ID. A database
     // error is logged (888); the channels read before it stay.
     bool LoadFromDB(TModelDb& db);
-    // Rewrites KANALY with every channel under its own ID; an error is logged (301).
-    bool SaveToDB(TModelDb& db) const;
+    // Writes every channel to KANALY under its own ID in one transaction; other rows stay,
+    // or, with wholeTable, are removed. An error is logged (301).
+    bool SaveToDB(TModelDb& db, bool wholeTable = false) const;
 
 private:
     TChannel& refuse(int index) const;

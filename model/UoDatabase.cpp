@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -51,16 +52,39 @@ TDbRow changedColumns(const TDbRow& stored, const TDbRow& written) {
 }
 } // namespace
 
-TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbRows& rows) {
+void SetKey(TDbRow& row, const TDbKey& key) {
+    if (key)
+        row.SetInt("ID", *key);
+}
+
+namespace {
+// The ID above every stored and written one, for the first new row.
+std::int64_t firstFreshId(const TDbRows& stored, const TDbRows& rows) {
+    std::int64_t top = 0;
+    for (const TDbRows* table : {&stored, &rows})
+        for (const TDbRow& row : *table)
+            if (const auto id = rowId(row))
+                top = std::max(top, *id);
+    return top + 1;
+}
+} // namespace
+
+TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbTableWrite& write) {
     std::map<std::int64_t, const TDbRow*> byId;
     for (const TDbRow& row : stored)
         if (const auto id = rowId(row))
             byId.emplace(*id, &row);
     TDbRewritePlan plan;
     std::set<std::int64_t> written;
-    for (const TDbRow& row : rows) {
+    std::int64_t fresh = firstFreshId(stored, write.Rows);
+    for (const TDbRow& row : write.Rows) {
         const auto id = rowId(row);
-        const auto old = id ? byId.find(*id) : byId.end();
+        if (!id) {
+            TDbRow& added = plan.Insert.emplace_back(row);
+            added.SetInt("ID", fresh++);
+            continue;
+        }
+        const auto old = byId.find(*id);
         if (old == byId.end() || !written.insert(*id).second) {
             plan.Insert.push_back(row);
             continue;
@@ -69,8 +93,9 @@ TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbRows& rows) {
         if (changed.Columns().size() > 1)
             plan.Update.push_back(std::move(changed));
     }
+    const std::set<std::int64_t> removed(write.Remove.begin(), write.Remove.end());
     for (const auto& [id, row] : byId)
-        if (!written.count(id))
+        if (!written.count(id) && (write.RemoveUnwritten || removed.count(id)))
             plan.Delete.push_back(id);
     return plan;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -40,17 +41,37 @@ private:
 
 using TDbRows = std::vector<TDbRow>;
 
-// What a table rewrite changes, row by row: a row is the stored row with the same ID.
-// Stored rows whose ID is not written are deleted; a written row with a stored row sets
-// only the columns it carries whose value differs, so every column the program does not
-// write keeps its value exactly (NULL included); the other written rows are inserted.
-// Text written empty where a NULL is stored leaves the NULL: readers take NULL as empty.
-struct TDbRewritePlan {
-    std::vector<std::int64_t> Delete; // IDs of the stored rows not written
-    TDbRows Update;                   // "ID" and the changed columns of each kept row
-    TDbRows Insert;                   // written rows without a stored row
+// The key of a row the program read: its ID; none for a row not read (a new one).
+using TDbKey = std::optional<std::int64_t>;
+// Sets the row's ID to the key when there is one; a row without an ID is a new row.
+void SetKey(TDbRow& row, const TDbKey& key);
+
+// What a write does to one table. A written row with an ID is the stored row of that ID
+// (inserted under it when there is none); a written row without an ID is a new row and
+// gets a fresh ID above every stored and written one. Stored rows not written stay as they
+// are, unless Remove names their ID or RemoveUnwritten is set. Columns named in Optional
+// are written only where the table has them.
+struct TDbTableWrite {
+    std::string Table;
+    TDbRows Rows;
+    std::vector<std::int64_t> Remove; // rows the user removed
+    bool RemoveUnwritten = false;     // the table holds the written rows and no other
+    std::vector<std::string> Optional;
 };
-TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbRows& rows);
+// The tables one change of the model writes, in one transaction.
+using TDbWrite = std::vector<TDbTableWrite>;
+
+// What a table write changes, row by row: a row is the stored row with the same ID. A
+// written row with a stored row sets only the columns it carries whose value differs, so
+// every column the program does not write keeps its value exactly (NULL included); the
+// other written rows are inserted, those without an ID under a fresh one. Text written
+// empty where a NULL is stored leaves the NULL: readers take NULL as empty.
+struct TDbRewritePlan {
+    std::vector<std::int64_t> Delete; // IDs of the stored rows removed
+    TDbRows Update;                   // "ID" and the changed columns of each kept row
+    TDbRows Insert;                   // written rows without a stored row, each with its ID
+};
+TDbRewritePlan PlanRewrite(const TDbRows& stored, const TDbTableWrite& write);
 // Column = value conditions of a parameterised select (for example KRIVKA, ROZMER).
 using TDbParams = std::vector<std::pair<std::string, TDbValue>>;
 
@@ -62,11 +83,16 @@ public:
     // selects in the table's own order. Returns false with error set on failure.
     virtual bool Select(const std::string& table, const TDbParams& where,
                         const std::string& orderBy, TDbRows& rows, std::string& error) = 0;
-    // Makes the table hold the written rows, in one transaction, as PlanRewrite says:
-    // rows are matched by ID, and columns a row does not carry keep their stored values.
-    // On failure the old rows stay and false is returned with error set.
-    virtual bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) = 0;
+    // Writes the tables as TDbTableWrite says, all in one transaction: on failure nothing
+    // is changed and false is returned with error set.
+    virtual bool Write(const TDbWrite& tables, std::string& error) = 0;
 
+    // Convenience: the table holds the written rows and no other, matched by ID; columns
+    // a row does not carry keep their stored values.
+    bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) {
+        TDbTableWrite write{table, rows, {}, true, {}};
+        return Write({write}, error);
+    }
     // Convenience: ordered select of a whole table.
     bool SelectAll(const std::string& table, const std::string& orderBy, TDbRows& rows,
                    std::string& error) {

@@ -358,7 +358,7 @@ void ToMaterial::TStav::CtiOcel(const TDbRow& row) {
 
 TDbRow ToMaterial::TStav::RadekOcel() {
     TDbRow row;
-    row.SetInt("ID", 1);
+    SetKey(row, KlicOcel);
     row.SetString("NAZEV", Nazev);
     row.SetInt("CISELNAJKST", Znacka);
     row.SetInt("SKUPINA", SkupinaOceli);
@@ -378,7 +378,8 @@ bool ToMaterial::LoadFromDB(TModelDb& db) {
         LogHlaseni(236, "Chyba při načítání oceli s databáze");
         return false;
     }
-    const TDbRow* row = nullptr;
+    // The row with ID 1, else the first by ID: the row written back is the row read.
+    const TDbRow* row = rows.empty() ? nullptr : &rows.front();
     for (const TDbRow& r : rows)
         if (r.GetInt("ID", -1) == 1)
             row = &r;
@@ -387,6 +388,7 @@ bool ToMaterial::LoadFromDB(TModelDb& db) {
         return false;
     }
     TStav s = Kopie();
+    s.KlicOcel = row->GetInt("ID");
     bool ok = true;
     try {
         s.CtiOcel(*row);
@@ -409,8 +411,11 @@ bool ToMaterial::SaveToDB(TModelDb& db, std::string* error) {
         std::lock_guard lock(mutex_);
         row = d_.RadekOcel();
     }
+    // A database that lacks the oxygen column and may not gain it still keeps the steel;
+    // the oxygen content then lives in the settings file only.
+    const TDbTableWrite zapis{TabulkaOcel, {row}, {}, false, {SloupecPrvku(SloupecKysliku)}};
     std::string chyba;
-    if (db.Rewrite(TabulkaOcel, {row}, chyba))
+    if (db.Write({zapis}, chyba))
         return true;
     if (error)
         *error = chyba;

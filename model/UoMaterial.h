@@ -155,12 +155,14 @@ public:
     // Working composition = nominal composition (Co excepted).
     void CopySlozeniIDS();
 
-    // Current steel from TOCEL (row ID 1); logs 236, 235 or 777 and returns false on failure.
+    // Current steel from TOCEL (the row with ID 1, else the first by ID); logs 236, 235 or
+    // 777 and returns false on failure.
     bool LoadFromDB(TModelDb& db);
     // True after a complete load from the database.
     bool LoadedFromDB() const;
-    // Rewrites TOCEL with the current steel in one transaction; false with error set when
-    // the database refuses (the caller's save sequence reports it).
+    // Writes the current steel back to the TOCEL row it was read from (ID 1 when none was)
+    // in one transaction; the column O only where the table has it. False with error set
+    // when the database refuses (the caller's save sequence reports it).
     bool SaveToDB(TModelDb& db, std::string* error = nullptr);
     // Sections "INI\Material" and "INI\MaterialCompound" of the settings store.
     void SaveToIni(TIniStore& store);
@@ -235,6 +237,7 @@ private:
     // (under the lock) or on a private copy.
     struct TStav {
         int ID = 0;
+        TDbKey KlicOcel = 1; // ID of the TOCEL row read (1 when none was read)
         std::string Nazev;
         int Znacka = 0;
         int SkupinaOceli = 0;

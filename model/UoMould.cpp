@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -315,11 +316,41 @@ void TMould::ReadPlates(const TDbRow& row) {
 
 TDbRow TMould::PlatesRow() const {
     TDbRow row;
-    row.SetInt("ID", 1);
+    SetKey(row, PlatesKey);
     for (const TPlateColumn& c : PlateColumns)
         row.SetDouble(c.column, this->*c.field);
     return row;
 }
+
+namespace {
+// The ID of a new database for the distribution row of type t and order r.
+std::int64_t newDatabaseId(int t, int r) {
+    return r + 5 * (t - 1);
+}
+
+// A distribution row no row was read for gets the ID of a new database when no stored row
+// has it, else one above every stored row, so each save writes the same row and no row the
+// load skipped is overwritten.
+void keyMissingRows(std::array<std::array<TDbKey, TMould::PocetRadku>, TMould::PocetTypu>& keys,
+                    const TDbRows& rows) {
+    std::set<std::int64_t> stored;
+    for (const TDbRow& row : rows)
+        stored.insert(row.GetInt("ID"));
+    std::int64_t next = stored.empty() ? 1 : *stored.rbegin() + 1;
+    for (int t = 1; t <= 4; ++t)
+        for (int r = 1; r <= 5; ++r) {
+            if (keys[t][r])
+                continue;
+            std::int64_t id = newDatabaseId(t, r);
+            if (!stored.insert(id).second) {
+                while (!stored.insert(next).second)
+                    ++next;
+                id = next;
+            }
+            keys[t][r] = id;
+        }
+}
+} // namespace
 
 bool TMould::LoadRozlozeni(TModelDb& db) {
     TDbRows rows;
@@ -340,40 +371,44 @@ bool TMould::LoadRozlozeni(TModelDb& db) {
                                 std::to_string(r) + " mimo 1..5 a je vynechán");
             continue;
         }
+        RozlozeniKey[t][r] = row.GetInt("ID");
         RozlozeniZ[t][r] = row.GetDouble("Z", RozlozeniZ[t][r]);
         for (int i = 0; i < PocetBodu; ++i)
             RozlozeniBod[t][r][i] = row.GetDouble(BodColumns[i], RozlozeniBod[t][r][i]);
     }
+    keyMissingRows(RozlozeniKey, rows);
     return true;
 }
 
 void TMould::LoadFromDB(TModelDb& db) {
     LoadedFromDb = false;
+    PlatesKey = 1;
+    RozlozeniKey = {};
     TDbRows rows;
     std::string error;
     if (!db.SelectAll("KRYSTALIZATOR", "ID", rows, error))
         throw std::runtime_error("KRYSTALIZATOR: " + error);
-    if (!rows.empty())
+    if (!rows.empty()) {
+        PlatesKey = rows.front().GetInt("ID");
         ReadPlates(rows.front());
+    }
     LoadedFromDb = LoadRozlozeni(db);
 }
 
 void TMould::SaveToDB(TModelDb& db) const {
-    std::string error;
-    if (!db.Rewrite("KRYSTALIZATOR", {PlatesRow()}, error))
-        throw std::runtime_error("KRYSTALIZATOR: " + error);
-    TDbRows rows;
+    TDbTableWrite plates{"KRYSTALIZATOR", {PlatesRow()}, {}, false, {}};
+    TDbTableWrite distribution{"KRYSTALIZATOR_ROZ", {}, {}, false, {}};
     for (int t = 1; t <= 4; ++t)
         for (int r = 1; r <= 5; ++r) {
-            TDbRow row;
-            row.SetInt("ID", r + 5 * (t - 1));
+            TDbRow& row = distribution.Rows.emplace_back();
+            SetKey(row, RozlozeniKey[t][r] ? RozlozeniKey[t][r] : TDbKey(newDatabaseId(t, r)));
             row.SetInt("TYP", t);
             row.SetInt("PORADI", r);
             row.SetDouble("Z", RozlozeniZ[t][r]);
             for (int i = 0; i < PocetBodu; ++i)
                 row.SetDouble(BodColumns[i], RozlozeniBod[t][r][i]);
-            rows.push_back(std::move(row));
         }
-    if (!db.Rewrite("KRYSTALIZATOR_ROZ", rows, error))
-        throw std::runtime_error("KRYSTALIZATOR_ROZ: " + error);
+    std::string error;
+    if (!db.Write({plates, distribution}, error))
+        throw std::runtime_error("KRYSTALIZATOR: " + error);
 }

@@ -98,6 +98,10 @@ public:
 
     // True after a load that read both tables without an error.
     bool LoadedFromDb = false;
+    // The rows a save writes back: the ID of the plates row read (1 when none was read)
+    // and of the distribution row read for each [type][row] (none: a new row).
+    TDbKey PlatesKey = 1;
+    std::array<std::array<TDbKey, PocetRadku>, PocetTypu> RozlozeniKey{};
 
     // Meniscus level below the top of the mould (mm); technologyLevel is empty when no
     // technology exists.
@@ -128,7 +132,9 @@ public:
     // Tables KRYSTALIZATOR and KRYSTALIZATOR_ROZ. A failure of KRYSTALIZATOR throws
     // std::runtime_error; one of the distribution rows is logged (429).
     void LoadFromDB(TModelDb& db);
-    // Throws std::runtime_error when a table cannot be rewritten.
+    // Writes both tables in one transaction, each row back to the row it was read from;
+    // distribution rows the load skipped stay as they are. Throws std::runtime_error when
+    // the write fails (then neither table changes).
     void SaveToDB(TModelDb& db) const;
 
 private:

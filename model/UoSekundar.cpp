@@ -4,21 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace {
 const char* const TabulkaSekundar = "SEKUNDAR";
 const char* const TabulkaKrivka = "CHLADICIKRIVKA";
 
-// The row whose ID is id; when the table skips that ID, the row at the same place
-// in ID order, so the circuits still follow the table.
-const TDbRow& RowForId(const TDbRows& rows, int id) {
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [id](const TDbRow& r) { return r.GetInt("ID") == id; });
-    return it != rows.end() ? *it : rows[static_cast<std::size_t>(id - 1)];
-}
-
 void ReadCircuit(const TDbRow& row, TChladiciOkruh& okruh) {
+    okruh.Key = row.GetInt("ID");
     okruh.SetOznaceni(row.GetString("NAZEV"));
     okruh.SetPrutok(row.GetDouble("PRUTOK"));
     okruh.SetTlakVoda(row.GetDouble("TLAK"));
@@ -84,15 +78,14 @@ void TSekudarniChlazeni::LoadFromDB(TModelDb& db) {
     std::string error;
     if (!db.SelectAll(TabulkaSekundar, "ID", rows, error))
         throw std::runtime_error("SEKUNDAR: " + error);
-    const int n = static_cast<int>(rows.size());
-    for (int i = 0; i < n; ++i)
-        ReadCircuit(RowForId(rows, i + 1), Add());
+    for (const TDbRow& row : rows)
+        ReadCircuit(row, Add());
     FLoaded = true;
 }
 
-TDbRow TSekudarniChlazeni::CircuitRow(const TChladiciOkruh& okruh, int id) {
+TDbRow TSekudarniChlazeni::CircuitRow(const TChladiciOkruh& okruh) {
     TDbRow row;
-    row.SetInt("ID", id);
+    SetKey(row, okruh.Key);
     row.SetString("NAZEV", okruh.GetOznaceni());
     row.SetDouble("PRUTOK", okruh.GetPrutok());
     row.SetDouble("TLAK", okruh.GetTlakVoda());
@@ -105,17 +98,29 @@ TDbRow TSekudarniChlazeni::CircuitRow(const TChladiciOkruh& okruh, int id) {
     return row;
 }
 
-bool TSekudarniChlazeni::SaveToDB(TModelDb& db) const {
+bool TSekudarniChlazeni::CircuitsWrite(TDbTableWrite& write) const {
     // The table always holds 13 circuits; a shorter list would leave it half written.
-    if (OkruhuVSeznamu() < PocetOkruhu) {
-        LogHlaseni(455, "Chyba zápisu sekundárního chlazení");
+    if (OkruhuVSeznamu() < PocetOkruhu)
         return false;
-    }
-    TDbRows rows;
+    write = {TabulkaSekundar, {}, {}, false, {}};
+    // A circuit no row was read for takes the ID i + 1 of a new database unless a circuit
+    // read holds it, so each save writes the same row.
+    std::set<std::int64_t> taken;
     for (int i = 0; i < PocetOkruhu; ++i)
-        rows.push_back(CircuitRow(GetItem(i), i + 1));
+        if (GetItem(i).Key)
+            taken.insert(*GetItem(i).Key);
+    for (int i = 0; i < PocetOkruhu; ++i) {
+        TDbRow& row = write.Rows.emplace_back(CircuitRow(GetItem(i)));
+        if (!GetItem(i).Key && taken.insert(i + 1).second)
+            row.SetInt("ID", i + 1);
+    }
+    return true;
+}
+
+bool TSekudarniChlazeni::SaveToDB(TModelDb& db) const {
+    TDbTableWrite circuits;
     std::string error;
-    if (!db.Rewrite(TabulkaSekundar, rows, error)) {
+    if (!CircuitsWrite(circuits) || !db.Write({circuits}, error)) {
         LogHlaseni(455, "Chyba zápisu sekundárního chlazení");
         return false;
     }

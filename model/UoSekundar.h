@@ -41,6 +41,7 @@ public:
     int PocetTrysek = 1;
     double MinPrutok = 0.0;
     double MaxPrutok = 0.0;
+    TDbKey Key; // ID of the SEKUNDAR row read (none: a new circuit)
 
 private:
     std::string FExperiment;
@@ -94,13 +95,16 @@ public:
     void SetKrivkaBod(int c, int i, double v, double prutok);
     void SetKrivkaMeze(int c, double minPrutok, double maxPrutok);
 
-    // Appends the circuits of table SEKUNDAR (IDs 1..n). The caller's start-up load
+    // Appends the circuits of table SEKUNDAR in ID order, each keeping its row's ID. The caller's start-up load
     // sequence handles failures: a database error throws std::runtime_error.
     void LoadFromDB(TModelDb& db);
     bool LoadedFromDB() const { return FLoaded; }
-    // Rewrites SEKUNDAR with 13 rows in one transaction. With fewer circuits in the list
+    // Writes the 13 circuits back to their rows (a new one under a fresh ID) in one
+    // transaction; other rows stay. With fewer circuits in the list
     // the save is refused and the table keeps its rows. Returns true when written.
     bool SaveToDB(TModelDb& db) const;
+    // What SaveToDB writes; false (and nothing to write) with fewer than 13 circuits.
+    bool CircuitsWrite(TDbTableWrite& write) const;
     // Loads cooling curve number n for a slab of thickness slabHeight (mm).
     // Returns true when a curve was read.
     bool LoadKrivka(TModelDb& db, int n, double slabHeight);
@@ -124,5 +128,5 @@ private:
 
     static int KrivkaRow(int c);
     void ReadCurveRow(const TDbRow& row);
-    static TDbRow CircuitRow(const TChladiciOkruh& okruh, int id);
+    static TDbRow CircuitRow(const TChladiciOkruh& okruh);
 };

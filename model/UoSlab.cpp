@@ -102,6 +102,7 @@ bool TSlab::LoadFromDB(TModelDb& db, std::string* error) {
     if (rows.empty())
         return true;
     const TDbRow& r = rows.front();
+    Key = r.GetInt("ID");
     Width = r.GetDouble("SIRKA");
     Height = r.GetDouble("VYSKA");
     delka = r.GetDouble("DELKA");
@@ -122,7 +123,7 @@ bool TSlab::SaveToDB(TModelDb& db, std::string* error) const {
         return false;
     }
     TDbRow r;
-    r.SetInt("ID", 1);
+    SetKey(r, Key);
     r.SetDouble("SIRKA", Width);
     r.SetDouble("VYSKA", Height);
     r.SetDouble("DELKA", delka);
@@ -134,7 +135,7 @@ bool TSlab::SaveToDB(TModelDb& db, std::string* error) const {
     r.SetInt("NZ", nz);
     r.SetFlag("NODEYES", nodeyes);
     std::string why;
-    if (!db.Rewrite(Table, {r}, why)) {
+    if (!db.Write({{Table, {r}, {}, false, {}}}, why)) {
         setError(error, why);
         return false;
     }

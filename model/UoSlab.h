@@ -26,6 +26,7 @@ public:
     int nh = 10;
     int nz = 1200;
     bool nodeyes = false; // true: counts given, spacings follow; false: the reverse
+    TDbKey Key = 1;       // ID of the ROZMER record read (1 when none was read)
 
     // Spacings from the counts. A count below 2 leaves nothing to divide and a width
     // or thickness that is not positive (or a negative length) no mesh, and a grid of
@@ -42,6 +43,6 @@ public:
     // The first ROZMER record by ID; an empty table leaves the slab as it is. On a
     // database error returns false with error set and the slab unchanged.
     bool LoadFromDB(TModelDb& db, std::string* error = nullptr);
-    // Rewrites ROZMER with one record, ID 1.
+    // Writes the slab back to the ROZMER record it was read from (ID 1 when none was).
     bool SaveToDB(TModelDb& db, std::string* error = nullptr) const;
 };

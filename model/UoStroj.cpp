@@ -5,6 +5,7 @@
 #include "platform/Workbook.h"
 
 #include <algorithm>
+#include <set>
 #include <bitset>
 #include <cmath>
 #include <iterator>
@@ -203,6 +204,7 @@ void readSegments(TStroj& m, const TDbRows& rows) {
             continue;
         }
         lastId = id;
+        m.SegmentKey[k] = id;
         m.NazevSegmentu[k] = r.GetString("NAZEV");
         m.KotaStart[k] = r.GetDouble("KOTA_START");
         m.KotaEnd[k] = r.GetDouble("KOTA_END");
@@ -225,6 +227,7 @@ bool TStroj::LoadFromDB(TModelDb& db, std::string* error) {
     }
     if (!machine.empty())
         readMachine(*this, machine.front());
+    SegmentKey = {};
     readSegments(*this, segments);
     return true;
 }
@@ -234,8 +237,9 @@ bool TStroj::SaveToDB(TModelDb& db, std::string* error) const {
         setError(error, "databáze není připojena");
         return false;
     }
+    const std::int64_t machineId = ID != 0 ? ID : 1;
     TDbRow m;
-    m.SetInt("ID", ID);
+    m.SetInt("ID", machineId);
     m.SetString("NAZEV", Name);
     m.SetDouble("VYSKAKRYSTAL", CrystHeight);
     m.SetDouble("HORHIKRYSTAL", UppCrystPart);
@@ -247,19 +251,36 @@ bool TStroj::SaveToDB(TModelDb& db, std::string* error) const {
     m.SetInt("PROUD", Strand);
     m.SetString("SOCHORY", sochoryText(TypStroje));
 
-    TDbRows segments;
-    for (int i = 0; i < std::clamp(NSegmentu, 0, MaxSegmentu); ++i) {
-        TDbRow& r = segments.emplace_back();
-        r.SetInt("ID", i + 1);
+    TDbTableWrite segments{"SEGMENTY", {}, {}, false, {}};
+    const int used = std::clamp(NSegmentu, 0, MaxSegmentu);
+    // A segment no row was read for takes the ID i + 1 of a new database unless a segment
+    // read holds it (every row of IDs 1..20 is read), so each save writes the same row.
+    std::set<std::int64_t> taken;
+    for (int i = 0; i < used; ++i)
+        if (const TDbKey& key = SegmentKey[static_cast<std::size_t>(i)])
+            taken.insert(*key);
+    for (int i = 0; i < MaxSegmentu; ++i) {
+        const TDbKey& key = SegmentKey[static_cast<std::size_t>(i)];
+        if (i >= used) {
+            if (key)
+                segments.Remove.push_back(*key);
+            continue;
+        }
+        TDbRow& r = segments.Rows.emplace_back();
+        SetKey(r, key);
+        if (!key) {
+            if (taken.insert(i + 1).second)
+                r.SetInt("ID", i + 1);
+            r.SetInt("IDSTROJ", machineId);
+        }
         r.SetString("NAZEV", NazevSegmentu[i]);
-        r.SetInt("IDSTROJ", 1);
         r.SetDouble("KOTA_START", KotaStart[i]);
         r.SetDouble("KOTA_END", KotaEnd[i]);
         r.SetDouble("SIRKA_START", SirkaStart[i]);
         r.SetDouble("SIRKA_END", SirkaEnd[i]);
     }
     std::string why;
-    if (!db.Rewrite("STROJ", {m}, why) || !db.Rewrite("SEGMENTY", segments, why)) {
+    if (!db.Write({{"STROJ", {m}, {}, false, {}}, segments}, why)) {
         setError(error, why);
         return false;
     }

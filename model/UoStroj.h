@@ -34,7 +34,8 @@ public:
 
     // ID of the STROJ record last loaded (0 until then); written back on save.
     int ID = 0;
-    // Entry i belongs to the segment with database ID i + 1.
+    // Entry i belongs to the segment whose row has the ID SegmentKey[i] (none: a new one).
+    std::array<TDbKey, MaxSegmentu> SegmentKey{};
     std::array<std::string, MaxSegmentu> NazevSegmentu;
     std::array<double, MaxSegmentu> KotaStart{};
     std::array<double, MaxSegmentu> KotaEnd{};
@@ -57,10 +58,14 @@ public:
     // (a false answer cancels).
     bool LoadFromXls(const std::filesystem::path& file, const TWorkbookProgress& progress = {});
 
-    // STROJ (first record by ID) and SEGMENTY (rows in ID order, IDs 1..20). A database
-    // error returns false with error set and changes nothing.
+    // STROJ (first record by ID) and SEGMENTY (rows in ID order, IDs 1..20, each entry
+    // keeping its row's ID). A database error returns false with error set and changes
+    // nothing.
     bool LoadFromDB(TModelDb& db, std::string* error = nullptr);
-    // Rewrites STROJ with one record (ID kept) and SEGMENTY with NSegmentu rows, IDs 1..n;
-    // a segment's note (POZNAMKA) is not the program's and keeps its stored value.
+    // Writes STROJ and SEGMENTY in one transaction: the machine record under its ID (1 when
+    // none was read) and the NSegmentu segments each under its own ID, a new one under a
+    // fresh ID with the machine's ID in IDSTROJ. Segment rows read and no longer in use
+    // are removed; rows the load skipped, a segment's note (POZNAMKA) and the IDSTROJ of
+    // a segment read keep their stored values.
     bool SaveToDB(TModelDb& db, std::string* error = nullptr) const;
 };

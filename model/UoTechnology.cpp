@@ -102,15 +102,16 @@ bool TTechnology::LoadFromDB(TModelDb& db, TSekudarniChlazeni& chlazeni, double 
     FLoaded = true;
     if (rows.empty())
         return true;
+    Key = rows.front().GetInt("ID");
     ReadRecord(rows.front(), chlazeni);
     if (chlazeni.NuChladiciKrivka > 0)
         chlazeni.LoadKrivka(db, chlazeni.NuChladiciKrivka, slabHeight);
     return true;
 }
 
-bool TTechnology::SaveToDB(TModelDb& db, const TSekudarniChlazeni& chlazeni) const {
+TDbTableWrite TTechnology::RecordWrite(const TSekudarniChlazeni& chlazeni) const {
     TDbRow row;
-    row.SetInt("ID", 1);
+    SetKey(row, Key);
     row.SetString("TAVBA", Meltage);
     row.SetInt("NUTAVBA", NuMeltage);
     row.SetInt("SEKVENCE", Sekvence);
@@ -122,15 +123,30 @@ bool TTechnology::SaveToDB(TModelDb& db, const TSekudarniChlazeni& chlazeni) con
     row.SetDouble("RYCHLOST", CastSpeed);
     row.SetDouble("ODLITADELKA_START", OdlitaDelkaStart);
     row.SetDouble("ODLITADELKA", OdlitaDelka);
-    row.SetDouble("TVODY", chlazeni.Tvody);
-    row.SetDouble("TOKOLI", chlazeni.Tokoli);
     row.SetInt("IDPREHRATI", IDPrehrati);
     row.SetInt("IDPRASEK", IDPrasek);
     row.SetString("PRASEK", Prasek);
+    SetCoolingColumns(row, chlazeni);
+    return {TabulkaTechnologie, {row}, {}, false, {}};
+}
+
+void TTechnology::SetCoolingColumns(TDbRow& row, const TSekudarniChlazeni& chlazeni) {
+    row.SetDouble("TVODY", chlazeni.Tvody);
+    row.SetDouble("TOKOLI", chlazeni.Tokoli);
     row.SetInt("IDCHKRIVKA", chlazeni.NuChladiciKrivka);
     row.SetString("CHKRIVKA", chlazeni.NazevChladiciKrivka);
+}
+
+TDbTableWrite TTechnology::CoolingWrite(const TSekudarniChlazeni& chlazeni) const {
+    TDbRow row;
+    SetKey(row, Key);
+    SetCoolingColumns(row, chlazeni);
+    return {TabulkaTechnologie, {row}, {}, false, {}};
+}
+
+bool TTechnology::SaveToDB(TModelDb& db, const TSekudarniChlazeni& chlazeni) const {
     std::string error;
-    if (!db.Rewrite(TabulkaTechnologie, {row}, error)) {
+    if (!db.Write({RecordWrite(chlazeni)}, error)) {
         LogHlaseni(326, "Nepodařilo se zapsat tabulku technologie");
         return false;
     }

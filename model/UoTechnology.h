@@ -57,13 +57,21 @@ public:
     // curve (loaded for the slab thickness when its number is above 0). Logs 777 on failure.
     bool LoadFromDB(TModelDb& db, TSekudarniChlazeni& chlazeni, double slabHeight);
     bool LoadedFromDB() const { return FLoaded; }
-    // Rewrites TECHNOLOGIE with one record (ID 1) in one transaction; logs 326 on failure.
+    TDbKey Key = 1; // ID of the record read
+    // Writes the TECHNOLOGIE record back to the row it was read from (ID 1 when none was),
+    // in one transaction; logs 326 on failure.
     bool SaveToDB(TModelDb& db, const TSekudarniChlazeni& chlazeni) const;
+    // What SaveToDB writes: the record with the secondary cooling's columns.
+    TDbTableWrite RecordWrite(const TSekudarniChlazeni& chlazeni) const;
+    // The secondary cooling's columns of the record alone (water and ambient temperature,
+    // cooling curve), the other columns kept as stored.
+    TDbTableWrite CoolingWrite(const TSekudarniChlazeni& chlazeni) const;
 
 private:
     double FPrehrati = 0.0;
     bool FLoaded = false;
 
     void ReadRecord(const TDbRow& row, TSekudarniChlazeni& chlazeni);
+    static void SetCoolingColumns(TDbRow& row, const TSekudarniChlazeni& chlazeni);
     void ReadPrehratiRow(const TDbRow& row);
 };

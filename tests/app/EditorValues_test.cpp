@@ -34,6 +34,7 @@
 #include <QTest>
 
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -463,46 +464,82 @@ TSnimek Vypis(TFirebirdDb& db) {
     return s;
 }
 
+// A layout of the row IDs, made by SQL with the program stopped (each key moved out of the
+// way first, as the primary key is checked row by row).
+struct TRozlozeniId {
+    const char* Nazev;
+    std::vector<std::string> Sql;
+};
+
+const TRozlozeniId kRozlozeniId[] = {
+    {"IDs 1..n as the demo case has them", {}},
+    {"one-row tables under ID 2",
+     {"UPDATE KRYSTALIZATOR SET ID = 2", "UPDATE ROZMER SET ID = 2",
+      "UPDATE TECHNOLOGIE SET ID = 2", "UPDATE TOCEL SET ID = 2"}},
+    {"segments under IDs 1, 2, 5, 6, ... and one under 25 the machine does not read",
+     {"UPDATE SEGMENTY SET ID = ID + 100 WHERE ID >= 3",
+      "UPDATE SEGMENTY SET ID = ID - 98 WHERE ID >= 100",
+      "INSERT INTO SEGMENTY (ID, NAZEV, IDSTROJ, KOTA_START, KOTA_END) "
+      "VALUES (25, 'Mimo stroj', 7, 30000.5, 31000.25)"}},
+    {"mould distribution under IDs in reverse order of (TYP, PORADI), one row of order 7",
+     {"UPDATE KRYSTALIZATOR_ROZ SET ID = ID + 100", "UPDATE KRYSTALIZATOR_ROZ SET ID = 121 - ID",
+      "INSERT INTO KRYSTALIZATOR_ROZ (ID, TYP, PORADI, Z, BOD0) VALUES (40, 2, 7, 812.5, 0.625)"}},
+    {"circuits and channels under IDs with gaps",
+     {"UPDATE SEKUNDAR SET ID = ID + 1000", "UPDATE SEKUNDAR SET ID = (ID - 1000) * 10",
+      "UPDATE KANALY SET ID = ID + 100000", "UPDATE KANALY SET ID = (ID - 100000) * 3"}},
+};
+
 // Columns filled by SQL, the program started, OK in every editor without an edit, the
-// program ended: the rewritten tables are as they were, value for value, NULL included.
+// program ended: the rewritten tables are as they were, value for value, NULL included,
+// every row under the ID it had, whatever the layout of the IDs; rows the program does not
+// read stay too.
 TEST_F(EditorValuesTest, ColumnsTheProgramDoesNotWriteSurviveAPlainOkAndTheExit) {
     const TSloupce zapisovane = ZapisovaneSloupce(*global);
     for (const char* tabulka : kPrepisovane)
         ASSERT_TRUE(zapisovane.count(tabulka)) << tabulka << " is not written by any saver";
     const TFbConnection spojeni{global->Setting.FIBDatabase, global->Setting.FIBUser,
                                 global->Setting.FIBPass};
+    module.reset();
+    global.reset();
+    const std::filesystem::path databaze = spojeni.Database;
+    const std::filesystem::path puvodni = folder.Path() / "puvodni.fdb";
+    std::filesystem::copy_file(databaze, puvodni);
     std::set<std::string> vyplnene;
-    for (int parita : {0, 1}) {
-        SCOPED_TRACE("values in the rows of ID parity " + std::to_string(parita));
-        module.reset();
-        global.reset();
-        TSnimek pred;
-        {
+    for (const TRozlozeniId& rozlozeni : kRozlozeniId)
+        for (int parita : {0, 1}) {
+            SCOPED_TRACE(std::string(rozlozeni.Nazev) + ", values in the rows of ID parity " +
+                         std::to_string(parita));
+            std::filesystem::copy_file(puvodni, databaze,
+                                       std::filesystem::copy_options::overwrite_existing);
+            TSnimek pred;
+            {
+                TFirebirdDb db;
+                std::string error;
+                ASSERT_TRUE(db.Open(spojeni, error)) << error;
+                ASSERT_TRUE(db.ExecuteScript(rozlozeni.Sql, error)) << error;
+                ASSERT_TRUE(db.ExecuteScript(Vyplneni(db, zapisovane, parita, vyplnene), error))
+                    << error;
+                pred = Vypis(db);
+            }
+            global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
+            module = ConnectModelDatabase(*global);
+            ASSERT_TRUE(module->Connected());
+            for (const TEditorOk& e : kEditory) {
+                SCOPED_TRACE(e.Nazev);
+                e.Ok(*global, module);
+            }
+            module.reset();
+            global.reset();
             TFirebirdDb db;
             std::string error;
             ASSERT_TRUE(db.Open(spojeni, error)) << error;
-            ASSERT_TRUE(db.ExecuteScript(Vyplneni(db, zapisovane, parita, vyplnene), error))
-                << error;
-            pred = Vypis(db);
+            Stejne(pred, Vypis(db));
         }
-        global = std::make_unique<TDataGlobal>(folder.Path(), "zorvida");
-        module = ConnectModelDatabase(*global);
-        ASSERT_TRUE(module->Connected());
-        for (const TEditorOk& e : kEditory) {
-            SCOPED_TRACE(e.Nazev);
-            e.Ok(*global, module);
-        }
-        module.reset();
-        global.reset();
-        TFirebirdDb db;
-        std::string error;
-        ASSERT_TRUE(db.Open(spojeni, error)) << error;
-        Stejne(pred, Vypis(db));
-    }
-    // The mould's and the channels' own columns are among those filled.
+    // The mould's and the channels' own columns are among those filled, and the machine
+    // number of the segments.
     for (const char* sloupec : {"KANALY.VSTUP", "KANALY.KALIBRACE", "KRYSTALIZATOR.OZNACENI",
                                 "KRYSTALIZATOR.DESKOVYYES", "KRYSTALIZATOR.IDPRASEK",
-                                "KRYSTALIZATOR.HLADINA"})
+                                "KRYSTALIZATOR.HLADINA", "SEGMENTY.IDSTROJ"})
         EXPECT_TRUE(vyplnene.count(sloupec)) << sloupec;
 }
 

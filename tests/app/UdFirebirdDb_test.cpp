@@ -181,6 +181,27 @@ TEST_F(FirebirdDbTest, RewriteKeepsEveryColumnTheRowsDoNotCarry) {
     expectSameValues(rows[2], written[2]);
 }
 
+// A write keeps the stored rows it does not name, removes those it is told to, and gives
+// a new row an ID above every stored and written one.
+TEST_F(FirebirdDbTest, AWriteKeepsUnnamedRowsAndGivesANewRowAFreshId) {
+    std::string error;
+    ASSERT_TRUE(db_.Rewrite("SEKUNDAR", {circuit(3, "tři"), circuit(9, "devět"), circuit(4, "čtyři")},
+                            error))
+        << error;
+    TDbRow novy;
+    novy.SetString("NAZEV", "nový");
+    const TDbTableWrite write{"SEKUNDAR", {circuit(4, "čtyři znovu"), novy}, {3}, false, {}};
+    ASSERT_TRUE(db_.Write({write}, error)) << error;
+    const TDbRows rows = selectAll("SEKUNDAR");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].GetInt("ID"), 4);
+    EXPECT_EQ(rows[0].GetString("NAZEV"), "čtyři znovu");
+    EXPECT_EQ(rows[1].GetInt("ID"), 9);
+    EXPECT_EQ(rows[1].GetString("NAZEV"), "devět");
+    EXPECT_EQ(rows[2].GetInt("ID"), 10);
+    EXPECT_EQ(rows[2].GetString("NAZEV"), "nový");
+}
+
 TEST_F(FirebirdDbTest, ChannelsKeepTheirOwnIds) {
     TDbRows channels;
     for (std::int64_t id : {493, 0, 7}) {

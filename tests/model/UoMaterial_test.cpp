@@ -579,14 +579,27 @@ TEST(UoMaterial, TocelLoadFailures) {
     }
     {
         TMemoryDb db;
-        TDbRow r;
-        r.SetInt("ID", 2);
-        db.tables["TOCEL"] = {r};
+        TMemoryDb empty;
+        empty.tables["TOCEL"] = {};
         ToMaterial m;
         TMessageCapture log;
-        EXPECT_FALSE(m.LoadFromDB(db));
+        EXPECT_FALSE(m.LoadFromDB(empty));
         EXPECT_EQ(log.Codes(), std::vector<int>{235});
         EXPECT_FALSE(m.LoadedFromDB());
+    }
+    {
+        // Without a row of ID 1 the first row by ID is the steel, written back to it.
+        TMemoryDb db;
+        ToMaterial ulozena;
+        ulozena.SetNazev("Ocel pod ID 2");
+        ASSERT_TRUE(ulozena.SaveToDB(db));
+        db.tables["TOCEL"][0].SetInt("ID", 2);
+        ToMaterial m;
+        EXPECT_TRUE(m.LoadFromDB(db));
+        EXPECT_EQ(m.Nazev(), "Ocel pod ID 2");
+        ASSERT_TRUE(m.SaveToDB(db));
+        ASSERT_EQ(db.tables["TOCEL"].size(), 1u);
+        EXPECT_EQ(db.tables["TOCEL"][0].GetInt("ID"), 2);
     }
     {
         TMemoryDb db;

@@ -104,9 +104,10 @@ TEST(Stroj, SaveLoadRoundTripKeepsTypeWidthsAndId) {
 
         const TDbRows& segs = db.tables["SEGMENTY"];
         ASSERT_EQ(segs.size(), 3u);
+        // New rows, under fresh IDs, of the machine read.
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(segs[i].GetInt("ID"), i + 1);
-            EXPECT_EQ(segs[i].GetInt("IDSTROJ"), 1);
+            EXPECT_EQ(segs[i].GetInt("IDSTROJ"), 5);
         }
         EXPECT_EQ(db.tables["STROJ"][0].GetInt("ID"), 5);
 
@@ -188,7 +189,7 @@ TEST(Stroj, IdGapKeepsEverySegmentAtTheNextSave) {
     ASSERT_TRUE(m.SaveToDB(db));
     ASSERT_EQ(db.tables["SEGMENTY"].size(), 3u);
     EXPECT_EQ(db.tables["SEGMENTY"][2].GetString("NAZEV"), "S5");
-    EXPECT_EQ(db.tables["SEGMENTY"][2].GetInt("ID"), 3);
+    EXPECT_EQ(db.tables["SEGMENTY"][2].GetInt("ID"), 5);
 }
 
 TEST(Stroj, EmptyTablesAndErrorsKeepValues) {
@@ -217,9 +218,10 @@ TEST(Stroj, SaveNeverReadsPastTheArrays) {
     m.NSegmentu = 25;
     ASSERT_TRUE(m.SaveToDB(db));
     EXPECT_EQ(db.tables["SEGMENTY"].size(), 20u);
+    // No segment in use: no row written, and the rows the machine did not read stay.
     m.NSegmentu = -1;
     ASSERT_TRUE(m.SaveToDB(db));
-    EXPECT_TRUE(db.tables["SEGMENTY"].empty());
+    EXPECT_EQ(db.tables["SEGMENTY"].size(), 20u);
 }
 
 TEST_F(StrojXlsTest, ReadsCellsB3ToB11FromXlsx) {

@@ -41,13 +41,22 @@ public:
         return true;
     }
 
-    bool Rewrite(const std::string& table, const TDbRows& rows, std::string& error) override {
-        if (!connected || table == failRewriteOf) {
-            error = "rewrite failed";
-            return false;
-        }
-        TDbRows& stored = tables[table];
-        const TDbRewritePlan plan = PlanRewrite(stored, rows);
+    // All tables or none: a failing table leaves every table as it was.
+    bool Write(const TDbWrite& write, std::string& error) override {
+        for (const TDbTableWrite& w : write)
+            if (!connected || w.Table == failRewriteOf) {
+                error = "rewrite failed";
+                return false;
+            }
+        for (const TDbTableWrite& w : write)
+            apply(w);
+        return true;
+    }
+
+private:
+    void apply(const TDbTableWrite& write) {
+        TDbRows& stored = tables[write.Table];
+        const TDbRewritePlan plan = PlanRewrite(stored, write);
         std::erase_if(stored, [&](const TDbRow& r) {
             return std::find(plan.Delete.begin(), plan.Delete.end(), r.GetInt("ID")) !=
                    plan.Delete.end();
@@ -58,10 +67,8 @@ public:
                     for (const auto& [column, value] : changed.Columns())
                         r.Set(column, value);
         stored.insert(stored.end(), plan.Insert.begin(), plan.Insert.end());
-        return true;
     }
 
-private:
     static TDbRow valueRow(const std::string& col, const TDbValue& v) {
         TDbRow r;
         r.Set(col, v);
