@@ -1,5 +1,6 @@
 // Tick labels of the 3-D surfaces: a short axis gets as few ticks as keep its labels
-// apart, and each view's short axis does.
+// apart, and each view's short axis does; the value axis leaves the floor's corners to
+// the floor axes.
 #include "results/UFCCM3D.h"
 #include "results/UFGrafInterval.h"
 #include "results/UFHTC3D.h"
@@ -104,6 +105,14 @@ void PopiskyOddelene(QValue3DAxis* osa, int nejviceUseku, const char* pohled) {
         << popisky.join('|').toStdString();
 }
 
+// The value axis of a surface as it writes its labels: none at the floor, whose corners
+// carry the floor axes' end labels; one above each of the other ticks.
+void HodnotyNadPodlahou(QValue3DAxis* osa, const char* pohled) {
+    SCOPED_TRACE(pohled);
+    const QStringList popisky = osa->labels();
+    EXPECT_EQ(popisky.size(), osa->segmentCount()) << popisky.join('|').toStdString();
+}
+
 // Each view's short axis, with the demo's 20 x 11 nodes: at 60-point labels (0.17 of the
 // graph's units high, 0.34 apart) a plane 15 % deep (0.6 units) holds only its two ends,
 // and so does the thickness of a cross-section (10 of 38 node steps: 1.05 units) with
@@ -125,16 +134,20 @@ TEST_F(KratkaOsa, OpenGLFieldAndSolidificationViewsKeepTheirLabelsApart) {
     Q3DSurface* plocha = pohled.Plocha()->Surface();
     PopiskyOddelene(plocha->axisZ(), 1, "Teplotní pole, šířka");
     EXPECT_EQ(plocha->axisX()->segmentCount(), 5);
+    HodnotyNadPodlahou(plocha->axisY(), "Teplotní pole, teplota");
+    EXPECT_EQ(plocha->axisY()->labels().value(0), QStringLiteral("800")); // above 600
     TFGrafInterval interval(pole, slab, k);
     interval.DokonciKresleni();
     PopiskyOddelene(interval.Surface()->axisZ(), 1, "Čas tuhnutí, tloušťka");
     PopiskyOddelene(interval.Surface()->axisX(), 5, "Čas tuhnutí, šířka");
+    HodnotyNadPodlahou(interval.Surface()->axisY(), "Čas tuhnutí, interval");
 }
 
 TEST_F(KratkaOsa, OpenGLHeatTransferViewKeepsItsLabelsApart) {
     TModelHTC m;
     TFHTC3D pohled(m.Vstupy(), m.Kontext);
     PopiskyOddelene(pohled.Plocha()->Surface()->axisZ(), 1, "Alfa 3d, šířka");
+    HodnotyNadPodlahou(pohled.Plocha()->Surface()->axisY(), "Alfa 3d, HTC");
 }
 
 TEST_F(KratkaOsa, OpenGLNozzleViewsKeepTheirLabelsApart) {
@@ -150,11 +163,13 @@ TEST_F(KratkaOsa, OpenGLNozzleViewsKeepTheirLabelsApart) {
     // 41 mm along against 601 across: 0.27 units, two labels.
     PopiskyOddelene(experiment.Plocha()->axisZ(), 1, "trysky, vzdálenost");
     EXPECT_EQ(experiment.Plocha()->axisX()->segmentCount(), 5);
+    HodnotyNadPodlahou(experiment.Plocha()->axisY(), "trysky, alfa");
     TTrysky trysky;
     trysky::PridejTyp(trysky, jets, "Dvojí", {1, 2});
     TFNozzleNew typ(trysky, setting, 600.0, 10);
     ASSERT_TRUE(typ.CekejNaVykres());
     PopiskyOddelene(typ.Plocha()->axisZ(), 1, "typ trysky, délka");
+    HodnotyNadPodlahou(typ.Plocha()->axisY(), "typ trysky, alfa");
 }
 
 // "Alfa 3d" offers the faces of the strand, and each surface titles its axes by what they
