@@ -147,7 +147,14 @@ TEST_F(KratkaOsa, OpenGLHeatTransferViewKeepsItsLabelsApart) {
     TModelHTC m;
     TFHTC3D pohled(m.Vstupy(), m.Kontext);
     PopiskyOddelene(pohled.Plocha()->Surface()->axisZ(), 1, "Alfa 3d, šířka");
-    HodnotyNadPodlahou(pohled.Plocha()->Surface()->axisY(), "Alfa 3d, HTC");
+    QValue3DAxis* alfa = pohled.Plocha()->Surface()->axisY();
+    HodnotyNadPodlahou(alfa, "Alfa 3d, HTC");
+    // The coefficients of a case without cooling stay below 1: its ticks need decimals.
+    ASSERT_LT(alfa->max(), 5.0f);
+    const QStringList popisky = alfa->labels();
+    EXPECT_EQ(std::set<QString>(popisky.begin(), popisky.end()).size(),
+              std::size_t(popisky.size()))
+        << popisky.join('|').toStdString();
 }
 
 TEST_F(KratkaOsa, OpenGLNozzleViewsKeepTheirLabelsApart) {
