@@ -2,6 +2,7 @@
 
 #include "results/UtFormular.h"
 #include "results/UtGraphEx.h"
+#include "results/UtOsaHodnot3D.h"
 #include "results/UtOsy3D.h"
 #include "results/UtSouborDialog.h"
 
@@ -141,6 +142,7 @@ void NastavPlochu3D(Q3DSurface* plocha, char decSep) {
                                  static_cast<QAbstract3DAxis*>(plocha->axisY()),
                                  static_cast<QAbstract3DAxis*>(plocha->axisZ())})
         osa->setTitleVisible(true);
+    PopiskyNadPodlahou(plocha->axisY());
 }
 
 void NastavKameru3D(Q3DSurface* plocha, float zoom) {

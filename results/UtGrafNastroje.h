@@ -46,8 +46,8 @@ Q3DSurface* NovaPlocha3D();
 // with this size, and the theme's own (the application font) leaves them a few pixels high.
 constexpr float BodyPismaPlochy = 60.0f;
 // What every 3-D surface shares: labels and axis titles as readable as a 2-D chart's
-// (the theme's font enlarged, titles shown beside their axes) and tick labels with the
-// display decimal separator.
+// (the theme's font enlarged, titles shown beside their axes), tick labels with the
+// display decimal separator and a value axis labelled above the floor.
 void NastavPlochu3D(Q3DSurface* plocha, char decSep);
 // The camera of a surface: from the right and above, at `zoom` per cent of the view, a
 // share farther and looking a little lower than the preset, so that the tick labels and

@@ -22,8 +22,9 @@ float VyskaPopisku3D(float bodyPisma) {
 }
 
 float RozestupPopisku3D(float vyskaPopisku, int znaku, bool natocene) {
-    // The label's height holds a margin round the text.
-    const float rozestup = vyskaPopisku * (1.5f + float(std::max(znaku - 2, 0)) / 3.0f);
+    // The label's height holds a margin round the text; the camera sees a floor axis at a
+    // slant, so labels a label and a half apart still touch there.
+    const float rozestup = vyskaPopisku * (2.0f + float(std::max(znaku - 2, 0)) / 3.0f);
     return natocene ? 2.0f * rozestup : rozestup;
 }
 

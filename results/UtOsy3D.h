@@ -17,7 +17,7 @@ TDelkyOs3D DelkyOs3D(float pomer, float vodorovnyPomer, float rozsahX, float roz
 // The height of a tick label, in the graph's units, for a font of so many points.
 float VyskaPopisku3D(float bodyPisma);
 // The distance between neighbouring labels of so many characters that keeps them apart:
-// a label and half a label free for two characters, and a third of a label more for each
+// two labels' height for two characters, and a third of a label more for each
 // further one (the camera sees the floor's labels at a slant, their length partly along
 // the axis); labels that turn towards the viewer do not shorten with the axis seen at a
 // slant, so twice that.

@@ -2,6 +2,7 @@
 
 #include "results/UtGrafNastroje.h"
 
+#include "results/UtOsy3D.h"
 #include "results/UtSaveFile.h"
 #include "results/UtSouborDialog.h"
 
@@ -113,7 +114,7 @@ void TPlocha3D::ApplyRozsahY() {
     QValue3DAxis* osa = Plocha->axisY();
     osa->setAutoAdjustRange(!(MinY && MaxY));
     if (MinY && MaxY) {
-        osa->setRange(float(*MinY), float(*MaxY));
+        NastavRozsahY(float(*MinY), float(*MaxY));
         return;
     }
     if (!MinY && !MaxY)
@@ -134,7 +135,14 @@ void TPlocha3D::ApplyRozsahY() {
     if (!(hi > lo))
         (MinY ? hi : lo) = MinY ? lo + 1.0f : hi - 1.0f;
     osa->setAutoAdjustRange(false);
-    osa->setRange(lo, hi);
+    NastavRozsahY(lo, hi);
+}
+
+void TPlocha3D::NastavRozsahY(float od, float po) {
+    QValue3DAxis* osa = Plocha->axisY();
+    osa->setRange(od, po);
+    // A range of a few units keeps its ticks apart with decimals.
+    osa->setLabelFormat(FormatPopisku3D(double(po) - double(od), osa->segmentCount()));
 }
 
 void TPlocha3D::SetZoom(float procent) {

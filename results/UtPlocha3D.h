@@ -77,4 +77,5 @@ private:
 
     void BuildToolBar();
     void ApplyRozsahY();
+    void NastavRozsahY(float od, float po);
 };

@@ -140,7 +140,8 @@ TEST(Plocha3D, OpenGLSurfacesUseTheSeparatorAndAReadableFont) {
     (void)plocha.Obrazek(QSize(400, 300));
     const QStringList popisky = plocha.Surface()->axisY()->labels();
     ASSERT_FALSE(popisky.isEmpty());
-    EXPECT_TRUE(popisky.contains(QStringLiteral("0,25")))
+    // Its labels start one tick (0.3) above the floor.
+    EXPECT_TRUE(popisky.contains(QStringLiteral("0,55")))
         << popisky.join(QLatin1Char('|')).toStdString();
     TPlocha3D tecka('.');
     EXPECT_EQ(tecka.Surface()->locale().decimalPoint(), QStringLiteral("."));

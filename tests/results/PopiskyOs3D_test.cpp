@@ -1,5 +1,6 @@
 // Tick labels of the 3-D surfaces: a short axis gets as few ticks as keep its labels
-// apart, and each view's short axis does.
+// apart, and each view's short axis does; the value axis leaves the floor's corners to
+// the floor axes.
 #include "results/UFCCM3D.h"
 #include "results/UFGrafInterval.h"
 #include "results/UFHTC3D.h"
@@ -57,11 +58,11 @@ TEST(PopiskyOs3D, AShortAxisGetsFewerSegments) {
     } pripady[] = {
         {4.0f, 4, false, 5},  // the long axis keeps the library's five
         {4.0f, 2, true, 5},
-        {1.05f, 2, false, 4}, // a cross-section's thickness
-        {1.05f, 2, true, 2},  // labels turned towards the viewer need more room
-        {0.6f, 2, false, 2},  // a plane 15 % deep: three labels
+        {1.05f, 2, false, 3}, // a cross-section's thickness
+        {1.05f, 3, false, 2}, // the same with longer labels
+        {1.05f, 2, true, 1},  // labels turned towards the viewer need more room
+        {0.6f, 2, false, 1},  // a plane 15 % deep: its two ends only
         {0.9f, 3, false, 2},  // 360 mm under a nozzle 1.6 m wide: three labels
-        {0.9f, 2, false, 3},  // the same with shorter labels
         {0.3f, 2, false, 1},  // shorter than two labels apart: its two ends only
         {0.0f, 2, false, 1},
     };
@@ -69,9 +70,9 @@ TEST(PopiskyOs3D, AShortAxisGetsFewerSegments) {
         const float rozestup = RozestupPopisku3D(vyska, p.znaku, p.natocene);
         const int useky = UsekyOsy3D(p.delka, rozestup, 5);
         EXPECT_EQ(useky, p.useky) << p.delka << " " << p.znaku << " " << p.natocene;
-        // Neighbouring labels keep half a label free, unless only the ends are left.
+        // Neighbouring labels keep a label free, unless only the ends are left.
         if (useky > 1) {
-            EXPECT_GE(p.delka / float(useky), 1.5f * vyska) << p.delka;
+            EXPECT_GE(p.delka / float(useky), 2.0f * vyska) << p.delka;
         }
     }
     EXPECT_GT(RozestupPopisku3D(vyska, 4, false), RozestupPopisku3D(vyska, 3, false));
@@ -104,10 +105,18 @@ void PopiskyOddelene(QValue3DAxis* osa, int nejviceUseku, const char* pohled) {
         << popisky.join('|').toStdString();
 }
 
+// The value axis of a surface as it writes its labels: none at the floor, whose corners
+// carry the floor axes' end labels; one above each of the other ticks.
+void HodnotyNadPodlahou(QValue3DAxis* osa, const char* pohled) {
+    SCOPED_TRACE(pohled);
+    const QStringList popisky = osa->labels();
+    EXPECT_EQ(popisky.size(), osa->segmentCount()) << popisky.join('|').toStdString();
+}
+
 // Each view's short axis, with the demo's 20 x 11 nodes: at 60-point labels (0.17 of the
-// graph's units high, 0.255 apart) a plane 15 % deep (0.6 units) holds 3 labels, and the
-// thickness of a cross-section (10 of 38 node steps: 1.05 units) 3 of the labels that
-// turn towards the viewer (0.51 apart).
+// graph's units high, 0.34 apart) a plane 15 % deep (0.6 units) holds only its two ends,
+// and so does the thickness of a cross-section (10 of 38 node steps: 1.05 units) with
+// labels that turn towards the viewer (0.68 apart).
 class KratkaOsa : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,18 +132,29 @@ TEST_F(KratkaOsa, OpenGLFieldAndSolidificationViewsKeepTheirLabelsApart) {
     TFCCM3D pohled(pole, slab, k);
     pohled.DokonciKresleni();
     Q3DSurface* plocha = pohled.Plocha()->Surface();
-    PopiskyOddelene(plocha->axisZ(), 2, "Teplotní pole, šířka");
+    PopiskyOddelene(plocha->axisZ(), 1, "Teplotní pole, šířka");
     EXPECT_EQ(plocha->axisX()->segmentCount(), 5);
+    HodnotyNadPodlahou(plocha->axisY(), "Teplotní pole, teplota");
+    EXPECT_EQ(plocha->axisY()->labels().value(0), QStringLiteral("800")); // above 600
     TFGrafInterval interval(pole, slab, k);
     interval.DokonciKresleni();
-    PopiskyOddelene(interval.Surface()->axisZ(), 2, "Čas tuhnutí, tloušťka");
+    PopiskyOddelene(interval.Surface()->axisZ(), 1, "Čas tuhnutí, tloušťka");
     PopiskyOddelene(interval.Surface()->axisX(), 5, "Čas tuhnutí, šířka");
+    HodnotyNadPodlahou(interval.Surface()->axisY(), "Čas tuhnutí, interval");
 }
 
 TEST_F(KratkaOsa, OpenGLHeatTransferViewKeepsItsLabelsApart) {
     TModelHTC m;
     TFHTC3D pohled(m.Vstupy(), m.Kontext);
-    PopiskyOddelene(pohled.Plocha()->Surface()->axisZ(), 2, "Alfa 3d, šířka");
+    PopiskyOddelene(pohled.Plocha()->Surface()->axisZ(), 1, "Alfa 3d, šířka");
+    QValue3DAxis* alfa = pohled.Plocha()->Surface()->axisY();
+    HodnotyNadPodlahou(alfa, "Alfa 3d, HTC");
+    // The coefficients of a case without cooling stay below 1: its ticks need decimals.
+    ASSERT_LT(alfa->max(), 5.0f);
+    const QStringList popisky = alfa->labels();
+    EXPECT_EQ(std::set<QString>(popisky.begin(), popisky.end()).size(),
+              std::size_t(popisky.size()))
+        << popisky.join('|').toStdString();
 }
 
 TEST_F(KratkaOsa, OpenGLNozzleViewsKeepTheirLabelsApart) {
@@ -150,11 +170,13 @@ TEST_F(KratkaOsa, OpenGLNozzleViewsKeepTheirLabelsApart) {
     // 41 mm along against 601 across: 0.27 units, two labels.
     PopiskyOddelene(experiment.Plocha()->axisZ(), 1, "trysky, vzdálenost");
     EXPECT_EQ(experiment.Plocha()->axisX()->segmentCount(), 5);
+    HodnotyNadPodlahou(experiment.Plocha()->axisY(), "trysky, alfa");
     TTrysky trysky;
     trysky::PridejTyp(trysky, jets, "Dvojí", {1, 2});
     TFNozzleNew typ(trysky, setting, 600.0, 10);
     ASSERT_TRUE(typ.CekejNaVykres());
     PopiskyOddelene(typ.Plocha()->axisZ(), 1, "typ trysky, délka");
+    HodnotyNadPodlahou(typ.Plocha()->axisY(), "typ trysky, alfa");
 }
 
 // "Alfa 3d" offers the faces of the strand, and each surface titles its axes by what they
